@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "editor/form_dialog.h"
+
+// ChooseRunMode()
+// The command line (argument 0 the program) asks for a presentation only when argument 2 is
+// exactly "/A"; argument 1 is then the script. Anything else, "/a" included, is the editor.
+//   {"lumacue", "talk.tpt", "/A"}       -> present talk.tpt
+//   {"lumacue", "/A", "talk.tpt"}       -> editor
+StartupRequest ChooseRunMode(const std::vector<std::string>& arguments);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// ShowError()
+// Reports an error that ended a command: a box captioned with the application title, where
+// the user either goes on (the editor stays as it is) or ends the program.
+void ShowError(const std::string& message);
+
+// Replaces the box, e.g. by a recorder in tests. An empty function puts the box back.
+void SetErrorReporter(std::function<void(const std::string&)> reporter);
+
+// Guarded()
+// Runs an event handler and reports any exception that leaves it instead of letting it
+// unwind through the toolkit's event loop.
+template <class Handler>
+void Guarded(Handler&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowError(error.what());
+    } catch (...) {
+        ShowError("An unknown error occurred.");
+    }
+}

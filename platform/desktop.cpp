@@ -1,0 +1,38 @@
+#include "platform/desktop.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QUrl>
+
+std::string LocalDataFolder() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::tempPath();
+    if (!folder.endsWith('/')) folder += '/';
+    return folder.toStdString();
+}
+
+std::string OwnExecutablePath() { return QCoreApplication::applicationFilePath().toStdString(); }
+
+bool LaunchDetached(const std::string& program, const std::vector<std::string>& arguments) {
+    QStringList list;
+    for (const auto& argument : arguments) list << QString::fromStdString(argument);
+    return QProcess::startDetached(QString::fromStdString(program), list);
+}
+
+bool OpenWithDesktop(const std::string& address) {
+    const QString text = QString::fromStdString(address);
+    const QUrl url = QUrl::fromUserInput(text, QDir::currentPath(), QUrl::AssumeLocalFile);
+    return QDesktopServices::openUrl(url);
+}
+
+ScreenSize PrimaryScreenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {};
+    const QSize size = screen->size() * screen->devicePixelRatio();
+    return {size.width(), size.height()};
+}

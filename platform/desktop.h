@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The per-user local data folder (normally ~/.local/share), with a trailing "/". Falls back to
+// the system temporary folder when there is none. The folder is not created.
+std::string LocalDataFolder();
+
+// The full path of this program's executable.
+std::string OwnExecutablePath();
+
+// Starts a program without waiting for it, with each argument passed as it stands (no shell).
+// Returns false when it could not be started.
+bool LaunchDetached(const std::string& program, const std::vector<std::string>& arguments);
+
+// Opens a web address or a local file with the desktop's default handler.
+bool OpenWithDesktop(const std::string& address);
+
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The primary screen's size in device pixels.
+ScreenSize PrimaryScreenSize();

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs a command on a private virtual X display (1920x1080, 24 bits) and stops the display
+# afterwards. Each call gets its own server, so tests that take screenshots or send keys can
+# run side by side without seeing each other.
+set -u
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "with-display: Xvfb is not installed (run scripts/install-deps.sh)" >&2
+  exit 1
+fi
+
+numberFile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$numberFile" 2>/dev/null &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$numberFile"' EXIT
+
+for _ in $(seq 1 100); do
+  [ -s "$numberFile" ] && break
+  if ! kill -0 "$server" 2>/dev/null; then
+    echo "with-display: Xvfb did not start" >&2
+    exit 1
+  fi
+  sleep 0.05
+done
+if [ ! -s "$numberFile" ]; then
+  echo "with-display: Xvfb did not report its display" >&2
+  exit 1
+fi
+
+export DISPLAY=":$(head -n 1 "$numberFile")"
+"$@"

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test. Tests that need a display start a
+# private virtual X server of their own.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/build.sh
+ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
