@@ -1,11 +1,22 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <string>
 
+#include "script/lookup_tables.h"
+#include "script/string_list.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
 class QShowEvent;
+class QSpinBox;
 class QTextEdit;
 class QTimer;
+class TRichTextControl;
 
 // How the process was asked to start: as the editor, or presenting a script file.
 struct StartupRequest {
@@ -16,21 +27,87 @@ struct StartupRequest {
 // Where Start writes the script it presents; set when the window is first shown.
 extern std::string TempScriptFile;
 
-// The editor window, the program's only window.
+// The editor window, the program's only window. Handlers are named after the control and the
+// event they serve; each reports its own errors (see Guarded()).
 class TFormDialog : public QWidget {
     Q_OBJECT
 
 public:
     explicit TFormDialog(StartupRequest startup = {}, QWidget* parent = nullptr);
+    ~TFormDialog() override;
 
-    // Startup: joins the sample text into paragraphs, previews the colours, and in
-    // presentation mode arms the timer that hands over to the presentation.
+    // Startup and hand-over to the presentation.
     void FormShow();
-    // Loads the script named on the command line and starts presenting it.
     void TmrAnimateTimer();
+
+    // Settings controls <-> ScriptSettings, rich text <-> run records.
+    void GetVars();
+    void SetVars();
+    StringList FillVars();
+    void AddFormatStrings(StringList& list);
+    void StringListToText(StringList& list);
+
+    // Formatting toolbar and colour preview.
+    void UpdateEditFont();
+    void UpdateToolbar();
+    void MmoTextKeyPress();
+    void MmoTextKeyUp();
     void ColorChanged();
 
+    // File commands.
+    bool CheckSave();
+    bool DoSaveText();
+    void BtnNewClick();
+    void BtnLoadClick();
+    void BtnSaveClick();
+    void BtnSaveAsClick();
+
+    // Starting a presentation and the web link.
+    void BtnStartClick();
+    bool ExecProcess(const std::string& program, const std::vector<std::string>& arguments);
+    void TmrEnableTimer();
+    void Label14Click();
+
+    // The file Save writes to (empty: none yet) and whether typing happened since.
+    QString CurrentFileName;
+    bool TextModified = false;
+    // What the text control shows behind the text for the chosen back colour.
+    TColor EditorBackColor = 0x505050;
+
+    QGroupBox* GroupBox1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
+    QLabel* Label14 = nullptr;
+
+    QComboBox* CmbBackColor = nullptr;
+    QComboBox* CmbFontColor = nullptr;
+    QComboBox* CmbFontSize = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QCheckBox* ChkCenter = nullptr;
+
+    QComboBox* CmbSpeed = nullptr;
+    QCheckBox* ChkHorizontal = nullptr;
+    QCheckBox* ChkVertical = nullptr;
+    QSpinBox* EdtL = nullptr;
+    QSpinBox* EdtR = nullptr;
+
+    QWidget* Panel1 = nullptr;
+    QWidget* Panel2 = nullptr;
+    QPushButton* BtnNew = nullptr;
+    QPushButton* BtnLoad = nullptr;
+    QPushButton* BtnSave = nullptr;
+    QPushButton* BtnSaveAs = nullptr;
+    QComboBox* CmbTextColor = nullptr;
+    QPushButton* BtnBold = nullptr;
+    QPushButton* BtnItalic = nullptr;
     QTextEdit* MmoText = nullptr;
+    TRichTextControl* RichText = nullptr;
+    QLabel* Label4 = nullptr;
+
+    QPushButton* BtnStart = nullptr;
+
+    QTimer* TmrEnable = nullptr;
     QTimer* TmrAnimate = nullptr;
 
 protected:

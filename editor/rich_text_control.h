@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "script/lookup_tables.h"
+
+class QTextEdit;
+
+// The attributes a character of the script text carries.
+struct TIntFontParams {
+    QString face;
+    int size = 0;  // points
+    TColor color = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+
+    bool operator==(const TIntFontParams&) const = default;
+};
+
+// TRichTextControl
+// The operations the editor needs of its rich-text control, over a QTextEdit. Positions and
+// lengths count the control's own characters: a line break is one character, in Text() ("\n")
+// and in positions alike; the first character is position 0.
+class TRichTextControl : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TRichTextControl(QTextEdit* edit);
+
+    QTextEdit* widget() const { return m_edit; }
+
+    QString Text() const;  // line breaks as "\n"
+    void SetText(const QString& text);
+    void Clear();
+    int TextLength() const;
+
+    int SelStart() const;
+    int SelLength() const;
+    void SetSelStart(int start);    // collapses the selection to the caret at `start`
+    void SetSelLength(int length);  // extends from SelStart
+    void SelectAll();               // an empty text keeps its selection
+
+    // With an empty selection at `position`, the attributes text typed there would get.
+    TIntFontParams GetTextAttributes(int position) const;
+    // All attributes to every character of the range; length 0 at the caret sets the
+    // attributes for typed text. The selection stays where it was.
+    void SetTextAttributes(int start, int length, const TIntFontParams& params);
+    // The stretch around `position` over which face, size, colour, bold, italic, underline and
+    // strike-out are all equal; length at least 1 on a non-empty text.
+    void GetStyleRange(int position, int& start, int& length) const;
+
+    void SetBackgroundColor(TColor color);
+    void Repaint();
+    void SetFocus();
+
+signals:
+    void OnChange();
+    void OnClick();
+    void OnKeyPress();  // a key that produces a character, Backspace and Enter included
+    void OnKeyUp();     // every key released, arrows included
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QTextEdit* m_edit;
+};
