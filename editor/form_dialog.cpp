@@ -31,4 +31,6 @@ void TFormDialog::showEvent(QShowEvent* event) {
     Guarded([this] { FormShow(); });
 }
 
+TFormDialog::~TFormDialog() = default;
+
 void TFormDialog::ColorChanged() {}
