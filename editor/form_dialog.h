@@ -2,8 +2,11 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <string>
 
+#include "editor/desktop_actions.h"
+#include "editor/user_prompts.h"
 #include "script/lookup_tables.h"
 #include "script/string_list.h"
 
@@ -74,6 +77,10 @@ public:
     // What the text control shows behind the text for the chosen back colour.
     TColor EditorBackColor = 0x505050;
 
+    // Replace the question box and file dialogs, or the desktop, e.g. by scripted ones in tests.
+    void SetUserPrompts(std::unique_ptr<TUserPrompts> prompts);
+    void SetDesktopActions(TDesktopActions actions);
+
     QGroupBox* GroupBox1 = nullptr;
     QGroupBox* GroupBox2 = nullptr;
     QGroupBox* GroupBox3 = nullptr;
@@ -114,6 +121,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    TUserPrompts& UserPrompts();
+
     StartupRequest m_startup;
+    std::unique_ptr<TUserPrompts> m_userPrompts;
+    TDesktopActions m_desktopActions;
     bool m_shown = false;
 };

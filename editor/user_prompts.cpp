@@ -1,0 +1,49 @@
+#include "editor/user_prompts.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+std::optional<QString> RunFileDialog(QFileDialog& dialog) {
+    dialog.setNameFilter(kScriptFilter);
+    dialog.setDefaultSuffix(kScriptSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+TSaveAnswer TDialogPrompts::AskSaveText() {
+    QMessageBox box(QMessageBox::Warning, "Warning", kSaveQuestion,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return TSaveAnswer::Yes;
+        case QMessageBox::No:
+            return TSaveAnswer::No;
+        default:
+            return TSaveAnswer::Cancel;
+    }
+}
+
+std::optional<QString> TDialogPrompts::ChooseScriptToOpen() {
+    QFileDialog dialog(m_parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!m_lastOpenedName.isEmpty()) dialog.selectFile(m_lastOpenedName);
+    const std::optional<QString> chosen = RunFileDialog(dialog);
+    if (chosen) m_lastOpenedName = *chosen;
+    return chosen;
+}
+
+std::optional<QString> TDialogPrompts::ChooseScriptToSave() {
+    QFileDialog dialog(m_parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    return RunFileDialog(dialog);
+}

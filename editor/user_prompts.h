@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+// The user's answer to the unsaved-changes question; closing the box or Esc is Cancel.
+enum class TSaveAnswer { Yes, No, Cancel };
+
+// TUserPrompts
+// The modal questions the file commands ask the user. The window asks through this interface so
+// that tests can answer in place of a person.
+class TUserPrompts {
+public:
+    virtual ~TUserPrompts() = default;
+
+    // "Text is not saved, do you want to save it now?" with Yes, No and Cancel.
+    virtual TSaveAnswer AskSaveText() = 0;
+    // A script to load; the dialog offers the name last chosen in it. nullopt when cancelled.
+    virtual std::optional<QString> ChooseScriptToOpen() = 0;
+    // A name to save the script as; the dialog opens without a name. nullopt when cancelled.
+    virtual std::optional<QString> ChooseScriptToSave() = 0;
+};
+
+inline constexpr const char* kSaveQuestion = "Text is not saved, do you want to save it now?";
+inline constexpr const char* kScriptFilter = "Text (*.tpt)";
+inline constexpr const char* kScriptSuffix = "tpt";
+
+// TDialogPrompts
+// The prompts as Qt's warning box and file dialogs, modal to `parent`.
+class TDialogPrompts : public TUserPrompts {
+public:
+    explicit TDialogPrompts(QWidget* parent) : m_parent(parent) {}
+
+    TSaveAnswer AskSaveText() override;
+    std::optional<QString> ChooseScriptToOpen() override;
+    std::optional<QString> ChooseScriptToSave() override;
+
+private:
+    QWidget* m_parent;
+    // Like a dialog component that keeps its file name between uses; only Load reuses it.
+    QString m_lastOpenedName;
+};
