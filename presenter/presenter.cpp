@@ -1,9 +1,96 @@
 #include "presenter/presenter.h"
 
-#include <stdexcept>
+#include "presenter/line_tiles.h"
+
+#include <GL/freeglut.h>
+
+#include <cstdlib>
+
+#include "platform/system.h"
+#include "presenter/frame_geometry.h"
+#include "presenter/presentation.h"
+#include "presenter/presentation_window.h"
+#include "script/script_settings.h"
 
 StringList PresentationScript;
+ScrollState Scroll;
 
-void StartPresentation(int32_t, int32_t) {
-    throw std::runtime_error("The presentation is not available in this build.");
+namespace {
+
+void DrawLines() {
+    const VisibleLines visible = VisibleLinesAt(static_cast<int64_t>(LineTiles.size()),
+                                                LineHeight, ScreenHeight, Scroll.ScrollPosition);
+    if (visible.Count() <= 0) return;
+    LoadLineTiles(visible.first, visible.last);
+    for (int64_t i = visible.last; i >= visible.first; --i) {
+        LineTiles[static_cast<std::size_t>(i)].Draw(0, float(visible.TopOf(i, LineHeight)),
+                                                    TileWidth, TileHeight);
+    }
+    // A screenful either side stays loaded, so a change of direction paints nothing new.
+    ReleaseLineTilesOutside(visible.first - visible.Count(), visible.last + visible.Count());
+}
+
+void EndOnWindowClosed() { std::_Exit(0); }
+
+}  // namespace
+
+void StartPresentation(int32_t width, int32_t height) {
+    RaiseProcessPriority();
+    Scroll = ScrollState{};
+    Scroll.Speed = SpeedOfKey(ScriptSettings.SpeedKey);
+    ScreenWidth = width;
+    ScreenHeight = height;
+    RunPresentation(width, height);
+}
+
+void PreparePresentation(int32_t width, int32_t height, const std::function<void()>& layOut) {
+    OpenPresentationWindow(width, height);
+    try {
+        layOut();
+    } catch (...) {
+        FreeLineTiles();
+        ClosePresentationWindow();
+        throw;
+    }
+}
+
+void RunPresentation(int32_t width, int32_t height) {
+    PreparePresentation(width, height, BuildLineTiles);
+    Scroll.LastTick.reset();
+    glutDisplayFunc(DisplayFrame);
+    glutReshapeFunc(ReshapeWindow);
+    glutKeyboardFunc(KeyboardInput);
+    glutIdleFunc(DisplayFrame);
+    glutCloseFunc(EndOnWindowClosed);
+    glutMainLoop();
+    EndPresentation();
+}
+
+void DisplayFrame() {
+    UpdateScroll(Scroll, TickMilliseconds(), ContentHeight);
+    RenderFrame();
+    glutSwapBuffers();
+}
+
+void RenderFrame() {
+    glClearColor(float(ClearRed) / 255.0f, float(ClearGreen) / 255.0f, float(ClearBlue) / 255.0f,
+                 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const OrthoBox box = FlipOrtho(ScriptSettings.FlipHorizontal, ScriptSettings.FlipVertical,
+                                   ScreenWidth, ScreenHeight);
+    glOrtho(box.left, box.right, box.bottom, box.top, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    DrawLines();
+}
+
+void KeyboardInput(unsigned char key, int, int) {
+    if (HandleKey(Scroll, key) == KeyOutcome::kEnd) EndPresentation();
+}
+
+void EndPresentation() {
+    FreeLineTiles();
+    ClosePresentationWindow();
+    std::_Exit(0);
 }

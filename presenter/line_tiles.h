@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "presenter/line_layout.h"
+#include "presenter/tile_bitmap.h"
+
+// The laid-out script of the running presentation.
+//
+// Every screen line has its entry in LineTiles, but only the lines near the screen hold
+// textures: a line is painted and uploaded when a frame first needs it and released once it is
+// far off screen. A 1920-pixel line costs 15 textures of 64 KiB, so holding every line of a long
+// script at once would take about a megabyte per line. All calls need the presentation's OpenGL
+// context to be current.
+
+extern int32_t ScreenWidth;   // the screen the lines are laid out for, in pixels
+extern int32_t ScreenHeight;
+
+extern std::vector<TOpenGLTileBitmap> LineTiles;  // one per screen line, top line first
+extern int64_t ContentHeight;                     // screen lines x LineHeight + 2 x ScreenHeight
+extern int32_t LineHeight;
+extern int32_t ClearRed;  // BackColor's channels, 0..255
+extern int32_t ClearGreen;
+extern int32_t ClearBlue;
+
+// BuildLineTiles()
+// Lays PresentationScript out with ScriptSettings for ScreenWidth x ScreenHeight and paints the
+// lines that scroll in first. On an exception the lines made so far stay in LineTiles until
+// FreeLineTiles.
+void BuildLineTiles();
+
+// The colour and style changes of the shown text, in ascending Position.
+const std::vector<TColorChange>& ColorChanges();
+
+// Makes sure screen lines first..last (clipped to the script) hold their textures.
+void LoadLineTiles(int64_t first, int64_t last);
+
+// Frees the textures of every line outside first..last.
+void ReleaseLineTilesOutside(int64_t first, int64_t last);
+
+// How many lines hold textures now.
+std::size_t LoadedLineCount();
+
+// Frees every texture and the layout: back to an empty script.
+void FreeLineTiles();

@@ -1,0 +1,70 @@
+#include "presenter/presentation_window.h"
+
+#include "platform/desktop.h"
+
+#include <GL/freeglut.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+enum class WindowKind { kNone, kGameMode, kFullScreenWindow };
+
+WindowKind s_window = WindowKind::kNone;
+int s_windowId = 0;
+bool s_glutStarted = false;
+
+}  // namespace
+
+void InitGlut() {
+    if (s_glutStarted) return;
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        throw std::runtime_error("The presentation needs an X display, and DISPLAY is not set.");
+    }
+    static std::string executable = OwnExecutablePath();
+    static char* arguments[] = {executable.data(), nullptr};
+    int argumentCount = 1;
+    glutInit(&argumentCount, arguments);
+    s_glutStarted = true;
+}
+
+void OpenPresentationWindow(int32_t width, int32_t height) {
+    InitGlut();
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
+    // Closing the window from outside ends the presentation through our close callback
+    // rather than through exit(), which would run the application's static teardown.
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+
+    const std::string mode = std::to_string(width) + "x" + std::to_string(height) + ":32";
+    glutGameModeString(mode.c_str());
+    if (glutEnterGameMode() != 0 && glutGameModeGet(GLUT_GAME_MODE_ACTIVE) != 0) {
+        s_window = WindowKind::kGameMode;
+    } else {
+        glutInitWindowPosition(0, 0);
+        glutInitWindowSize(width, height);
+        s_windowId = glutCreateWindow("Lumacue Pro Presentation");
+        glutFullScreen();
+        s_window = WindowKind::kFullScreenWindow;
+    }
+    glutSetCursor(GLUT_CURSOR_NONE);
+    glViewport(0, 0, width, height);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void ClosePresentationWindow() {
+    if (s_window == WindowKind::kGameMode) glutLeaveGameMode();
+    if (s_window == WindowKind::kFullScreenWindow) glutDestroyWindow(s_windowId);
+    s_window = WindowKind::kNone;
+    s_windowId = 0;
+}
+
+void ReshapeWindow(int width, int height) {
+    glViewport(0, 0, width, height == 0 ? 1 : height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}

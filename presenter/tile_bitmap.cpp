@@ -1,0 +1,92 @@
+#include "presenter/tile_bitmap.h"
+
+#include <QImage>
+
+#include <GL/gl.h>
+
+#include <memory>
+#include <utility>
+
+#ifndef GL_BGRA
+#define GL_BGRA 0x80E1
+#endif
+
+TOpenGLTileBitmap::TOpenGLTileBitmap(TOpenGLTileBitmap&& other) noexcept
+    : m_textures(std::exchange(other.m_textures, {})),
+      m_grid(std::exchange(other.m_grid, {})),
+      m_width(std::exchange(other.m_width, 0)),
+      m_height(std::exchange(other.m_height, 0)) {}
+
+TOpenGLTileBitmap& TOpenGLTileBitmap::operator=(TOpenGLTileBitmap&& other) noexcept {
+    if (this != &other) {
+        FreeTextures();
+        m_textures = std::exchange(other.m_textures, {});
+        m_grid = std::exchange(other.m_grid, {});
+        m_width = std::exchange(other.m_width, 0);
+        m_height = std::exchange(other.m_height, 0);
+    }
+    return *this;
+}
+
+TOpenGLTileBitmap::~TOpenGLTileBitmap() { FreeTextures(); }
+
+void TOpenGLTileBitmap::LoadFromBitmap(const QImage* bitmap) {
+    FreeTextures();
+    m_grid = {};
+    m_width = m_height = 0;
+    if (bitmap == nullptr || bitmap->width() == 0 || bitmap->height() == 0) return;
+
+    // RGB32 is already blue, green, red, 0xFF in memory; anything else is converted once.
+    const QImage copy = bitmap->format() == QImage::Format_RGB32 ||
+                                bitmap->format() == QImage::Format_ARGB32
+                            ? *bitmap
+                            : bitmap->convertToFormat(QImage::Format_RGB32);
+    m_width = copy.width();
+    m_height = copy.height();
+    m_grid = TileGridOf(m_width, m_height);
+    const BgraRows rows{copy.constBits(), copy.bytesPerLine(), m_width, m_height};
+
+    auto buffer = std::make_unique<uint8_t[]>(kTileBufferBytes);
+    m_textures.resize(static_cast<std::size_t>(m_grid.TileCount()));
+    glGenTextures(static_cast<GLsizei>(m_textures.size()), m_textures.data());
+    glEnable(GL_TEXTURE_2D);
+    for (int32_t i = 0; i < m_grid.TileCount(); ++i) {
+        CutTile(rows, m_grid, i, buffer.get());
+        glBindTexture(GL_TEXTURE_2D, m_textures[static_cast<std::size_t>(i)]);
+        glTexImage2D(GL_TEXTURE_2D, 0, 4, TileWidth, TileHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     buffer.get());
+    }
+}
+
+void TOpenGLTileBitmap::Draw(float x, float y, float tileW, float tileH) const {
+    if (m_textures.empty()) return;
+    glEnable(GL_TEXTURE_2D);
+    for (int32_t r = 0; r < m_grid.Rows; ++r) {
+        for (int32_t c = 0; c < m_grid.Columns; ++c) {
+            const TileQuad quad = TileQuadOf(m_width, m_height, c, r, x, y, tileW, tileH);
+            glBindTexture(GL_TEXTURE_2D,
+                          m_textures[static_cast<std::size_t>(r * m_grid.Columns + c)]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+            glBegin(GL_QUADS);
+            glTexCoord2f(0, 1);
+            glVertex2d(quad.left, quad.top);
+            glTexCoord2f(0, quad.tBottom);
+            glVertex2d(quad.left, quad.bottom);
+            glTexCoord2f(quad.sRight, quad.tBottom);
+            glVertex2d(quad.right, quad.bottom);
+            glTexCoord2f(quad.sRight, 1);
+            glVertex2d(quad.right, quad.top);
+            glEnd();
+        }
+    }
+}
+
+void TOpenGLTileBitmap::FreeTextures() {
+    if (!m_textures.empty()) {
+        glDeleteTextures(static_cast<GLsizei>(m_textures.size()), m_textures.data());
+    }
+    m_textures.clear();
+}
