@@ -5,6 +5,7 @@
 
 #include "script/lookup_tables.h"
 
+class QTextCharFormat;
 class QTextEdit;
 
 // The attributes a character of the script text carries.
@@ -43,13 +44,18 @@ public:
     void SetSelLength(int length);  // extends from SelStart
     void SelectAll();               // an empty text keeps its selection
 
-    // With an empty selection at `position`, the attributes text typed there would get.
+    // With an empty selection at `position`, the attributes text typed there would get;
+    // elsewhere those of the character at `position`.
     TIntFontParams GetTextAttributes(int position) const;
+    // The attributes of the character at `position` itself, wherever the caret is. A line
+    // break carries attributes of its own, like any other character.
+    TIntFontParams CharAttributes(int position) const;
     // All attributes to every character of the range; length 0 at the caret sets the
     // attributes for typed text. The selection stays where it was.
     void SetTextAttributes(int start, int length, const TIntFontParams& params);
     // The stretch around `position` over which face, size, colour, bold, italic, underline and
-    // strike-out are all equal; length at least 1 on a non-empty text.
+    // strike-out are all equal; length at least 1 on a non-empty text, 0 on an empty one.
+    // Asked at the first position of a stretch, it returns that stretch.
     void GetStyleRange(int position, int& start, int& length) const;
 
     void SetBackgroundColor(TColor color);
@@ -66,5 +72,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TIntFontParams ParamsOf(const QTextCharFormat& format) const;
+
     QTextEdit* m_edit;
 };

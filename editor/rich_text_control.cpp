@@ -1,0 +1,200 @@
+#include "editor/rich_text_control.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <algorithm>
+#include <vector>
+
+#include "editor/color_conversion.h"
+
+namespace {
+
+// A piece of one block's characters that share their attributes; a block's line break is a
+// piece of its own.
+struct StyledSpan {
+    int start = 0;
+    int length = 0;
+    TIntFontParams params;
+};
+
+QTextCharFormat FormatOf(const TIntFontParams& params) {
+    QTextCharFormat format;
+    format.setFontFamilies({params.face});
+    format.setFontPointSize(params.size);
+    format.setForeground(ToQColor(params.color));
+    format.setFontWeight(params.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(params.italic);
+    format.setFontUnderline(params.underline);
+    format.setFontStrikeOut(params.strikeOut);
+    return format;
+}
+
+}  // namespace
+
+TRichTextControl::TRichTextControl(QTextEdit* edit) : QObject(edit), m_edit(edit) {
+    m_edit->setAcceptRichText(true);
+    m_edit->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Tab moves on to the next control, as the window's tab order promises.
+    m_edit->setTabChangesFocus(true);
+    // The selection stays visible while a toolbar button or list has the focus.
+    QPalette palette = m_edit->palette();
+    for (const auto role : {QPalette::Highlight, QPalette::HighlightedText}) {
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    }
+    m_edit->setPalette(palette);
+
+    connect(m_edit, &QTextEdit::textChanged, this, &TRichTextControl::OnChange);
+    m_edit->installEventFilter(this);
+    m_edit->viewport()->installEventFilter(this);
+}
+
+QString TRichTextControl::Text() const {
+    // The document holds a line break as one separator character (paragraph, line or frame
+    // boundary); each becomes "\n" so that text and positions count alike. Unlike
+    // toPlainText(), no-break spaces stay what they are.
+    QString text = m_edit->document()->toRawText();
+    for (QChar& c : text) {
+        switch (c.unicode()) {
+            case QChar::ParagraphSeparator:
+            case QChar::LineSeparator:
+            case 0xFDD0:  // beginning of a frame
+            case 0xFDD1:  // end of a frame
+                c = u'\n';
+                break;
+            default:
+                break;
+        }
+    }
+    return text;
+}
+
+void TRichTextControl::SetText(const QString& text) {
+    // QTextEdit gives the new text the attributes of the caret.
+    m_edit->setPlainText(text);
+}
+
+void TRichTextControl::Clear() {
+    // Text typed after clearing keeps the attributes it would have had before, so the
+    // editor's colour preview survives an emptied text.
+    const QTextCharFormat caretFormat = m_edit->textCursor().charFormat();
+    m_edit->clear();
+    m_edit->setCurrentCharFormat(caretFormat);
+}
+
+int TRichTextControl::TextLength() const { return m_edit->document()->characterCount() - 1; }
+
+int TRichTextControl::SelStart() const { return m_edit->textCursor().selectionStart(); }
+
+int TRichTextControl::SelLength() const {
+    const QTextCursor cursor = m_edit->textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void TRichTextControl::SetSelStart(int start) {
+    start = std::clamp(start, 0, TextLength());
+    QTextCursor cursor = m_edit->textCursor();
+    // Re-placing the caret where it already is would drop attributes chosen for typed text.
+    if (!cursor.hasSelection() && cursor.position() == start) return;
+    cursor.setPosition(start);
+    m_edit->setTextCursor(cursor);
+}
+
+void TRichTextControl::SetSelLength(int length) {
+    const int start = SelStart();
+    const int end = std::clamp(start + std::max(length, 0), start, TextLength());
+    if (SelLength() == end - start) return;
+    QTextCursor cursor = m_edit->textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    m_edit->setTextCursor(cursor);
+}
+
+void TRichTextControl::SelectAll() {
+    if (TextLength() > 0) m_edit->selectAll();
+}
+
+TIntFontParams TRichTextControl::GetTextAttributes(int position) const {
+    const QTextCursor caret = m_edit->textCursor();
+    if (!caret.hasSelection() && caret.position() == position) return ParamsOf(caret.charFormat());
+    return CharAttributes(position);
+}
+
+TIntFontParams TRichTextControl::CharAttributes(int position) const {
+    const QTextDocument* document = m_edit->document();
+    position = std::clamp(position, 0, std::max(TextLength() - 1, 0));
+    const QTextBlock block = document->findBlock(position);
+    const int offset = position - block.position();
+    if (offset >= block.length() - 1) {
+        // The line break closing a block carries the attributes of the block after it.
+        const QTextBlock next = block.next();
+        return ParamsOf(next.isValid() ? next.charFormat() : block.charFormat());
+    }
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.position() + fragment.length() > position) {
+            return ParamsOf(fragment.charFormat());
+        }
+    }
+    return ParamsOf(block.charFormat());
+}
+
+TIntFontParams TRichTextControl::ParamsOf(const QTextCharFormat& format) const {
+    const QFont font = format.font().resolve(m_edit->document()->defaultFont());
+    TIntFontParams params;
+    params.face = font.family();
+    params.size = font.pointSize() > 0 ? font.pointSize()
+                                       : qRound(font.pixelSize() * 72.0 / m_edit->logicalDpiY());
+    const QColor color = format.foreground().style() == Qt::NoBrush
+                             ? m_edit->palette().color(QPalette::Text)
+                             : format.foreground().color();
+    params.color = ToTColor(color);
+    params.bold = font.bold();
+    params.italic = font.italic();
+    params.underline = font.underline();
+    params.strikeOut = font.strikeOut();
+    return params;
+}
+
+void TRichTextControl::SetTextAttributes(int start, int length, const TIntFontParams& params) {
+    const QTextCharFormat format = FormatOf(params);
+    if (length <= 0) {
+        const QTextCursor caret = m_edit->textCursor();
+        if (!caret.hasSelection() && caret.position() == start) m_edit->setCurrentCharFormat(format);
+        return;
+    }
+    QTextCursor range(m_edit->document());
+    range.setPosition(std::clamp(start, 0, TextLength()));
+    range.setPosition(std::clamp(start + length, 0, TextLength()), QTextCursor::KeepAnchor);
+    range.setCharFormat(format);
+}
+
+void TRichTextControl::SetBackgroundColor(TColor color) {
+    QPalette palette = m_edit->palette();
+    palette.setColor(QPalette::Base, ToQColor(color));
+    m_edit->setPalette(palette);
+}
+
+void TRichTextControl::Repaint() { m_edit->viewport()->update(); }
+
+void TRichTextControl::SetFocus() { m_edit->setFocus(Qt::OtherFocusReason); }
+
+bool TRichTextControl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Delete edits the text but types no character.
+        if (!key->text().isEmpty() && key->key() != Qt::Key_Delete) emit OnKeyPress();
+    } else if (watched == m_edit && event->type() == QEvent::KeyRelease) {
+        if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) emit OnKeyUp();
+    } else if (watched == m_edit->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        emit OnClick();
+    }
+    return QObject::eventFilter(watched, event);
+}
