@@ -35,6 +35,59 @@ QTextCharFormat FormatOf(const TIntFontParams& params) {
     return format;
 }
 
+// The block's characters in pieces of equal attributes, its closing line break last. The break
+// carries the attributes of the block after it (the format Qt keeps for that block's start).
+template <class ParamsOfFormat>
+std::vector<StyledSpan> SpansOf(const QTextBlock& block, const ParamsOfFormat& paramsOf) {
+    std::vector<StyledSpan> spans;
+    auto add = [&spans](int start, int length, TIntFontParams params) {
+        if (!spans.empty() && spans.back().params == params) {
+            spans.back().length += length;
+        } else {
+            spans.push_back({start, length, std::move(params)});
+        }
+    };
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.isValid()) add(fragment.position(), fragment.length(), paramsOf(fragment.charFormat()));
+    }
+    const QTextBlock next = block.next();
+    if (next.isValid()) add(block.position() + block.length() - 1, 1, paramsOf(next.charFormat()));
+    return spans;
+}
+
+// Where the stretch of `params` that holds spans[index] begins, looking back across blocks.
+template <class ParamsOfFormat>
+int StretchBegin(QTextBlock block, std::vector<StyledSpan> spans, std::size_t index,
+                 const TIntFontParams& params, const ParamsOfFormat& paramsOf) {
+    for (;;) {
+        while (index > 0 && spans[index - 1].params == params) --index;
+        const int begin = spans[index].start;
+        if (index > 0) return begin;
+        block = block.previous();
+        if (!block.isValid()) return begin;
+        spans = SpansOf(block, paramsOf);
+        if (spans.empty() || spans.back().params != params) return begin;
+        index = spans.size() - 1;
+    }
+}
+
+// Where that stretch ends (one past its last character), looking on across blocks.
+template <class ParamsOfFormat>
+int StretchEnd(QTextBlock block, std::vector<StyledSpan> spans, std::size_t index,
+               const TIntFontParams& params, const ParamsOfFormat& paramsOf) {
+    for (;;) {
+        while (index + 1 < spans.size() && spans[index + 1].params == params) ++index;
+        const int end = spans[index].start + spans[index].length;
+        if (index + 1 < spans.size()) return end;
+        block = block.next();
+        if (!block.isValid()) return end;
+        spans = SpansOf(block, paramsOf);
+        if (spans.empty() || spans.front().params != params) return end;
+        index = 0;
+    }
+}
+
 }  // namespace
 
 TRichTextControl::TRichTextControl(QTextEdit* edit) : QObject(edit), m_edit(edit) {
@@ -144,6 +197,26 @@ TIntFontParams TRichTextControl::CharAttributes(int position) const {
         }
     }
     return ParamsOf(block.charFormat());
+}
+
+void TRichTextControl::GetStyleRange(int position, int& start, int& length) const {
+    const int textLength = TextLength();
+    if (textLength == 0) {
+        start = 0;
+        length = 0;
+        return;
+    }
+    position = std::clamp(position, 0, textLength - 1);
+    const auto paramsOf = [this](const QTextCharFormat& format) { return ParamsOf(format); };
+    const QTextBlock block = m_edit->document()->findBlock(position);
+    const std::vector<StyledSpan> spans = SpansOf(block, paramsOf);
+    std::size_t index = 0;
+    while (index + 1 < spans.size() && spans[index].start + spans[index].length <= position) {
+        ++index;
+    }
+    const TIntFontParams& params = spans[index].params;
+    start = StretchBegin(block, spans, index, params, paramsOf);
+    length = StretchEnd(block, spans, index, params, paramsOf) - start;
 }
 
 TIntFontParams TRichTextControl::ParamsOf(const QTextCharFormat& format) const {

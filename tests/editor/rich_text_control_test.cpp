@@ -1,0 +1,215 @@
+#include "editor/rich_text_control.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class RichTextControlTest : public testing::Test {
+protected:
+    RichTextControlTest() : m_control(&m_edit) {}
+
+    TIntFontParams Plain(TColor color) const {
+        TIntFontParams params = m_control.CharAttributes(0);
+        params.color = color;
+        params.bold = params.italic = params.underline = params.strikeOut = false;
+        return params;
+    }
+
+    void Format(int start, int length, TColor color, bool bold = false) {
+        TIntFontParams params = Plain(color);
+        params.bold = bold;
+        m_control.SetTextAttributes(start, length, params);
+    }
+
+    std::pair<int, int> StyleRange(int position) const {
+        int start = -1;
+        int length = -1;
+        m_control.GetStyleRange(position, start, length);
+        return {start, length};
+    }
+
+    QTextEdit m_edit;
+    TRichTextControl m_control;
+};
+
+TEST_F(RichTextControlTest, PositionsCountLineBreaksAndUtf16UnitsLikeTheText) {
+    const QString text = QString::fromUtf8("Grüße\nzwei 😀 Zeilen\n\nEnde");
+    m_control.SetText(text);
+    EXPECT_EQ(m_control.Text(), text);
+    EXPECT_EQ(m_control.TextLength(), text.size());
+
+    // The word after the emoji, found by its position in Text(), is the one formatted.
+    const int zeilen = text.indexOf("Zeilen");
+    Format(zeilen, 6, 0x0000FF, true);
+    EXPECT_EQ(StyleRange(zeilen), std::make_pair(zeilen, 6));
+    EXPECT_NE(m_control.CharAttributes(zeilen - 1).color, 0x0000FF);
+    EXPECT_TRUE(m_control.CharAttributes(zeilen + 5).bold);
+    EXPECT_FALSE(m_control.CharAttributes(zeilen + 6).bold);
+}
+
+TEST_F(RichTextControlTest, StyleRangeCoversEachCharacterOnceWithLineBreaksAsCharacters) {
+    // "ab\ncd\nef": "b\nc" red (the break inside), "e" blue, the second break stays plain.
+    m_control.SetText("ab\ncd\nef");
+    Format(0, 8, 0xFFFFFF);
+    Format(1, 3, 0x0000FF);
+    Format(6, 1, 0xFF0000);
+    struct Case {
+        int position;
+        int start;
+        int length;
+    } cases[] = {{0, 0, 1}, {1, 1, 3}, {2, 1, 3}, {3, 1, 3}, {4, 4, 2},
+                 {5, 4, 2}, {6, 6, 1}, {7, 7, 1}, {99, 7, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        EXPECT_EQ(StyleRange(c.position), std::make_pair(c.start, c.length));
+    }
+    EXPECT_EQ(m_control.CharAttributes(2).color, 0x0000FF);  // the break inside the red stretch
+    EXPECT_EQ(m_control.CharAttributes(5).color, 0xFFFFFF);  // the break after "d"
+}
+
+TEST_F(RichTextControlTest, OneStyleThroughoutIsOneStretchAcrossParagraphs) {
+    m_control.SetText("one\n\ntwo\nthree\n");
+    Format(0, m_control.TextLength(), 0x00FF00, true);
+    EXPECT_EQ(StyleRange(0), std::make_pair(0, m_control.TextLength()));
+    EXPECT_EQ(StyleRange(m_control.TextLength() - 1), std::make_pair(0, m_control.TextLength()));
+}
+
+TEST_F(RichTextControlTest, EveryAttributeEndsAStretch) {
+    using Change = void (*)(TIntFontParams&);
+    const std::vector<std::pair<const char*, Change>> changes = {
+        {"face", [](TIntFontParams& p) { p.face = "DejaVu Serif"; }},
+        {"size", [](TIntFontParams& p) { p.size += 7; }},
+        {"colour", [](TIntFontParams& p) { p.color = 0x808080; }},
+        {"bold", [](TIntFontParams& p) { p.bold = true; }},
+        {"italic", [](TIntFontParams& p) { p.italic = true; }},
+        {"underline", [](TIntFontParams& p) { p.underline = true; }},
+        {"strike-out", [](TIntFontParams& p) { p.strikeOut = true; }}};
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        m_control.SetText("aaabbbccc");
+        Format(0, 9, 0xFFFFFF);
+        TIntFontParams changed = Plain(0xFFFFFF);
+        change(changed);
+        m_control.SetTextAttributes(3, 3, changed);
+        EXPECT_EQ(m_control.CharAttributes(4), changed);
+        EXPECT_EQ(StyleRange(0), std::make_pair(0, 3));
+        EXPECT_EQ(StyleRange(3), std::make_pair(3, 3));
+        EXPECT_EQ(StyleRange(6), std::make_pair(6, 3));
+    }
+}
+
+TEST_F(RichTextControlTest, EmptyTextHasNoStretchAndKeepsItsSelectionOnSelectAll) {
+    m_control.SetText("");
+    EXPECT_EQ(StyleRange(0), std::make_pair(0, 0));
+    m_control.SelectAll();
+    EXPECT_EQ(m_control.SelStart(), 0);
+    EXPECT_EQ(m_control.SelLength(), 0);
+}
+
+TEST_F(RichTextControlTest, SelectionIsSetStartFirstThenLengthAndSurvivesFormatting) {
+    m_control.SetText("0123456789");
+    m_control.SetSelStart(3);
+    m_control.SetSelLength(4);
+    Format(0, 10, 0x00FFFF, true);
+    EXPECT_EQ(m_control.SelStart(), 3);
+    EXPECT_EQ(m_control.SelLength(), 4);
+
+    m_control.SetSelStart(8);
+    EXPECT_EQ(m_control.SelLength(), 0);
+    m_control.SetSelLength(50);
+    EXPECT_EQ(m_control.SelLength(), 2);
+    m_control.SelectAll();
+    EXPECT_EQ(std::make_pair(m_control.SelStart(), m_control.SelLength()), std::make_pair(0, 10));
+}
+
+TEST_F(RichTextControlTest, LengthZeroAtTheCaretSetsWhatTypedTextGets) {
+    m_control.SetText("abc");
+    Format(0, 3, 0xFFFFFF);
+    m_control.SetSelStart(3);
+    TIntFontParams typed = Plain(0x0000FF);
+    typed.italic = true;
+    m_control.SetTextAttributes(3, 0, typed);
+
+    EXPECT_EQ(m_control.GetTextAttributes(3), typed);
+    EXPECT_EQ(m_control.CharAttributes(2).color, 0xFFFFFF);
+    m_edit.setFocus();
+    QTest::keyClicks(&m_edit, "d");
+    EXPECT_EQ(m_control.Text(), "abcd");
+    EXPECT_EQ(m_control.CharAttributes(3), typed);
+    EXPECT_EQ(StyleRange(0), std::make_pair(0, 3));
+}
+
+TEST_F(RichTextControlTest, GetTextAttributesReadsTheCharacterWhenSelected) {
+    m_control.SetText("ab");
+    Format(0, 1, 0x0000FF);
+    Format(1, 1, 0x00FF00);
+    m_control.SetSelStart(1);
+    // Caret after "a": typed text would continue "a".
+    EXPECT_EQ(m_control.GetTextAttributes(1).color, 0x0000FF);
+    m_control.SetSelLength(1);
+    EXPECT_EQ(m_control.GetTextAttributes(1).color, 0x00FF00);
+}
+
+TEST_F(RichTextControlTest, ClearKeepsTheAttributesForTypedText) {
+    m_control.SetText("abc");
+    Format(0, 3, 0x00FF00, true);
+    m_control.SetSelStart(3);
+    m_control.Clear();
+    EXPECT_EQ(m_control.TextLength(), 0);
+    EXPECT_EQ(m_control.GetTextAttributes(0).color, 0x00FF00);
+    EXPECT_TRUE(m_control.GetTextAttributes(0).bold);
+}
+
+TEST_F(RichTextControlTest, BackgroundColourIsTheBaseOfTheWholeControl) {
+    m_control.SetBackgroundColor(0xFFCC66);
+    EXPECT_EQ(m_edit.palette().color(QPalette::Base), QColor(102, 204, 255));
+}
+
+TEST_F(RichTextControlTest, KeyPressFiresForCharacterKeysAndKeyUpForEveryKey) {
+    m_control.SetText("abc");
+    m_edit.setFocus();
+    QSignalSpy press(&m_control, &TRichTextControl::OnKeyPress);
+    QSignalSpy up(&m_control, &TRichTextControl::OnKeyUp);
+    struct Case {
+        Qt::Key key;
+        bool pressed;
+    } cases[] = {{Qt::Key_A, true},     {Qt::Key_Backspace, true}, {Qt::Key_Return, true},
+                 {Qt::Key_Left, false}, {Qt::Key_Delete, false},   {Qt::Key_Shift, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        press.clear();
+        up.clear();
+        const QString text = c.key == Qt::Key_A           ? "a"
+                             : c.key == Qt::Key_Backspace ? "\b"
+                             : c.key == Qt::Key_Return    ? "\r"
+                             : c.key == Qt::Key_Delete    ? "\x7f"
+                                                          : "";
+        QKeyEvent down(QEvent::KeyPress, c.key, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier, text);
+        QApplication::sendEvent(&m_edit, &down);
+        QApplication::sendEvent(&m_edit, &release);
+        EXPECT_EQ(press.size(), c.pressed ? 1 : 0);
+        EXPECT_EQ(up.size(), 1);
+    }
+}
+
+TEST_F(RichTextControlTest, ChangeAndClickEvents) {
+    QSignalSpy change(&m_control, &TRichTextControl::OnChange);
+    QSignalSpy click(&m_control, &TRichTextControl::OnClick);
+    m_control.SetText("text");
+    EXPECT_GE(change.size(), 1);
+    m_edit.resize(200, 100);
+    QTest::mouseClick(m_edit.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(click.size(), 1);
+}
+
+}  // namespace
