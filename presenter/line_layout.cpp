@@ -56,8 +56,8 @@ int64_t SliceWidth(const MeasuredLine& line, const WrapPiece& piece) {
 ScriptLayout LayoutScript(SeparatedScript script, RunStyle defaultStyle,
                           const LayoutSettings& settings, TextMeasurer& measurer) {
     ScriptLayout layout{std::move(script.lines), std::move(script.changes), defaultStyle, {}};
-    const int64_t availableWidth = int64_t{settings.screenWidth} -
-                                   (int64_t{settings.leftMargin} + settings.rightMargin);
+    const int64_t availableWidth =
+        int64_t{settings.screenWidth} - (int64_t{settings.leftMargin} + settings.rightMargin);
     StyleCursor styles(layout.changes, defaultStyle);
     int64_t charIndex = 1;
     for (std::size_t lineIndex = 0; lineIndex < layout.lines.size(); ++lineIndex) {

@@ -56,10 +56,10 @@ struct ScreenLine {
 
 // The script cut into screen lines, with what is needed to draw any one of them again.
 struct ScriptLayout {
-    StringList lines;                    // the shown text, markup removed
-    std::vector<TColorChange> changes;   // in ascending Position
-    RunStyle defaultStyle;               // FontColor, regular: text before the first header
-    std::vector<ScreenLine> screenLines; // top to bottom
+    StringList lines;                     // the shown text, markup removed
+    std::vector<TColorChange> changes;    // in ascending Position
+    RunStyle defaultStyle;                // FontColor, regular: text before the first header
+    std::vector<ScreenLine> screenLines;  // top to bottom
 };
 
 // LayoutScript()

@@ -11,7 +11,9 @@
 
 namespace {
 
-QColor ToQColor(TColor color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
+QColor ToQColor(TColor color) {
+    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+}
 
 QFont FontAt(int32_t pointSize, bool bold, bool italic) {
     QFont font = QGuiApplication::font();
@@ -63,12 +65,12 @@ LinePainter::StyledFont& LinePainter::FontOf(const RunStyle& style) {
 int32_t LinePainter::Advance(std::string_view character, const RunStyle& style) {
     StyledFont& styled = FontOf(style);
     const bool ascii = character.size() == 1 && static_cast<unsigned char>(character[0]) < 128;
-    int32_t& cached = ascii ? styled.asciiAdvances[static_cast<unsigned char>(character[0])]
-                            : styled.otherAdvances.try_emplace(CharacterKey(character), -1)
-                                  .first->second;
+    int32_t& cached =
+        ascii ? styled.asciiAdvances[static_cast<unsigned char>(character[0])]
+              : styled.otherAdvances.try_emplace(CharacterKey(character), -1).first->second;
     if (cached < 0) {
-        cached = std::max(0, QFontMetrics(styled.font, &m_image)
-                                 .horizontalAdvance(CharacterText(character)));
+        cached = std::max(
+            0, QFontMetrics(styled.font, &m_image).horizontalAdvance(CharacterText(character)));
     }
     return cached;
 }

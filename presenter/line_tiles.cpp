@@ -46,7 +46,9 @@ void BuildLineTiles() {
     LoadLineTiles(0, ScreenHeight / LineHeight + 1);
 }
 
-const std::vector<TColorChange>& ColorChanges() { return s_layout.changes; }
+const std::vector<TColorChange>& ColorChanges() {
+    return s_layout.changes;
+}
 
 void LoadLineTiles(int64_t first, int64_t last) {
     const int64_t count = static_cast<int64_t>(LineTiles.size());
@@ -68,7 +70,9 @@ void ReleaseLineTilesOutside(int64_t first, int64_t last) {
     });
 }
 
-std::size_t LoadedLineCount() { return s_loadedLines.size(); }
+std::size_t LoadedLineCount() {
+    return s_loadedLines.size();
+}
 
 void FreeLineTiles() {
     for (TOpenGLTileBitmap& tiles : LineTiles) tiles.FreeTextures();

@@ -14,7 +14,7 @@
 // script at once would take about a megabyte per line. All calls need the presentation's OpenGL
 // context to be current.
 
-extern int32_t ScreenWidth;   // the screen the lines are laid out for, in pixels
+extern int32_t ScreenWidth;  // the screen the lines are laid out for, in pixels
 extern int32_t ScreenHeight;
 
 extern std::vector<TOpenGLTileBitmap> LineTiles;  // one per screen line, top line first

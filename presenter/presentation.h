@@ -14,8 +14,7 @@ extern ScrollState Scroll;
 // program). When the layout throws, the textures are freed and the screen is given back before
 // the error travels on, so the caller's error box is not hidden behind a frozen full-screen
 // window.
-void PreparePresentation(int32_t width, int32_t height,
-                         const std::function<void()>& layOut);
+void PreparePresentation(int32_t width, int32_t height, const std::function<void()>& layOut);
 
 // RunPresentation()
 // PreparePresentation with BuildLineTiles, then GLUT's main loop, which does not return: the

@@ -18,8 +18,8 @@ ScrollState Scroll;
 namespace {
 
 void DrawLines() {
-    const VisibleLines visible = VisibleLinesAt(static_cast<int64_t>(LineTiles.size()),
-                                                LineHeight, ScreenHeight, Scroll.ScrollPosition);
+    const VisibleLines visible = VisibleLinesAt(static_cast<int64_t>(LineTiles.size()), LineHeight,
+                                                ScreenHeight, Scroll.ScrollPosition);
     if (visible.Count() <= 0) return;
     LoadLineTiles(visible.first, visible.last);
     for (int64_t i = visible.last; i >= visible.first; --i) {
@@ -30,7 +30,9 @@ void DrawLines() {
     ReleaseLineTilesOutside(visible.first - visible.Count(), visible.last + visible.Count());
 }
 
-void EndOnWindowClosed() { std::_Exit(0); }
+void EndOnWindowClosed() {
+    std::_Exit(0);
+}
 
 }  // namespace
 

@@ -14,8 +14,8 @@ void UpdateScroll(ScrollState& state, uint64_t now, int64_t contentHeight) {
     if (state.Paused) return;
 
     const double moved = double(elapsed) * state.Speed * state.Direction / 1000.0;
-    state.ScrollPosition = std::clamp(state.ScrollPosition + moved, 0.0,
-                                      double(std::max<int64_t>(contentHeight, 0)));
+    state.ScrollPosition =
+        std::clamp(state.ScrollPosition + moved, 0.0, double(std::max<int64_t>(contentHeight, 0)));
 }
 
 KeyOutcome HandleKey(ScrollState& state, unsigned char key) {

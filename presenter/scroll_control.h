@@ -15,10 +15,10 @@ double SpeedOfKey(char key);
 
 // How far the script has scrolled and how it moves on.
 struct ScrollState {
-    double ScrollPosition = 0;           // pixels, within 0..ContentHeight
-    std::optional<uint64_t> LastTick;    // monotonic milliseconds of the previous frame
-    double Speed = SpeedOfKey('5');      // pixels per second
-    int32_t Direction = +1;              // +1 the text moves on, -1 it moves back
+    double ScrollPosition = 0;         // pixels, within 0..ContentHeight
+    std::optional<uint64_t> LastTick;  // monotonic milliseconds of the previous frame
+    double Speed = SpeedOfKey('5');    // pixels per second
+    int32_t Direction = +1;            // +1 the text moves on, -1 it moves back
     bool Paused = false;
 };
 

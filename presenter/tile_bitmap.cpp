@@ -28,7 +28,9 @@ TOpenGLTileBitmap& TOpenGLTileBitmap::operator=(TOpenGLTileBitmap&& other) noexc
     return *this;
 }
 
-TOpenGLTileBitmap::~TOpenGLTileBitmap() { FreeTextures(); }
+TOpenGLTileBitmap::~TOpenGLTileBitmap() {
+    FreeTextures();
+}
 
 void TOpenGLTileBitmap::LoadFromBitmap(const QImage* bitmap) {
     FreeTextures();
@@ -37,10 +39,10 @@ void TOpenGLTileBitmap::LoadFromBitmap(const QImage* bitmap) {
     if (bitmap == nullptr || bitmap->width() == 0 || bitmap->height() == 0) return;
 
     // RGB32 is already blue, green, red, 0xFF in memory; anything else is converted once.
-    const QImage copy = bitmap->format() == QImage::Format_RGB32 ||
-                                bitmap->format() == QImage::Format_ARGB32
-                            ? *bitmap
-                            : bitmap->convertToFormat(QImage::Format_RGB32);
+    const QImage copy =
+        bitmap->format() == QImage::Format_RGB32 || bitmap->format() == QImage::Format_ARGB32
+            ? *bitmap
+            : bitmap->convertToFormat(QImage::Format_RGB32);
     m_width = copy.width();
     m_height = copy.height();
     m_grid = TileGridOf(m_width, m_height);
