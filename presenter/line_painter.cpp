@@ -20,6 +20,9 @@ QFont FontAt(int32_t pointSize, bool bold, bool italic) {
     font.setPointSize(pointSize);
     font.setBold(bold);
     font.setItalic(italic);
+    // Colour fringes of sub-pixel smoothing would sit on the wrong side once the picture is
+    // mirrored, and would show colours that are neither text nor background.
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
     return font;
 }
 
@@ -42,12 +45,13 @@ LinePainter::LinePainter(int32_t screenWidth, int32_t screenHeight, int32_t font
                          TColor backColor)
     : m_backColor(ToQColor(backColor)) {
     const QImage probe(1, 1, QImage::Format_RGB32);
-    m_pointSize = FitFontSize(fontSize, screenHeight, [&probe](int32_t size) {
-        return int32_t(QFontMetrics(FontAt(size, false, false), &probe).height());
-    });
-    m_lineHeight = std::max(1, int32_t(QFontMetrics(FontAt(m_pointSize, false, false), &probe)
-                                           .size(Qt::TextSingleLine, QStringLiteral("WQxyglZ"))
-                                           .height()));
+    const auto lineHeightAt = [&probe](int32_t size) {
+        return int32_t(QFontMetrics(FontAt(size, false, false), &probe)
+                           .size(Qt::TextSingleLine, QStringLiteral("WQxyglZ"))
+                           .height());
+    };
+    m_pointSize = FitFontSize(fontSize, screenHeight, lineHeightAt);
+    m_lineHeight = std::max(1, lineHeightAt(m_pointSize));
     for (std::size_t i = 0; i < m_fonts.size(); ++i) {
         StyledFont& styled = m_fonts[i];
         styled.font = FontAt(m_pointSize, (i & 1) != 0, (i & 2) != 0);

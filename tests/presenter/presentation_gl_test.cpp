@@ -1,0 +1,325 @@
+// Frames drawn on a real (virtual) X display and read back from the back buffer.
+#include <QImage>
+
+#include "tests/presenter/pixel_checks.h"
+#include "tests/presenter/qt_test_application.h"
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "presenter/line_tiles.h"
+#include "presenter/presentation.h"
+#include "presenter/presentation_window.h"
+#include "presenter/presenter.h"
+#include "script/script_settings.h"
+
+#ifndef GL_BGRA
+#define GL_BGRA 0x80E1
+#endif
+
+namespace {
+
+constexpr int32_t kWidth = 1920;
+constexpr int32_t kHeight = 1080;
+constexpr TColor kGrey = 0x808080;
+constexpr TColor kRed = 0x0000FF;
+constexpr TColor kBlue = 0xFF0000;
+
+struct Frame {
+    std::vector<uint8_t> rgba;  // bottom row first, as OpenGL reads it
+
+    QRgb At(int x, int yFromTop) const {
+        const std::size_t at = (std::size_t(kHeight - 1 - yFromTop) * kWidth + std::size_t(x)) * 4;
+        return qRgb(rgba[at], rgba[at + 1], rgba[at + 2]);
+    }
+};
+
+Frame ReadBackBuffer() {
+    Frame frame{std::vector<uint8_t>(std::size_t(kWidth) * kHeight * 4)};
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
+    return frame;
+}
+
+void OpenWindow() {
+    TestApplication();
+    ScreenWidth = kWidth;
+    ScreenHeight = kHeight;
+    OpenPresentationWindow(kWidth, kHeight);
+    glutDisplayFunc([] {});
+    for (int i = 0; i < 10; ++i) glutMainLoopEvent();
+}
+
+class PresentationGlTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { OpenWindow(); }
+    static void TearDownTestSuite() {
+        FreeLineTiles();
+        ClosePresentationWindow();
+    }
+
+    void SetUp() override {
+        ScriptSettings = TScriptSettings{};
+        ScriptSettings.BackColor = kGrey;
+        Scroll = ScrollState{};
+    }
+
+    static void LayOut(const StringList& runSection) {
+        PresentationScript = runSection;
+        BuildLineTiles();
+    }
+
+    static Frame RenderAt(double position) {
+        Scroll.ScrollPosition = position;
+        RenderFrame();
+        return ReadBackBuffer();
+    }
+
+    // A scroll position that puts the top edge of screen line `line` at `top` (unmirrored).
+    static double PositionFor(int64_t line, int top) {
+        return double(kHeight - top + (line + 1) * LineHeight);
+    }
+};
+
+TEST_F(PresentationGlTest, DrawsRunsInTheirColoursOnTheBackgroundAndNothingElse) {
+    for (const TColor back : {kGrey, TColor{0xFFFFFF}, TColor{0x800000}}) {
+        SCOPED_TRACE(back);
+        ScriptSettings.BackColor = back;
+        LayOut({"[@$000000FF  !]HHHH [@$00FF0000  !]HHHH"});
+        const int top = kHeight / 2;
+        const Frame frame = RenderAt(PositionFor(0, top));
+        Ink red, blue;
+        for (int y = 0; y < kHeight; ++y) {
+            const bool inBand = y >= top && y < top + LineHeight;
+            for (int x = 0; x < kWidth; ++x) {
+                const QRgb pixel = frame.At(x, y);
+                if (!inBand) {
+                    // Also below the line, where the padding of its tiles lies.
+                    ASSERT_EQ(pixel, RgbOf(back)) << x << "," << y;
+                    continue;
+                }
+                if (pixel == RgbOf(kRed)) red.Add(x, y);
+                if (pixel == RgbOf(kBlue)) blue.Add(x, y);
+                ASSERT_TRUE(IsBlendOf(pixel, RgbOf(back), RgbOf(kRed)) ||
+                            IsBlendOf(pixel, RgbOf(back), RgbOf(kBlue)))
+                    << x << "," << y;
+            }
+        }
+        EXPECT_GT(red.count, 200);
+        EXPECT_GT(blue.count, 200);
+        EXPECT_LT(red.right, blue.left);
+    }
+}
+
+TEST_F(PresentationGlTest, MirroringPutsTheTextWhereTheTableSays) {
+    // The text sits at the left margin, in the left half of the line.
+    struct Case {
+        bool horizontal, vertical;
+        int topEdge;  // of the line, in the unmirrored picture
+    } cases[] = {
+        {false, false, 300},          {true, false, 300},
+        {false, true, 300},           {true, true, 300},
+        {false, false, kHeight - 20}, {false, true, kHeight - 20},  // just come into view
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.horizontal) + std::to_string(c.vertical) + " at " +
+                     std::to_string(c.topEdge));
+        ScriptSettings.FlipHorizontal = c.horizontal;
+        ScriptSettings.FlipVertical = c.vertical;
+        LayOut({"[@$000000FF  !]HHHHHH"});
+        const Frame frame = RenderAt(PositionFor(0, c.topEdge));
+        Ink ink;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (frame.At(x, y) != RgbOf(kGrey)) ink.Add(x, y);
+            }
+        }
+        ASSERT_GT(ink.count, 100);
+        const int bandTop = c.vertical ? kHeight - c.topEdge - LineHeight : c.topEdge;
+        EXPECT_GE(ink.top, bandTop);
+        EXPECT_LT(ink.bottom, bandTop + LineHeight);
+        if (c.horizontal) {
+            EXPECT_GE(ink.left, kWidth / 2);
+            EXPECT_LT(ink.left, kWidth);
+        } else {
+            EXPECT_LT(ink.right, kWidth / 2);
+        }
+    }
+}
+
+TEST_F(PresentationGlTest, LinesFollowEachOtherDownTheScreen) {
+    // As the editor writes a run that ends with a line break.
+    LayOut({"[@$000000FF  !]HH", "[!SECTIONEND@]", "[@$00FF0000  !]HH[!SECTIONEND@]"});
+    ASSERT_EQ(LineTiles.size(), 2u);
+    const Frame frame = RenderAt(PositionFor(0, 100));
+    Ink red, blue;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth / 2; ++x) {
+            if (frame.At(x, y) == RgbOf(kRed)) red.Add(x, y);
+            if (frame.At(x, y) == RgbOf(kBlue)) blue.Add(x, y);
+        }
+    }
+    EXPECT_GE(red.top, 100);
+    EXPECT_LT(red.bottom, 100 + LineHeight);
+    EXPECT_GE(blue.top, 100 + LineHeight);
+    EXPECT_LT(blue.bottom, 100 + 2 * LineHeight);
+}
+
+TEST_F(PresentationGlTest, AScriptWithoutTextShowsOnlyTheBackground) {
+    LayOut({});
+    EXPECT_EQ(ContentHeight, 2 * kHeight);
+    for (const double position : {0.0, double(kHeight), double(ContentHeight)}) {
+        const Frame frame = RenderAt(position);
+        for (int y = 0; y < kHeight; y += 7) {
+            for (int x = 0; x < kWidth; x += 7) ASSERT_EQ(frame.At(x, y), RgbOf(kGrey));
+        }
+    }
+}
+
+TEST_F(PresentationGlTest, BadScriptsDrawWithoutFault) {
+    const std::string megabyte(1 << 20, 'm');
+    struct Case {
+        const char* name;
+        StringList runSection;
+        int32_t fontSize, leftMargin, rightMargin;
+    } cases[] = {
+        {"font size 0", {"[@$000000FF  !]text"}, 0, 0, 0},
+        {"font size 10000", {"[@$000000FF  !]text"}, 10000, 0, 0},
+        {"huge margins", {"[@$000000FF  !]some text"}, 46, INT32_MAX, INT32_MAX},
+        {"negative margins", {"[@$000000FF  !]some text"}, 46, INT32_MIN, -5},
+        {"non-hex colour", {"[@$0000XYZW  !]text[!SECTIONEND@]"}, 46, 0, 0},
+        {"no end marker", {"[@$000000FF  !]text", "more"}, 46, 0, 0},
+        {"header inside text", {"[@$000000FF  !]te[@$xt and more"}, 46, 0, 0},
+        {"megabyte line", {megabyte}, 46, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptSettings.FontSize = c.fontSize;
+        ScriptSettings.LeftMargin = c.leftMargin;
+        ScriptSettings.RightMargin = c.rightMargin;
+        ScriptSettings.Centered = true;
+        LayOut(c.runSection);
+        EXPECT_GE(LineHeight, 1);
+        EXPECT_LE(LineHeight, kHeight);
+        for (const double position : {0.0, ContentHeight / 2.0, double(ContentHeight)}) {
+            const Frame frame = RenderAt(position);
+            for (int y = 0; y < kHeight; y += 3) {
+                for (int x = 0; x < kWidth; x += 3) {
+                    const QRgb pixel = frame.At(x, y);
+                    ASSERT_TRUE(IsBlendOf(pixel, RgbOf(kGrey), RgbOf(kRed)) ||
+                                IsBlendOf(pixel, RgbOf(kGrey), RgbOf(0xFFFFFF)))
+                        << x << "," << y << " at " << position;
+                }
+            }
+            // Only the lines near the screen hold textures, however long the script.
+            EXPECT_LE(LoadedLineCount(), 3 * std::size_t(kHeight / LineHeight + 3));
+        }
+    }
+}
+
+QImage PatternImage(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, 0x40 + x / 2));
+    }
+    return image;
+}
+
+TEST_F(PresentationGlTest, TileBitmapUploadsItsTilesAndReplacesThem) {
+    const QImage image = PatternImage(300, 200);
+    TOpenGLTileBitmap tiles;
+    tiles.LoadFromBitmap(&image);
+    ASSERT_EQ(tiles.Grid(), (TileGrid{3, 2}));
+    ASSERT_EQ(tiles.Textures().size(), 6u);
+    const BgraRows rows{image.constBits(), image.bytesPerLine(), 300, 200};
+    std::vector<uint8_t> expected(kTileBufferBytes), uploaded(kTileBufferBytes);
+    for (int32_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        CutTile(rows, tiles.Grid(), i, expected.data());
+        glBindTexture(GL_TEXTURE_2D, tiles.Textures()[std::size_t(i)]);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, uploaded.data());
+        // The fourth byte is alpha, which RGB32 sets to 0xFF; compare colour bytes only.
+        for (std::size_t b = 0; b < kTileBufferBytes; ++b) {
+            if (b % 4 != 3) {
+                ASSERT_EQ(uploaded[b], expected[b]) << b;
+            }
+        }
+    }
+
+    const std::vector<uint32_t> first = tiles.Textures();
+    const QImage small = PatternImage(10, 10);
+    tiles.LoadFromBitmap(&small);
+    EXPECT_EQ(tiles.Textures().size(), 1u);
+    for (const uint32_t name : first) {
+        if (name != tiles.Textures()[0]) {
+            EXPECT_FALSE(glIsTexture(name)) << name;
+        }
+    }
+    const QImage empty(0, 5, QImage::Format_RGB32);
+    for (const QImage* none : {static_cast<const QImage*>(nullptr), &empty}) {
+        tiles.LoadFromBitmap(none);
+        EXPECT_TRUE(tiles.Textures().empty());
+    }
+}
+
+TEST_F(PresentationGlTest, TileBitmapDrawsOneToOneAndOnlyOverItsOwnPixels) {
+    const QImage image = PatternImage(300, 200);
+    TOpenGLTileBitmap tiles;
+    tiles.LoadFromBitmap(&image);
+    glClearColor(0.5f, 0.5f, 0.5f, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kWidth, kHeight, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    tiles.Draw(0, 10, TileWidth, TileHeight);
+    const Frame frame = ReadBackBuffer();
+    const QRgb grey = frame.At(1000, 500);
+    for (int y = 0; y < 10 + 2 * TileHeight + 5; ++y) {
+        for (int x = 0; x < 3 * TileWidth + 5; ++x) {
+            const bool inside = x < 300 && y >= 10 && y < 210;
+            ASSERT_EQ(frame.At(x, y), inside ? image.pixel(x, y - 10) | 0xFF000000u : grey)
+                << x << "," << y;
+        }
+    }
+}
+
+TEST_F(PresentationGlTest, ReshapeToZeroHeightKeepsOneRowAndTheScreenSize) {
+    ReshapeWindow(640, 0);
+    std::array<GLint, 4> viewport{};
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    EXPECT_EQ(viewport, (std::array<GLint, 4>{0, 0, 640, 1}));
+    EXPECT_EQ(ScreenWidth, kWidth);
+    EXPECT_EQ(ScreenHeight, kHeight);
+    ReshapeWindow(kWidth, kHeight);
+}
+
+TEST(PresentationStart, AFailedLayoutGivesTheScreenBack) {
+    TestApplication();
+    EXPECT_THROW(PreparePresentation(kWidth, kHeight, [] { throw std::bad_alloc(); }),
+                 std::bad_alloc);
+    EXPECT_EQ(glutGetWindow(), 0);
+    EXPECT_TRUE(LineTiles.empty());
+
+    ScreenWidth = kWidth;
+    ScreenHeight = kHeight;
+    ScriptSettings = TScriptSettings{};
+    PresentationScript = {"[@$000000FF  !]again"};
+    PreparePresentation(kWidth, kHeight, BuildLineTiles);
+    EXPECT_NE(glutGetWindow(), 0);
+    EXPECT_EQ(LineTiles.size(), 1u);
+    FreeLineTiles();
+    ClosePresentationWindow();
+    EXPECT_EQ(glutGetWindow(), 0);
+}
+
+}  // namespace
