@@ -1,28 +1,264 @@
 #include "editor/form_dialog.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QTextEdit>
 #include <QTimer>
-#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <string_view>
 
+#include "editor/close_up_combo_box.h"
 #include "editor/error_box.h"
+#include "editor/form_layout.h"
+#include "editor/help_page.h"
+#include "editor/rich_text_control.h"
 #include "editor/sample_text.h"
+
+namespace {
+
+// Reports a left click on a widget that has no click signal of its own (the link label).
+class TClickFilter : public QObject {
+public:
+    TClickFilter(QWidget* target, std::function<void()> onClick)
+        : QObject(target), m_onClick(std::move(onClick)) {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const auto* widget = static_cast<QWidget*>(watched);
+            if (mouse->button() == Qt::LeftButton &&
+                widget->rect().contains(mouse->position().toPoint())) {
+                m_onClick();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+QGroupBox* MakeGroupBox(QWidget* parent, const char* title) {
+    auto* box = new QGroupBox(title, parent);
+    box->setContentsMargins(kGroupBoxClientMargins);
+    return box;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int x, int y) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->adjustSize();
+    PlaceInClientArea(label, {x, y, label->width(), label->height()});
+    return label;
+}
+
+template <std::size_t N>
+QComboBox* MakeList(QComboBox* list, const std::array<std::string_view, N>& names,
+                    const QRect& place, int item) {
+    for (const std::string_view name : names) {
+        list->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    list->setEditable(false);
+    list->setCurrentIndex(item);
+    PlaceInClientArea(list, place);
+    return list;
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const char* text, const QRect& place) {
+    auto* box = new QCheckBox(text, parent);
+    // The default font is wider than the one these widths were made for; a caption is never
+    // cut, the box grows to the right instead.
+    PlaceInClientArea(box, {place.topLeft(), QSize(std::max(place.width(), box->sizeHint().width()),
+                                                   place.height())});
+    return box;
+}
+
+QSpinBox* MakeSpinEdit(QWidget* parent, const QRect& place) {
+    auto* edit = new QSpinBox(parent);
+    edit->setRange(0, 500);
+    edit->setValue(0);
+    PlaceInClientArea(edit, place);
+    return edit;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* text, const QRect& place) {
+    auto* button = new QPushButton(text, parent);
+    // A focused button takes Enter itself; only otherwise does Enter reach Start.
+    button->setAutoDefault(true);
+    PlaceInClientArea(button, place);
+    return button;
+}
+
+constexpr std::array<std::string_view, 8> kLineSpacingNames = {
+    "Single", "1.5", "Double", "2.5", "Triple", "3.5", "Quad", "4.5"};
+
+constexpr std::array<std::string_view, 10> kSpeedNames = {
+    "0 - Very slow", "1", "2", "3", "4", "5 - Normal", "6", "7", "8", "9 - Fastest"};
+
+void BuildFontAndColors(TFormDialog& form) {
+    QGroupBox* box = form.GroupBox2 = MakeGroupBox(&form, "Font and Colors");
+    MakeLabel(box, "Label1", "Back Color", 4, 6);
+    form.CmbBackColor = MakeList(new QComboBox(box), ColorNames, {4, 30, 168, 23}, 0);
+    MakeLabel(box, "Label2", "Font Color", 4, 62);
+    form.CmbFontColor = MakeList(new QComboBox(box), ColorNames, {4, 86, 168, 23}, 15);
+    MakeLabel(box, "Label3", "Font Size", 4, 118);
+    form.CmbFontSize = MakeList(new QComboBox(box), FontSizeNames, {4, 142, 168, 23}, 2);
+    MakeLabel(box, "Label7", "Line Spacing", 4, 174);
+    form.ComboBox1 = MakeList(new QComboBox(box), kLineSpacingNames, {4, 198, 168, 23}, 0);
+    // Line spacing is not part of a script; the list only shows what the program does.
+    form.ComboBox1->setEnabled(false);
+    form.ChkCenter = MakeCheckBox(box, "Text Centered", {4, 230, 91, 19});
+}
+
+void BuildScrollSettings(TFormDialog& form) {
+    QGroupBox* box = form.GroupBox3 = MakeGroupBox(&form, "Scroll Settings");
+    MakeLabel(box, "Label8", "Initial Speed", 4, 6);
+    form.CmbSpeed = MakeList(new QComboBox(box), kSpeedNames, {4, 30, 168, 23}, 5);
+    form.ChkHorizontal = MakeCheckBox(box, "Flip Horizontal", {4, 62, 95, 19});
+    form.ChkVertical = MakeCheckBox(box, "Flip Vertical", {4, 86, 79, 19});
+    MakeLabel(box, "Label12", "Left margin (px):", 4, 118);
+    form.EdtL = MakeSpinEdit(box, {124, 118, 48, 23});
+    MakeLabel(box, "Label13", "Rigth margin (px):", 4, 150);
+    form.EdtR = MakeSpinEdit(box, {124, 150, 48, 23});
+}
+
+void BuildText(TFormDialog& form) {
+    QGroupBox* box = form.GroupBox4 = MakeGroupBox(&form, "Text");
+    form.Panel1 = new QWidget(box);
+    form.BtnNew = MakeButton(form.Panel1, "New", {12, 6, 75, 25});
+    form.BtnLoad = MakeButton(form.Panel1, "Load", {92, 6, 75, 25});
+    form.BtnSave = MakeButton(form.Panel1, "Save", {172, 6, 75, 25});
+    form.BtnSaveAs = MakeButton(form.Panel1, "Save as...", {252, 6, 75, 25});
+    form.CmbTextColor = MakeList(new TCloseUpComboBox(form.Panel1), ColorNames, kTextColorPlace, 0);
+    form.BtnBold = MakeButton(form.Panel1, "Bold", kBoldPlace);
+    form.BtnItalic = MakeButton(form.Panel1, "Italic", kItalicPlace);
+    form.BtnBold->setCheckable(true);
+    form.BtnItalic->setCheckable(true);
+
+    form.MmoText = new QTextEdit(box);
+    form.RichText = new TRichTextControl(form.MmoText);
+    form.MmoText->setPlainText(QString::fromUtf8(kSampleText));
+
+    form.Panel2 = new QWidget(box);
+    form.Label4 = new QLabel(
+        "* Black and navy backgrounds are represented with much brighter colors to allow "
+        "easier editing",
+        form.Panel2);
+    PlaceInClientArea(form.Label4, {12, 16, 600, 18});
+}
+
+void BuildScroll(TFormDialog& form) {
+    QGroupBox* box = form.GroupBox1 = MakeGroupBox(&form, "Scroll");
+    MakeLabel(box, "Label5", "0..9  - Set speed", 4, 6);
+    MakeLabel(box, "Label9", "SPACE - Pause scroll", 4, 30);
+    MakeLabel(box, "Label10", "U - Scroll UP", 4, 54);
+    MakeLabel(box, "Label11", "D - Scroll DOWN", 4, 78);
+    MakeLabel(box, "Label6", "ESC - Stop scroll and exit", 4, 102);
+    form.BtnStart = MakeButton(box, "Start >", {4, 126, 168, 25});
+    form.BtnStart->setDefault(true);
+    QPalette palette = form.BtnStart->palette();
+    palette.setColor(QPalette::Button, Qt::red);
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    form.BtnStart->setPalette(palette);
+}
+
+void BuildLink(TFormDialog& form) {
+    form.Label14 = new QLabel(QString::fromStdString(HelpPageAddress()), &form);
+    form.Label14->setAlignment(Qt::AlignCenter);
+    QFont font = form.Label14->font();
+    font.setUnderline(true);
+    form.Label14->setFont(font);
+    QPalette palette = form.Label14->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    form.Label14->setPalette(palette);
+    form.Label14->setCursor(Qt::PointingHandCursor);
+}
+
+QTimer* MakeTimer(QObject* parent, int interval) {
+    auto* timer = new QTimer(parent);
+    timer->setInterval(interval);
+    timer->setSingleShot(true);
+    return timer;
+}
+
+void SetTabOrders(TFormDialog& form) {
+    const std::initializer_list<QWidget*> chain = {
+        form.CmbBackColor, form.CmbFontColor, form.CmbFontSize, form.ChkCenter, form.ComboBox1,
+        form.CmbSpeed,     form.ChkHorizontal, form.ChkVertical, form.EdtL,     form.EdtR,
+        form.MmoText,      form.BtnBold,      form.BtnItalic,   form.CmbTextColor, form.BtnSave,
+        form.BtnLoad,      form.BtnNew,       form.BtnSaveAs,   form.BtnStart};
+    QWidget* previous = nullptr;
+    for (QWidget* widget : chain) {
+        if (previous != nullptr) QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
+// Every handler runs guarded: an error that leaves it goes to the error box.
+template <class Sender, class Signal>
+void Bind(TFormDialog& form, Sender* sender, Signal signal, void (TFormDialog::*handler)()) {
+    QObject::connect(sender, signal, &form, [&form, handler] { Guarded([&] { (form.*handler)(); }); });
+}
+
+void ConnectHandlers(TFormDialog& form) {
+    // Only the user's choice runs the colour preview; setting a list from code does not.
+    Bind(form, form.CmbBackColor, &QComboBox::activated, &TFormDialog::ColorChanged);
+    Bind(form, form.CmbFontColor, &QComboBox::activated, &TFormDialog::ColorChanged);
+    Bind(form, form.BtnNew, &QPushButton::clicked, &TFormDialog::BtnNewClick);
+    Bind(form, form.BtnLoad, &QPushButton::clicked, &TFormDialog::BtnLoadClick);
+    Bind(form, form.BtnSave, &QPushButton::clicked, &TFormDialog::BtnSaveClick);
+    Bind(form, form.BtnSaveAs, &QPushButton::clicked, &TFormDialog::BtnSaveAsClick);
+    Bind(form, form.CmbTextColor, &QComboBox::activated, &TFormDialog::UpdateEditFont);
+    static_cast<TCloseUpComboBox*>(form.CmbTextColor)->onCloseUp = [&form] {
+        Guarded([&] { form.UpdateEditFont(); });
+    };
+    Bind(form, form.BtnBold, &QPushButton::clicked, &TFormDialog::UpdateEditFont);
+    Bind(form, form.BtnItalic, &QPushButton::clicked, &TFormDialog::UpdateEditFont);
+    Bind(form, form.RichText, &TRichTextControl::OnChange, &TFormDialog::UpdateToolbar);
+    Bind(form, form.RichText, &TRichTextControl::OnClick, &TFormDialog::UpdateToolbar);
+    Bind(form, form.RichText, &TRichTextControl::OnKeyPress, &TFormDialog::MmoTextKeyPress);
+    Bind(form, form.RichText, &TRichTextControl::OnKeyUp, &TFormDialog::MmoTextKeyUp);
+    Bind(form, form.BtnStart, &QPushButton::clicked, &TFormDialog::BtnStartClick);
+    Bind(form, form.TmrEnable, &QTimer::timeout, &TFormDialog::TmrEnableTimer);
+    Bind(form, form.TmrAnimate, &QTimer::timeout, &TFormDialog::TmrAnimateTimer);
+    new TClickFilter(form.Label14, [&form] { Guarded([&] { form.Label14Click(); }); });
+}
+
+}  // namespace
 
 TFormDialog::TFormDialog(StartupRequest startup, QWidget* parent)
     : QWidget(parent), m_startup(std::move(startup)) {
     setWindowTitle("Lumacue Pro");
-    resize(906, 725);
+    resize(kDesignClientSize);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
 
-    MmoText = new QTextEdit(this);
-    MmoText->setPlainText(QString::fromUtf8(kSampleText));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(MmoText);
-
-    TmrAnimate = new QTimer(this);
-    TmrAnimate->setInterval(200);
-    TmrAnimate->setSingleShot(true);
-    connect(TmrAnimate, &QTimer::timeout, this, [this] { Guarded([this] { TmrAnimateTimer(); }); });
+    BuildFontAndColors(*this);
+    BuildScrollSettings(*this);
+    BuildText(*this);
+    BuildScroll(*this);
+    BuildLink(*this);
+    TmrEnable = MakeTimer(this, 5000);
+    TmrAnimate = MakeTimer(this, 200);
+    SetTabOrders(*this);
+    ConnectHandlers(*this);
+    LayOutAnchored(*this);
 }
+
+TFormDialog::~TFormDialog() = default;
 
 void TFormDialog::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -31,6 +267,18 @@ void TFormDialog::showEvent(QShowEvent* event) {
     Guarded([this] { FormShow(); });
 }
 
-TFormDialog::~TFormDialog() = default;
+void TFormDialog::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayOutAnchored(*this);
+}
 
-void TFormDialog::ColorChanged() {}
+void TFormDialog::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier && BtnStart->isEnabled()) {
+        BtnStart->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

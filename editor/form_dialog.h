@@ -13,8 +13,10 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
+class QResizeEvent;
 class QShowEvent;
 class QSpinBox;
 class QTextEdit;
@@ -119,6 +121,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Keeps the anchored controls at their distances to the window's edges.
+    void resizeEvent(QResizeEvent* event) override;
+    // Enter that no focused control took presses the default button, Start.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TUserPrompts& UserPrompts();

@@ -1,0 +1,131 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+#include "editor/form_dialog.h"
+#include "editor/rich_text_control.h"
+#include "editor/run_text_conversion.h"
+#include "script/integer_conversion.h"
+#include "script/run_records.h"
+#include "script/script_settings.h"
+
+namespace {
+
+// The table entry a list item stands for, or `fallback` when the list has no valid choice.
+template <class Table>
+auto ItemValue(const QComboBox* list, const Table& table, typename Table::value_type fallback) {
+    const int item = list->currentIndex();
+    return item >= 0 && item < static_cast<int>(table.size()) ? table[item] : fallback;
+}
+
+// Chooses the first item whose table entry equals `value`; with none equal the list keeps its
+// choice.
+template <class Table>
+void ChooseItemOf(QComboBox* list, const Table& table, typename Table::value_type value) {
+    for (int item = 0; item < static_cast<int>(table.size()); ++item) {
+        if (table[item] == value) {
+            list->setCurrentIndex(item);
+            return;
+        }
+    }
+}
+
+// -1 clears the choice; an index the list does not have is ignored.
+void SetItemIndex(QComboBox* list, int item) {
+    if (item >= -1 && item < list->count()) list->setCurrentIndex(item);
+}
+
+int32_t MarginOf(const QSpinBox* edit) { return ReadInteger(edit->text().toStdString()); }
+
+}  // namespace
+
+void TFormDialog::GetVars() {
+    TScriptSettings& settings = ScriptSettings;
+    const int backItem = CmbBackColor->currentIndex();
+    settings.BackColor = ItemValue(CmbBackColor, ColorTable, 0);
+    if (backItem >= 0 && backItem < kColorCount) EditorBackColor = EditorBackColorTable[backItem];
+    settings.FontColor = ItemValue(CmbFontColor, ColorTable, 0xFFFFFF);
+    settings.FontSize = ItemValue(CmbFontSize, FontSizeTable, 46);
+    // No range check: a list without a choice gives '/', which loads back as no choice.
+    settings.SpeedKey = static_cast<char>(static_cast<uint8_t>('0' + CmbSpeed->currentIndex()));
+    settings.Centered = ChkCenter->isChecked();
+    settings.FlipHorizontal = ChkHorizontal->isChecked();
+    settings.FlipVertical = ChkVertical->isChecked();
+    settings.RightMargin = MarginOf(EdtR);
+    settings.LeftMargin = MarginOf(EdtL);
+}
+
+void TFormDialog::SetVars() {
+    // Filling the controls is no user command: no handler may run.
+    const QSignalBlocker blockers[] = {
+        QSignalBlocker(CmbBackColor), QSignalBlocker(CmbFontColor), QSignalBlocker(CmbFontSize),
+        QSignalBlocker(CmbSpeed),     QSignalBlocker(ChkCenter),    QSignalBlocker(ChkHorizontal),
+        QSignalBlocker(ChkVertical),  QSignalBlocker(EdtL),         QSignalBlocker(EdtR)};
+    const TScriptSettings& settings = ScriptSettings;
+    ChooseItemOf(CmbBackColor, ColorTable, settings.BackColor);
+    ChooseItemOf(CmbFontColor, ColorTable, settings.FontColor);
+    ChooseItemOf(CmbFontSize, FontSizeTable, settings.FontSize);
+    SetItemIndex(CmbSpeed, static_cast<uint8_t>(settings.SpeedKey) - '0');
+    ChkCenter->setChecked(settings.Centered);
+    ChkHorizontal->setChecked(settings.FlipHorizontal);
+    ChkVertical->setChecked(settings.FlipVertical);
+    // The spin edits hold 0 to 500; a margin beyond that from a file shows clamped.
+    EdtL->setValue(settings.LeftMargin);
+    EdtR->setValue(settings.RightMargin);
+}
+
+StringList TFormDialog::FillVars() {
+    GetVars();
+    return SettingsLines(ScriptSettings);
+}
+
+// One record per stretch of equal attributes. Each pass first asks where the stretch at the
+// last query lies; when that is the stretch just written, it steps to the one after it.
+void TFormDialog::AddFormatStrings(StringList& list) {
+    RichText->SetFocus();
+    const int selStart = RichText->SelStart();
+    const int selLength = RichText->SelLength();
+    const QString text = RichText->Text();
+
+    int query = 0;
+    int prevLength = 0;
+    int rangeStart = 0;
+    int rangeLength = 0;
+    while (rangeStart + rangeLength < text.size()) {
+        RichText->GetStyleRange(query, rangeStart, rangeLength);
+        if (rangeStart == query && rangeLength == prevLength) {
+            RichText->GetStyleRange(rangeStart + rangeLength, rangeStart, rangeLength);
+        }
+        if (rangeLength <= 0) break;
+        query = rangeStart;
+        prevLength = rangeLength;
+        const TIntFontParams first = RichText->CharAttributes(rangeStart);
+        AppendRunRecord(list, RunStyle{first.color, first.bold, first.italic},
+                        RunTextOf(text.mid(rangeStart, rangeLength)));
+    }
+
+    RichText->SetSelStart(selStart);
+    RichText->SetSelLength(selLength);
+}
+
+// The whole text goes in first, then each run's colour and style, in file order; every run
+// keeps the face and size of the text's first character.
+void TFormDialog::StringListToText(StringList& list) {
+    RichText->Clear();
+    const TRunLayout layout = LayOutRuns(ReadEditorRuns(list));
+    list.clear();
+    if (layout.text.isEmpty()) return;
+    RichText->SetText(layout.text);
+
+    TIntFontParams params = RichText->CharAttributes(0);
+    params.underline = false;
+    params.strikeOut = false;
+    for (const TFormatArr& format : layout.formats) {
+        if (format.Length == 0) continue;
+        params.color = format.Color;
+        params.bold = (format.Style & fsBold) != 0;
+        params.italic = (format.Style & fsItalic) != 0;
+        RichText->SetTextAttributes(format.Start, format.Length, params);
+    }
+}

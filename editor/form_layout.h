@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+class TFormDialog;
+
+// The editor window is laid out for a client area of this size; resizing moves or stretches
+// the anchored controls by the difference.
+inline constexpr QSize kDesignClientSize{906, 725};
+
+// A group box's client area lies inside its frame and below its caption. With these margins
+// the text group's client area is 669 wide, and 580 remain for the text between the strips.
+inline constexpr QMargins kGroupBoxClientMargins{2, 16, 2, 2};
+
+inline constexpr int kPanel1Height = 38;
+inline constexpr int kPanel2Height = 44;
+
+// The toolbar controls that keep their distance to the right edge of the strip above the text,
+// at their design places on a strip 669 wide.
+inline constexpr int kPanel1DesignWidth = 669;
+inline constexpr QRect kTextColorPlace{369, 6, 148, 23};
+inline constexpr QRect kBoldPlace{529, 6, 58, 23};
+inline constexpr QRect kItalicPlace{593, 6, 58, 23};
+
+// PlaceInClientArea()
+// Gives a widget the place (left, top, width, height) relative to its parent's client area,
+// the parent's contents rectangle.
+void PlaceInClientArea(QWidget* widget, const QRect& place);
+
+// ClientAreaPlace()
+// The reverse: where a widget stands in its parent's client area.
+QRect ClientAreaPlace(const QWidget* widget);
+
+// LayOutAnchored()
+// Places the window's containers and the anchored controls for the window's current size:
+// the text group grows with the window, the two settings groups stay at the top right, the
+// Scroll group and the link stay at the bottom; the strips above and below the text keep
+// their heights and the text takes the rest; Bold, Italic and the text colour list keep their
+// distance to the strip's right edge.
+void LayOutAnchored(TFormDialog& form);

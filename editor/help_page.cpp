@@ -1,0 +1,80 @@
+#include "editor/help_page.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <string_view>
+
+#include "platform/desktop.h"
+#include "platform/file_io.h"
+
+namespace {
+
+// Rewrites the page only when its content differs, so that opening it stays cheap.
+void ProvideHelpPage(const std::string& path) {
+    try {
+        if (ReadWholeFile(path) == kHelpPageHtml) return;
+    } catch (const FileError&) {
+        // Missing or unreadable: write it below.
+    }
+    try {
+        QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+        WriteFileAtomically(path, kHelpPageHtml);
+    } catch (const FileError&) {
+        // Opening the address reports the failure to the user.
+    }
+}
+
+}  // namespace
+
+std::string HelpPageAddress() {
+    const std::string path = LocalDataFolder() + "lumacue-pro/help.html";
+    ProvideHelpPage(path);
+    return QUrl::fromLocalFile(QString::fromStdString(path)).toString().toStdString();
+}
+
+const char* const kHelpPageHtml = R"html(<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<title>Lumacue Pro help</title>
+<style>
+body { font-family: sans-serif; max-width: 46em; margin: 2em auto; line-height: 1.5; }
+h1 { color: navy; }
+kbd { border: 1px solid #888; border-radius: 3px; padding: 0 0.3em; }
+</style>
+</head>
+<body>
+<h1>Lumacue Pro</h1>
+<p>Lumacue Pro is a teleprompter: write your script in the editor, choose how it should look,
+and start a full-screen presentation that scrolls it for the speaker.</p>
+
+<h2>Writing the script</h2>
+<p>Type or paste the text into the Text box. Select words and give them a colour, bold or
+italic with the toolbar above the text; these are kept in the script file. Other formatting
+(underline, fonts, sizes) is not kept.</p>
+<p><em>Font and Colors</em> sets the presentation's background, its default text colour and its
+font size. In the editor a black background is shown dark grey and a navy one light blue, so
+that the text stays readable while you edit. Choosing a font or back colour recolours the whole
+text in the font colour.</p>
+<p><em>Scroll Settings</em> sets the initial speed, mirroring for a teleprompter glass, and the
+left and right margins in pixels.</p>
+
+<h2>Files</h2>
+<p><em>New</em>, <em>Load</em>, <em>Save</em> and <em>Save as...</em> manage script files with
+the extension <code>.tpt</code>. New and Load ask before discarding typed text that is not
+saved.</p>
+
+<h2>Presenting</h2>
+<p>Press <em>Start &gt;</em> (or <kbd>Enter</kbd>) to present the script as it stands in the
+editor. The presentation fills the screen; the editor stays open behind it.</p>
+<table>
+<tr><td><kbd>0</kbd> &hellip; <kbd>9</kbd></td><td>set the speed</td></tr>
+<tr><td><kbd>Space</kbd></td><td>pause and resume</td></tr>
+<tr><td><kbd>U</kbd></td><td>scroll up</td></tr>
+<tr><td><kbd>D</kbd></td><td>scroll down</td></tr>
+<tr><td><kbd>Esc</kbd></td><td>stop and leave the presentation</td></tr>
+</table>
+</body>
+</html>
+)html";

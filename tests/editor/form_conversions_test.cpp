@@ -1,0 +1,272 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextEdit>
+#include <tuple>
+
+#include "editor/form_dialog.h"
+#include "editor/rich_text_control.h"
+#include "script/script_settings.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+// What a script keeps of a character: the character, its colour, bold and italic.
+using Kept = std::tuple<QChar, TColor, bool, bool>;
+
+class FormConversionsTest : public testing::Test {
+public:
+    void SetUp() override { ScriptSettings = TScriptSettings{}; }
+
+    // Replaces the text and gives it all one plain style in `color`.
+    void SetPlainText(const QString& text, TColor color = 0xFFFFFF) {
+        text_.SetText(text);
+        Format(0, text.size(), color);
+    }
+
+    void Format(int start, int length, TColor color, bool bold = false, bool italic = false,
+                bool underline = false) {
+        TIntFontParams params = text_.CharAttributes(0);
+        params.color = color;
+        params.bold = bold;
+        params.italic = italic;
+        params.underline = underline;
+        params.strikeOut = false;
+        text_.SetTextAttributes(start, length, params);
+    }
+
+    StringList Save() {
+        StringList list;
+        form_.AddFormatStrings(list);
+        return list;
+    }
+
+    static std::vector<Kept> KeptOf(const TRichTextControl& control) {
+        std::vector<Kept> kept;
+        const QString text = control.Text();
+        for (int i = 0; i < text.size(); ++i) {
+            const TIntFontParams a = control.CharAttributes(i);
+            kept.emplace_back(text[i], a.color, a.bold, a.italic);
+        }
+        return kept;
+    }
+
+    TFormDialog form_;
+    TRichTextControl& text_ = *form_.RichText;
+};
+
+TEST_F(FormConversionsTest, NewWindowReadsTheDefaultSettings) {
+    ScriptSettings = {0x123456, 1, 2, 'x', true, true, true, 7, 8};
+    form_.EditorBackColor = 0x010203;
+    form_.GetVars();
+    const TScriptSettings& s = ScriptSettings;
+    EXPECT_EQ(std::tie(s.BackColor, s.FontColor, s.FontSize, s.SpeedKey),
+              std::make_tuple(0, 0xFFFFFF, 46, '5'));
+    EXPECT_EQ(std::tie(s.Centered, s.FlipHorizontal, s.FlipVertical),
+              std::make_tuple(false, false, false));
+    EXPECT_EQ(std::tie(s.LeftMargin, s.RightMargin), std::make_tuple(0, 0));
+    EXPECT_EQ(form_.EditorBackColor, 0x505050);
+}
+
+TEST_F(FormConversionsTest, FillVarsWritesTheControlsAsTheSettingsBlock) {
+    form_.CmbBackColor->setCurrentIndex(4);
+    form_.CmbFontColor->setCurrentIndex(11);
+    form_.CmbFontSize->setCurrentIndex(3);
+    form_.CmbSpeed->setCurrentIndex(3);
+    form_.ChkCenter->setChecked(true);
+    form_.ChkHorizontal->setChecked(true);
+    form_.EdtL->setValue(40);
+    EXPECT_THAT(form_.FillVars(),
+                ElementsAre("8388608", "65535", "64", "3", "1", "1", "0", "40", "0"));
+    EXPECT_EQ(form_.EditorBackColor, 0xFFCC66);
+}
+
+TEST_F(FormConversionsTest, SetVarsShowsWhatItCanAndKeepsTheRest) {
+    struct Case {
+        const char* name;
+        TScriptSettings loaded;
+        TScriptSettings readBack;
+    } cases[] = {
+        // Before each case: back colour Red, font colour Lime, size Huge, speed 3.
+        {"font size outside the table", {255, 0x00FF00, 50, '3'}, {255, 0x00FF00, 72, '3'}},
+        {"editor-only back colour", {0x505050, 0x00FF00, 72, '3'}, {255, 0x00FF00, 72, '3'}},
+        {"speed key below 0", {255, 0x00FF00, 72, '/'}, {255, 0x00FF00, 72, '/'}},
+        {"speed key a letter", {255, 0x00FF00, 72, 'A'}, {255, 0x00FF00, 72, '3'}},
+        {"all in the tables",
+         {0x800000, 0x00FFFF, 16, '9', true, false, true, 500, 12},
+         {0x800000, 0x00FFFF, 16, '9', true, false, true, 500, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form_.CmbBackColor->setCurrentIndex(9);
+        form_.CmbFontColor->setCurrentIndex(10);
+        form_.CmbFontSize->setCurrentIndex(4);
+        form_.CmbSpeed->setCurrentIndex(3);
+        QSignalSpy backChanges(form_.CmbBackColor, &QComboBox::currentIndexChanged);
+        QSignalSpy speedChanges(form_.CmbSpeed, &QComboBox::currentIndexChanged);
+        ScriptSettings = c.loaded;
+        form_.SetVars();
+        EXPECT_EQ(backChanges.size(), 0);  // filling the controls runs no handler
+        EXPECT_EQ(speedChanges.size(), 0);
+
+        ScriptSettings = {};
+        form_.GetVars();
+        const TScriptSettings& s = ScriptSettings;
+        const TScriptSettings& e = c.readBack;
+        EXPECT_EQ(std::tie(s.BackColor, s.FontColor, s.FontSize, s.SpeedKey),
+                  std::tie(e.BackColor, e.FontColor, e.FontSize, e.SpeedKey));
+        EXPECT_EQ(std::tie(s.Centered, s.FlipHorizontal, s.FlipVertical, s.LeftMargin,
+                           s.RightMargin),
+                  std::tie(e.Centered, e.FlipHorizontal, e.FlipVertical, e.LeftMargin,
+                           e.RightMargin));
+    }
+    ScriptSettings.SpeedKey = '/';
+    form_.SetVars();
+    EXPECT_EQ(form_.CmbSpeed->currentIndex(), -1);
+}
+
+TEST_F(FormConversionsTest, WritesOneRecordPerStretchWithExactHeaders) {
+    struct Case {
+        const char* name;
+        void (*format)(FormConversionsTest&);
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Hello World, World bold",
+         [](FormConversionsTest& t) {
+             t.SetPlainText("Hello World");
+             t.Format(6, 5, 0xFFFFFF, true);
+         },
+         {"[@$00FFFFFF  !]Hello [!SECTIONEND@]", "[@$00FFFFFFB !]World[!SECTIONEND@]"}},
+        {"one style over several lines",
+         [](FormConversionsTest& t) { t.SetPlainText("one\n\ntwo", 0x0000FF); },
+         {"[@$000000FF  !]one", "", "two[!SECTIONEND@]"}},
+        {"stretches differing only in underline",
+         [](FormConversionsTest& t) {
+             t.SetPlainText("plainlined", 0x00FF00);
+             t.Format(5, 5, 0x00FF00, false, false, true);
+         },
+         {"[@$0000FF00  !]plain[!SECTIONEND@]", "[@$0000FF00  !]lined[!SECTIONEND@]"}},
+        {"worked example",
+         [](FormConversionsTest& t) {
+             t.SetPlainText("Ladies and gentlemen,\nwelcome!", 0x00FFFF);
+             t.Format(22, 8, 0x0000FF, true);
+         },
+         {"[@$0000FFFF  !]Ladies and gentlemen,", "[!SECTIONEND@]",
+          "[@$000000FFB !]welcome![!SECTIONEND@]"}},
+        {"empty text", [](FormConversionsTest& t) { t.SetPlainText(""); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.format(*this);
+        EXPECT_EQ(Save(), c.lines);
+    }
+}
+
+TEST_F(FormConversionsTest, SavingKeepsTheSelectionAndLeavesTheFocusInTheText) {
+    form_.show();
+    QApplication::setActiveWindow(&form_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+    SetPlainText("one two three");
+    Format(4, 3, 0x0000FF, false, true);
+    text_.SetSelStart(2);
+    text_.SetSelLength(7);
+    form_.BtnSave->setFocus();
+
+    EXPECT_EQ(Save().size(), 3u);
+    EXPECT_EQ(text_.SelStart(), 2);
+    EXPECT_EQ(text_.SelLength(), 7);
+    EXPECT_TRUE(form_.MmoText->hasFocus());
+}
+
+TEST_F(FormConversionsTest, SaveThenLoadKeepsTextColoursAndStylesOnTheSameCharacters) {
+    SetPlainText(QString::fromUtf8("Grüße,\nliebe Gäste!\n\n😀 日本語 and more\nend"));
+    Format(3, 9, 0x0000FF, true);          // "ße,\nliebe": a run across a line break
+    Format(13, 7, 0x00FF00, false, true);  // "Gäste!\n" ending with the break
+    Format(21, 5, 0xFF00FF, true, true);   // "😀 日本", a surrogate pair first
+    Format(36, 4, 0x808080);               // the last line's break and "end"
+    const std::vector<Kept> before = KeptOf(text_);
+    StringList list = Save();
+
+    TFormDialog loaded;
+    loaded.StringListToText(list);
+    EXPECT_EQ(loaded.RichText->Text(), text_.Text());
+    EXPECT_EQ(KeptOf(*loaded.RichText), before);
+}
+
+TEST_F(FormConversionsTest, LoadingGivesEveryRunTheFaceAndSizeOfTheFirstCharacter) {
+    SetPlainText("abcdef");
+    TIntFontParams odd = text_.CharAttributes(3);
+    odd.size += 9;
+    odd.underline = true;
+    text_.SetTextAttributes(3, 3, odd);
+    StringList list = Save();
+    text_.Clear();
+    form_.StringListToText(list);
+
+    const TIntFontParams first = text_.CharAttributes(0);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const TIntFontParams a = text_.CharAttributes(i);
+        EXPECT_EQ(std::tie(a.face, a.size), std::tie(first.face, first.size));
+        EXPECT_FALSE(a.underline);
+    }
+    int start = -1;
+    int length = -1;
+    text_.GetStyleRange(0, start, length);
+    EXPECT_EQ(length, 6);
+}
+
+TEST_F(FormConversionsTest, LoadingFollowsTheReadingRulesOnMalformedRunSections) {
+    struct Run {
+        QString text;
+        TColor color;
+        bool bold;
+        bool italic;
+    };
+    struct Case {
+        const char* name;
+        StringList list;
+        std::vector<Run> runs;
+    } cases[] = {
+        {"no headers", {"just some text", "[!SECTIONEND@]", ""}, {}},
+        {"missing end marker",
+         {"[@$000000FFB !]abc", "def"},
+         {{"abc\ndef\n", 0x0000FF, true, false}}},
+        {"garbage between records and before the first",
+         {"intro", "[@$000000FF  !]one[!SECTIONEND@]junk", "more[@$0000ff00 I!]two[!SECTIONEND@]"},
+         {{"one", 0x0000FF, false, false}, {"two", 0x00FF00, false, true}}},
+        {"header at the very end",
+         {"[@$000000FF  !]one[!SECTIONEND@]", "[@$0000FF"},
+         {{"one", 0x0000FF, false, false}}},
+        {"end marker typed in the text",
+         {"[@$000000FF  !]before[!SECTIONEND@]after[!SECTIONEND@]",
+          "[@$00FF0000b !]next[!SECTIONEND@]"},
+         {{"before", 0x0000FF, false, false}, {"next", 0xFF0000, false, false}}},
+        {"header start typed in the text",
+         {"[@$000000FF  !]a [@$ b[!SECTIONEND@]"},
+         {{"a [@$ b", 0x0000FF, false, false}}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetPlainText("old text");
+        form_.StringListToText(c.list);
+        QString expectedText;
+        std::vector<Kept> expected;
+        for (const Run& run : c.runs) {
+            expectedText += run.text;
+            for (QChar ch : run.text) expected.emplace_back(ch, run.color, run.bold, run.italic);
+        }
+        EXPECT_EQ(text_.Text(), expectedText);
+        EXPECT_EQ(KeptOf(text_), expected);
+    }
+}
+
+}  // namespace
