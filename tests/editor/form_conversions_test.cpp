@@ -172,18 +172,17 @@ TEST_F(FormConversionsTest, WritesOneRecordPerStretchWithExactHeaders) {
 
 TEST_F(FormConversionsTest, SavingKeepsTheSelectionAndLeavesTheFocusInTheText) {
     form_.show();
-    QApplication::setActiveWindow(&form_);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
     SetPlainText("one two three");
     Format(4, 3, 0x0000FF, false, true);
     text_.SetSelStart(2);
     text_.SetSelLength(7);
     form_.BtnSave->setFocus();
+    ASSERT_EQ(form_.focusWidget(), form_.BtnSave);
 
     EXPECT_EQ(Save().size(), 3u);
     EXPECT_EQ(text_.SelStart(), 2);
     EXPECT_EQ(text_.SelLength(), 7);
-    EXPECT_TRUE(form_.MmoText->hasFocus());
+    EXPECT_EQ(form_.focusWidget(), form_.MmoText);
 }
 
 TEST_F(FormConversionsTest, SaveThenLoadKeepsTextColoursAndStylesOnTheSameCharacters) {

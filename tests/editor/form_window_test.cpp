@@ -204,6 +204,11 @@ TEST_F(FormWindowTest, TabMovesThroughTheControlsInTheDesignOrder) {
         if (normalized.empty() || normalized.back() != owner) normalized.push_back(owner);
     }
     EXPECT_EQ(normalized, expected);
+
+    // Tab in the text moves on instead of typing a tab character.
+    form_.MmoText->setPlainText("text");
+    QTest::keyClick(form_.MmoText, Qt::Key_Tab);
+    EXPECT_EQ(form_.MmoText->toPlainText(), "text");
 }
 
 TEST_F(FormWindowTest, EnterPressesStartUnlessTheFocusedControlTakesIt) {

@@ -9,6 +9,11 @@ namespace {
 class QtApplicationEnvironment : public testing::Environment {
 public:
     void SetUp() override {
+        // Without any display the widgets still work, drawn off screen.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
         static int argc = 1;
         static char name[] = "lumacue_editor_test";
         static char* argv[] = {name, nullptr};
