@@ -25,6 +25,8 @@ public:
 
     int32_t LineHeight() const { return m_lineHeight; }
     int32_t PointSize() const { return m_pointSize; }
+    // The background pixel as the line bitmap holds it.
+    uint32_t BackgroundPixel() const { return m_backColor.rgb(); }
 
     int32_t Advance(std::string_view character, const RunStyle& style) override;
 

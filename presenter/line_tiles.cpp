@@ -58,7 +58,7 @@ void LoadLineTiles(int64_t first, int64_t last) {
         const QImage& bitmap =
             s_painter->Paint(s_layout, s_layout.screenLines[static_cast<std::size_t>(i)]);
         s_loadedLines.push_back(i);
-        tiles.LoadFromBitmap(&bitmap);
+        tiles.LoadFromBitmap(&bitmap, s_painter->BackgroundPixel());
     }
 }
 

@@ -26,8 +26,10 @@ void DrawLines() {
         LineTiles[static_cast<std::size_t>(i)].Draw(0, float(visible.TopOf(i, LineHeight)),
                                                     TileWidth, TileHeight);
     }
-    // A screenful either side stays loaded, so a change of direction paints nothing new.
-    ReleaseLineTilesOutside(visible.first - visible.Count(), visible.last + visible.Count());
+    // A screenful either side stays loaded: the lines painted ahead at the start, and those
+    // that a change of direction brings back.
+    const int64_t screenful = ScreenHeight / LineHeight + 2;
+    ReleaseLineTilesOutside(visible.first - screenful, visible.last + screenful);
 }
 
 void EndOnWindowClosed() {

@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -32,7 +33,7 @@ TOpenGLTileBitmap::~TOpenGLTileBitmap() {
     FreeTextures();
 }
 
-void TOpenGLTileBitmap::LoadFromBitmap(const QImage* bitmap) {
+void TOpenGLTileBitmap::LoadFromBitmap(const QImage* bitmap, std::optional<uint32_t> blank) {
     FreeTextures();
     m_grid = {};
     m_width = m_height = 0;
@@ -49,15 +50,22 @@ void TOpenGLTileBitmap::LoadFromBitmap(const QImage* bitmap) {
     const BgraRows rows{copy.constBits(), copy.bytesPerLine(), m_width, m_height};
 
     auto buffer = std::make_unique<uint8_t[]>(kTileBufferBytes);
-    m_textures.resize(static_cast<std::size_t>(m_grid.TileCount()));
-    glGenTextures(static_cast<GLsizei>(m_textures.size()), m_textures.data());
+    m_textures.assign(static_cast<std::size_t>(m_grid.TileCount()), 0);
     glEnable(GL_TEXTURE_2D);
     for (int32_t i = 0; i < m_grid.TileCount(); ++i) {
+        if (blank && TileIsBlank(rows, m_grid, i, *blank)) continue;
+        GLuint& texture = m_textures[static_cast<std::size_t>(i)];
+        glGenTextures(1, &texture);
         CutTile(rows, m_grid, i, buffer.get());
-        glBindTexture(GL_TEXTURE_2D, m_textures[static_cast<std::size_t>(i)]);
+        glBindTexture(GL_TEXTURE_2D, texture);
         glTexImage2D(GL_TEXTURE_2D, 0, 4, TileWidth, TileHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                      buffer.get());
     }
+}
+
+std::size_t TOpenGLTileBitmap::UploadedCount() const {
+    return static_cast<std::size_t>(std::count_if(m_textures.begin(), m_textures.end(),
+                                                  [](uint32_t name) { return name != 0; }));
 }
 
 void TOpenGLTileBitmap::Draw(float x, float y, float tileW, float tileH) const {
@@ -65,9 +73,10 @@ void TOpenGLTileBitmap::Draw(float x, float y, float tileW, float tileH) const {
     glEnable(GL_TEXTURE_2D);
     for (int32_t r = 0; r < m_grid.Rows; ++r) {
         for (int32_t c = 0; c < m_grid.Columns; ++c) {
+            const uint32_t texture = m_textures[static_cast<std::size_t>(r * m_grid.Columns + c)];
+            if (texture == 0) continue;
             const TileQuad quad = TileQuadOf(m_width, m_height, c, r, x, y, tileW, tileH);
-            glBindTexture(GL_TEXTURE_2D,
-                          m_textures[static_cast<std::size_t>(r * m_grid.Columns + c)]);
+            glBindTexture(GL_TEXTURE_2D, texture);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
@@ -87,6 +96,7 @@ void TOpenGLTileBitmap::Draw(float x, float y, float tileW, float tileH) const {
 }
 
 void TOpenGLTileBitmap::FreeTextures() {
+    // Name 0 (a blank tile) is skipped by glDeleteTextures.
     if (!m_textures.empty()) {
         glDeleteTextures(static_cast<GLsizei>(m_textures.size()), m_textures.data());
     }

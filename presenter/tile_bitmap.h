@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "presenter/tile_cutting.h"
@@ -20,8 +21,10 @@ public:
     ~TOpenGLTileBitmap();
 
     // Replaces all textures with the tiles of `bitmap`. A null or empty bitmap leaves none.
-    // The bitmap stays the caller's.
-    void LoadFromBitmap(const QImage* bitmap);
+    // Tiles made only of the pixel value `blank` (0xAARRGGBB as QImage holds it) get no texture
+    // and are not drawn: for a screen cleared to that colour they would change nothing and cost
+    // memory and fill time. The bitmap stays the caller's.
+    void LoadFromBitmap(const QImage* bitmap, std::optional<uint32_t> blank = std::nullopt);
 
     // Draws the grid with the bitmap's top-left corner at (x, y), a whole tile measuring
     // tileW x tileH. Partial tiles cover only the bitmap's own pixels. Nothing without textures.
@@ -30,13 +33,14 @@ public:
     void FreeTextures();
 
     bool Loaded() const { return !m_textures.empty(); }
+    std::size_t UploadedCount() const;
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
     TileGrid Grid() const { return m_grid; }
     const std::vector<uint32_t>& Textures() const { return m_textures; }
 
 private:
-    std::vector<uint32_t> m_textures;  // row-major: tile (c, r) is r * Columns + c
+    std::vector<uint32_t> m_textures;  // row-major: tile (c, r) is r * Columns + c; 0 blank
     TileGrid m_grid;
     int32_t m_width = 0;
     int32_t m_height = 0;

@@ -24,6 +24,22 @@ void CutTile(const BgraRows& bitmap, const TileGrid& grid, int32_t tileIndex, ui
     }
 }
 
+bool TileIsBlank(const BgraRows& bitmap, const TileGrid& grid, int32_t tileIndex, uint32_t pixel) {
+    const int32_t x0 = (tileIndex % grid.Columns) * TileWidth;
+    const int32_t y0 = (tileIndex / grid.Columns) * TileHeight;
+    const int32_t xEnd = std::min(x0 + TileWidth, bitmap.width);
+    const int32_t yEnd = std::min(y0 + TileHeight, bitmap.height);
+    for (int32_t y = y0; y < yEnd; ++y) {
+        const uint8_t* row = bitmap.bits + y * bitmap.bytesPerLine;
+        for (int32_t x = x0; x < xEnd; ++x) {
+            uint32_t value = 0;
+            std::memcpy(&value, row + std::ptrdiff_t{x} * 4, sizeof value);
+            if (value != pixel) return false;
+        }
+    }
+    return true;
+}
+
 TileQuad TileQuadOf(int32_t width, int32_t height, int32_t column, int32_t row, float x, float y,
                     float tileW, float tileH) {
     const float coveredColumns = float(std::min(TileWidth, width - column * TileWidth));

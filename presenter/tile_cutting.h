@@ -37,6 +37,12 @@ struct BgraRows {
 // low rows in the last row).
 void CutTile(const BgraRows& bitmap, const TileGrid& grid, int32_t tileIndex, uint8_t* buffer);
 
+// TileIsBlank()
+// True when every pixel of tile `tileIndex` is the 32-bit value `pixel` (as the bitmap holds it
+// in memory). Such a tile need not be uploaded where the screen beneath already shows that
+// colour.
+bool TileIsBlank(const BgraRows& bitmap, const TileGrid& grid, int32_t tileIndex, uint32_t pixel);
+
 // One tile's quad and the part of its texture that shows. The top edge is always at t = 1.
 struct TileQuad {
     float left = 0, top = 0, right = 0, bottom = 0;

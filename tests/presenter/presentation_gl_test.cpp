@@ -264,6 +264,16 @@ TEST_F(PresentationGlTest, TileBitmapUploadsItsTilesAndReplacesThem) {
             EXPECT_FALSE(glIsTexture(name)) << name;
         }
     }
+    QImage partlyBlank(300, 100, QImage::Format_RGB32);
+    partlyBlank.fill(qRgb(1, 2, 3));
+    partlyBlank.setPixel(200, 50, qRgb(9, 9, 9));
+    tiles.LoadFromBitmap(&partlyBlank, qRgb(1, 2, 3));
+    ASSERT_EQ(tiles.Textures().size(), 3u);
+    EXPECT_EQ(tiles.Textures()[0], 0u);
+    EXPECT_NE(tiles.Textures()[1], 0u);
+    EXPECT_EQ(tiles.Textures()[2], 0u);
+    EXPECT_EQ(tiles.UploadedCount(), 1u);
+
     const QImage empty(0, 5, QImage::Format_RGB32);
     for (const QImage* none : {static_cast<const QImage*>(nullptr), &empty}) {
         tiles.LoadFromBitmap(none);

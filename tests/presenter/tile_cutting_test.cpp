@@ -91,6 +91,21 @@ TEST(CutTile, LaysOutTheNarrowAndShortCases) {
     EXPECT_EQ(Texel(last, 0, 67), (std::array<uint8_t, 4>{}));
 }
 
+TEST(TileIsBlank, FindsTilesOfOnlyTheBackgroundPixel) {
+    // 300 x 200 of one value, with one differing pixel in tile (1, 1) and one in tile (2, 0).
+    std::vector<uint32_t> pixels(300 * 200, 0xFF808080u);
+    pixels[150 * 300 + 130] = 0xFF808081u;
+    pixels[127 * 300 + 299] = 0xFF000000u;
+    const BgraRows rows{reinterpret_cast<const uint8_t*>(pixels.data()), 300 * 4, 300, 200};
+    const TileGrid grid = TileGridOf(300, 200);
+    std::vector<bool> blank;
+    for (int32_t i = 0; i < grid.TileCount(); ++i) {
+        blank.push_back(TileIsBlank(rows, grid, i, 0xFF808080u));
+    }
+    EXPECT_EQ(blank, (std::vector<bool>{true, true, false, true, false, true}));
+    EXPECT_FALSE(TileIsBlank(rows, grid, 0, 0xFF000000u));
+}
+
 TEST(TileQuadOf, PlacesTheGridAndCoversOnlyTheBitmap) {
     // 300 x 200 at (0, 10): three columns (the last 44 wide), two rows (the last 72 high).
     struct Case {
