@@ -1,0 +1,76 @@
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+#include <stdexcept>
+
+#include "editor/form_dialog.h"
+#include "editor/help_page.h"
+#include "platform/desktop.h"
+
+namespace {
+
+// Start saves through the user's save path but must not count as the user's save: the file
+// name and the modified flag are put back however the save and the launch end.
+class TKeptFileState {
+public:
+    explicit TKeptFileState(TFormDialog& form)
+        : m_form(form), m_fileName(form.CurrentFileName), m_modified(form.TextModified) {}
+    ~TKeptFileState() {
+        m_form.CurrentFileName = m_fileName;
+        m_form.TextModified = m_modified;
+    }
+    TKeptFileState(const TKeptFileState&) = delete;
+    TKeptFileState& operator=(const TKeptFileState&) = delete;
+
+private:
+    TFormDialog& m_form;
+    QString m_fileName;
+    bool m_modified;
+};
+
+}  // namespace
+
+void TFormDialog::SetDesktopActions(TDesktopActions actions) {
+    m_desktopActions = std::move(actions);
+}
+
+// Saves the script to TempScriptFile and presents it in a second process of this program. Start
+// stays disabled for the timer's five seconds after a launch; when nothing was launched because
+// the save failed, it comes back at once.
+void TFormDialog::BtnStartClick() {
+    BtnStart->setEnabled(false);
+    std::string scriptPath;
+    try {
+        const TKeptFileState kept(*this);
+        CurrentFileName = QFile::decodeName(TempScriptFile.c_str());
+        if (!DoSaveText()) throw std::runtime_error("There is no file to present the script from.");
+        scriptPath = QFile::encodeName(CurrentFileName).toStdString();
+    } catch (...) {
+        BtnStart->setEnabled(true);
+        throw;
+    }
+    TmrEnable->start();
+    const std::string program = OwnExecutablePath();
+    if (!ExecProcess(program, {scriptPath, "/A"})) {
+        throw std::runtime_error("Could not start the presentation (" + program + ").");
+    }
+}
+
+// Each argument reaches the program as it stands: no shell and no quoting, so a path with blanks
+// or quotes arrives whole.
+bool TFormDialog::ExecProcess(const std::string& program,
+                              const std::vector<std::string>& arguments) {
+    return m_desktopActions.launch(program, arguments);
+}
+
+void TFormDialog::TmrEnableTimer() {
+    TmrEnable->stop();
+    BtnStart->setEnabled(true);
+}
+
+void TFormDialog::Label14Click() {
+    const std::string address = HelpPageAddress();
+    if (!m_desktopActions.openAddress(address)) {
+        throw std::runtime_error("Could not open " + address + ".");
+    }
+}

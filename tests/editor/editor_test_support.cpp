@@ -1,0 +1,93 @@
+#include "tests/editor/editor_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTextEdit>
+#include <fstream>
+#include <sstream>
+
+#include "editor/error_box.h"
+#include "editor/rich_text_control.h"
+
+TSaveAnswer TScriptedPrompts::AskSaveText() {
+    ++questionsAsked;
+    if (saveAnswers.empty()) {
+        ADD_FAILURE() << "the unsaved-changes question was not expected";
+        return TSaveAnswer::Cancel;
+    }
+    const TSaveAnswer answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QString> TScriptedPrompts::ChooseScriptToOpen() {
+    ++openDialogsShown;
+    if (openChoices.empty()) {
+        ADD_FAILURE() << "the open dialog was not expected";
+        return std::nullopt;
+    }
+    const std::optional<QString> choice = openChoices.front();
+    openChoices.pop_front();
+    return choice;
+}
+
+std::optional<QString> TScriptedPrompts::ChooseScriptToSave() {
+    ++saveDialogsShown;
+    if (saveChoices.empty()) {
+        ADD_FAILURE() << "the save dialog was not expected";
+        return std::nullopt;
+    }
+    const std::optional<QString> choice = saveChoices.front();
+    saveChoices.pop_front();
+    return choice;
+}
+
+TEditorHarness::TEditorHarness() {
+    m_form = std::make_unique<TFormDialog>();
+    auto scripted = std::make_unique<TScriptedPrompts>();
+    prompts = scripted.get();
+    m_form->SetUserPrompts(std::move(scripted));
+    TDesktopActions actions;
+    actions.launch = [this](const std::string& program, const std::vector<std::string>& arguments) {
+        launches.push_back({program, arguments});
+        if (onLaunch) onLaunch(launches.back());
+        return launchSucceeds;
+    };
+    actions.openAddress = [this](const std::string& address) {
+        openedAddresses.push_back(address);
+        return openSucceeds;
+    };
+    m_form->SetDesktopActions(std::move(actions));
+    m_form->show();
+    QApplication::processEvents();
+}
+
+void TEditorHarness::Type(const QString& keys) { QTest::keyClicks(m_form->MmoText, keys); }
+
+TErrorRecorder::TErrorRecorder() {
+    SetErrorReporter([this](const std::string& message) { messages.push_back(message); });
+}
+
+TErrorRecorder::~TErrorRecorder() { SetErrorReporter({}); }
+
+std::vector<TIntFontParams> CharacterAttributes(const TRichTextControl& control) {
+    std::vector<TIntFontParams> attributes;
+    for (int position = 0; position < control.TextLength(); ++position) {
+        attributes.push_back(control.CharAttributes(position));
+    }
+    return attributes;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/form_dialog.h"
+#include "editor/rich_text_control.h"
+#include "editor/user_prompts.h"
+
+// Tests that use these link qt_application_environment.cpp, which makes the QApplication.
+
+// TScriptedPrompts
+// Answers the window's questions from queues the test fills, and counts what was asked. An
+// unexpected question fails the test and is answered Cancel.
+class TScriptedPrompts : public TUserPrompts {
+public:
+    std::deque<TSaveAnswer> saveAnswers;
+    std::deque<std::optional<QString>> openChoices;
+    std::deque<std::optional<QString>> saveChoices;
+    int questionsAsked = 0;
+    int openDialogsShown = 0;
+    int saveDialogsShown = 0;
+
+    TSaveAnswer AskSaveText() override;
+    std::optional<QString> ChooseScriptToOpen() override;
+    std::optional<QString> ChooseScriptToSave() override;
+};
+
+// TErrorRecorder
+// Collects the messages that would have gone to the error box while it lives.
+class TErrorRecorder {
+public:
+    TErrorRecorder();
+    ~TErrorRecorder();
+    TErrorRecorder(const TErrorRecorder&) = delete;
+    TErrorRecorder& operator=(const TErrorRecorder&) = delete;
+
+    std::vector<std::string> messages;
+};
+
+// A launch the window asked the desktop for.
+struct TLaunchRequest {
+    std::string program;
+    std::vector<std::string> arguments;
+};
+
+// TEditorHarness
+// A shown editor window whose questions come from `prompts` and whose launches and opened
+// addresses are recorded instead of happening.
+class TEditorHarness {
+public:
+    TEditorHarness();
+
+    TFormDialog& form() { return *m_form; }
+    TRichTextControl& text() { return *m_form->RichText; }
+    // Key presses into the text control, as the user types them.
+    void Type(const QString& keys);
+
+    TScriptedPrompts* prompts = nullptr;
+    std::vector<TLaunchRequest> launches;
+    bool launchSucceeds = true;
+    // Runs inside the launch, while the window is still in Start.
+    std::function<void(const TLaunchRequest&)> onLaunch;
+    std::vector<std::string> openedAddresses;
+    bool openSucceeds = true;
+
+private:
+    std::unique_ptr<TFormDialog> m_form;
+};
+
+// The attributes of every character of the control's text, in order.
+std::vector<TIntFontParams> CharacterAttributes(const TRichTextControl& control);
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);

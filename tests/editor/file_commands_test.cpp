@@ -1,0 +1,281 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include "script/script_file.h"
+#include "tests/editor/editor_test_support.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+// What the user can see of the editor and what the file commands track.
+struct TEditorState {
+    QString text;
+    std::vector<TIntFontParams> attributes;
+    int backColor, fontColor, fontSize, speed;
+    bool centered, flipHorizontal;
+    int leftMargin;
+    QString fileName;
+    bool modified;
+
+    bool operator==(const TEditorState&) const = default;
+};
+
+TEditorState StateOf(TEditorHarness& editor) {
+    TFormDialog& form = editor.form();
+    return {editor.text().Text(),           CharacterAttributes(editor.text()),
+            form.CmbBackColor->currentIndex(), form.CmbFontColor->currentIndex(),
+            form.CmbFontSize->currentIndex(),  form.CmbSpeed->currentIndex(),
+            form.ChkCenter->isChecked(),       form.ChkHorizontal->isChecked(),
+            form.EdtL->value(),                form.CurrentFileName,
+            form.TextModified};
+}
+
+class FileCommandsTest : public ::testing::Test {
+protected:
+    QString PathIn(const QString& name) const { return m_folder.filePath(name); }
+    QStringList FilesInFolder() const { return QDir(m_folder.path()).entryList(QDir::Files); }
+
+    QTemporaryDir m_folder;
+    TErrorRecorder m_errors;
+};
+
+TEST_F(FileCommandsTest, NewWithoutTypingAsksNothingAndKeepsTheSettings) {
+    TEditorHarness editor;
+    editor.form().CurrentFileName = PathIn("talk.tpt");
+    editor.form().CmbFontSize->setCurrentIndex(4);
+    editor.form().ChkCenter->setChecked(true);
+
+    editor.form().BtnNew->click();
+
+    EXPECT_EQ(editor.prompts->questionsAsked, 0);
+    EXPECT_EQ(editor.text().Text(), "");
+    EXPECT_TRUE(editor.form().CurrentFileName.isEmpty());
+    EXPECT_FALSE(editor.form().TextModified);
+    EXPECT_EQ(editor.form().CmbFontSize->currentIndex(), 4);
+    EXPECT_TRUE(editor.form().ChkCenter->isChecked());
+}
+
+// New after typing: what each answer to the question, and to the save dialog it may open, does.
+TEST_F(FileCommandsTest, NewAfterTypingFollowsTheAnswer) {
+    struct Case {
+        const char* name;
+        TSaveAnswer answer;
+        bool hasFileName;
+        std::optional<QString> saveDialogChoice;
+        bool cleared;
+        bool modifiedAfter;
+        int saveDialogs;
+        bool written;
+    } cases[] = {
+        {"Yes, no name, save dialog cancelled", TSaveAnswer::Yes, false, std::nullopt, false, true,
+         1, false},
+        {"Yes, no name, name chosen", TSaveAnswer::Yes, false, "chosen.tpt", true, false, 1, true},
+        {"Yes with a name", TSaveAnswer::Yes, true, std::nullopt, true, false, 0, true},
+        {"No", TSaveAnswer::No, true, std::nullopt, true, true, 0, false},
+        {"Cancel", TSaveAnswer::Cancel, true, std::nullopt, false, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        TEditorHarness editor;
+        const QString ownFile = folder.filePath("own.tpt");
+        if (c.hasFileName) editor.form().CurrentFileName = ownFile;
+        editor.prompts->saveAnswers = {c.answer};
+        if (!c.hasFileName) {
+            editor.prompts->saveChoices = {c.saveDialogChoice
+                                               ? std::optional(folder.filePath(*c.saveDialogChoice))
+                                               : std::nullopt};
+        }
+        editor.text().Clear();
+        editor.Type("Hello");
+
+        editor.form().BtnNew->click();
+
+        EXPECT_EQ(editor.prompts->questionsAsked, 1);
+        EXPECT_EQ(editor.prompts->saveDialogsShown, c.saveDialogs);
+        EXPECT_EQ(editor.text().Text(), c.cleared ? "" : "Hello");
+        EXPECT_EQ(editor.form().TextModified, c.modifiedAfter);
+        EXPECT_EQ(editor.form().CurrentFileName.isEmpty(), c.cleared || !c.hasFileName);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), c.written ? 1 : 0);
+    }
+}
+
+TEST_F(FileCommandsTest, NewAfterNoAsksAgainAlthoughTheTextIsEmpty) {
+    TEditorHarness editor;
+    editor.Type("x");
+    editor.prompts->saveAnswers = {TSaveAnswer::No, TSaveAnswer::Cancel};
+
+    editor.form().BtnNew->click();
+    editor.form().BtnNew->click();
+
+    EXPECT_EQ(editor.prompts->questionsAsked, 2);
+}
+
+TEST_F(FileCommandsTest, SaveWithoutANameAsksForOneAndWritesSettingsAndRuns) {
+    TEditorHarness editor;
+    TFormDialog& form = editor.form();
+    form.CmbFontColor->setCurrentIndex(11);
+    form.CmbSpeed->setCurrentIndex(3);
+    form.ChkHorizontal->setChecked(true);
+    form.EdtL->setValue(40);
+    editor.text().Clear();
+    editor.Type("Hi");
+    editor.prompts->saveChoices = {PathIn("talk")};
+
+    form.BtnSave->click();
+
+    EXPECT_THAT(m_errors.messages, IsEmpty());
+    EXPECT_EQ(editor.prompts->saveDialogsShown, 1);
+    EXPECT_EQ(form.CurrentFileName, PathIn("talk"));
+    EXPECT_FALSE(form.TextModified);
+    EXPECT_THAT(ReadScriptFile(PathIn("talk").toStdString()),
+                ElementsAre("0", "65535", "46", "3", "0", "1", "0", "40", "0",
+                            "[@$00FFFFFF  !]Hi[!SECTIONEND@]"));
+
+    // Once named, Save writes there without asking.
+    editor.Type("!");
+    form.BtnSave->click();
+    EXPECT_EQ(editor.prompts->saveDialogsShown, 1);
+    EXPECT_THAT(ReadScriptFile(PathIn("talk").toStdString()).back(),
+                HasSubstr("Hi![!SECTIONEND@]"));
+}
+
+TEST_F(FileCommandsTest, SaveAsCancelledWritesNothingAndKeepsTheName) {
+    TEditorHarness editor;
+    WriteFileBytes(PathIn("own.tpt").toStdString(), "untouched");
+    editor.form().CurrentFileName = PathIn("own.tpt");
+    editor.Type("x");
+    editor.prompts->saveChoices = {std::nullopt};
+
+    editor.form().BtnSaveAs->click();
+
+    EXPECT_EQ(editor.prompts->saveDialogsShown, 1);
+    EXPECT_EQ(ReadFileBytes(PathIn("own.tpt").toStdString()), "untouched");
+    EXPECT_THAT(FilesInFolder(), ElementsAre("own.tpt"));
+    EXPECT_EQ(editor.form().CurrentFileName, PathIn("own.tpt"));
+    EXPECT_TRUE(editor.form().TextModified);
+}
+
+TEST_F(FileCommandsTest, FailedSaveIsReportedAndTheTextStaysModified) {
+    TEditorHarness editor;
+    const QString unwritable = PathIn("no such folder/talk.tpt");
+    editor.Type("x");
+    editor.prompts->saveChoices = {unwritable};
+
+    editor.form().BtnSaveAs->click();
+
+    ASSERT_EQ(m_errors.messages.size(), 1u);
+    EXPECT_THAT(m_errors.messages[0], HasSubstr(unwritable.toStdString()));
+    EXPECT_TRUE(editor.form().TextModified);
+    EXPECT_EQ(editor.form().CurrentFileName, unwritable);
+}
+
+TEST_F(FileCommandsTest, LoadRestoresWhatWasSaved) {
+    TEditorHarness saved;
+    saved.form().CmbBackColor->setCurrentIndex(4);
+    saved.form().CmbFontSize->setCurrentIndex(3);
+    saved.form().ChkCenter->setChecked(true);
+    saved.text().Clear();
+    saved.Type("Ladies and gentlemen,");
+    saved.text().SetSelStart(7);
+    saved.text().SetSelLength(3);
+    saved.form().CmbTextColor->setCurrentIndex(9);
+    saved.form().BtnBold->click();
+    saved.prompts->saveChoices = {PathIn("talk.tpt")};
+    saved.form().BtnSaveAs->click();
+    const TEditorState expected = StateOf(saved);
+
+    TEditorHarness loaded;
+    loaded.prompts->openChoices = {PathIn("talk.tpt")};
+    loaded.form().BtnLoad->click();
+
+    EXPECT_THAT(m_errors.messages, IsEmpty());
+    EXPECT_EQ(StateOf(loaded), expected);
+    EXPECT_FALSE(loaded.form().TextModified);
+    EXPECT_EQ(loaded.form().CurrentFileName, PathIn("talk.tpt"));
+}
+
+// Whatever stops a load, the editor keeps its text, formatting, settings and file state.
+TEST_F(FileCommandsTest, LoadThatStopsChangesNothing) {
+    const QString eightLines = PathIn("eight.tpt");
+    WriteFileBytes(eightLines.toStdString(), "255\r\n0\r\n64\r\n3\r\n1\r\n1\r\n1\r\n40\r\n");
+    QDir(m_folder.path()).mkdir("folder.tpt");
+    struct Case {
+        const char* name;
+        TSaveAnswer answer;
+        std::optional<QString> choice;
+        int openDialogs;
+        bool reported;
+    } cases[] = {
+        {"Cancel in the question", TSaveAnswer::Cancel, std::nullopt, 0, false},
+        {"open dialog cancelled", TSaveAnswer::No, std::nullopt, 1, false},
+        {"missing file", TSaveAnswer::No, PathIn("missing.tpt"), 1, false},
+        {"folder", TSaveAnswer::No, PathIn("folder.tpt"), 1, false},
+        {"fewer than nine lines", TSaveAnswer::No, eightLines, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_errors.messages.clear();
+        TEditorHarness editor;
+        editor.form().CmbSpeed->setCurrentIndex(8);
+        editor.form().CurrentFileName = PathIn("own.tpt");
+        editor.Type("keep");
+        editor.prompts->saveAnswers = {c.answer};
+        if (c.openDialogs > 0) editor.prompts->openChoices = {c.choice};
+        const TEditorState before = StateOf(editor);
+
+        editor.form().BtnLoad->click();
+
+        EXPECT_EQ(editor.prompts->openDialogsShown, c.openDialogs);
+        EXPECT_EQ(StateOf(editor), before);
+        EXPECT_EQ(m_errors.messages.size(), c.reported ? 1u : 0u);
+    }
+}
+
+// Only keys that type count as changes; caret moves, formatting and settings do not, so New
+// goes on without asking after them.
+TEST_F(FileCommandsTest, OnlyTypingMarksTheTextModified) {
+    struct Case {
+        const char* name;
+        std::function<void(TEditorHarness&)> act;
+        bool modified;
+    } cases[] = {
+        {"letter", [](TEditorHarness& e) { e.Type("a"); }, true},
+        {"Backspace", [](TEditorHarness& e) { QTest::keyClick(e.form().MmoText, Qt::Key_Backspace); },
+         true},
+        {"Enter", [](TEditorHarness& e) { QTest::keyClick(e.form().MmoText, Qt::Key_Return); }, true},
+        {"arrow", [](TEditorHarness& e) { QTest::keyClick(e.form().MmoText, Qt::Key_Right); }, false},
+        {"Bold", [](TEditorHarness& e) { e.form().BtnBold->click(); }, false},
+        {"text colour",
+         [](TEditorHarness& e) { QTest::keyClick(e.form().CmbTextColor, Qt::Key_Down); }, false},
+        {"back colour",
+         [](TEditorHarness& e) { QTest::keyClick(e.form().CmbBackColor, Qt::Key_Down); }, false},
+        {"margin", [](TEditorHarness& e) { e.form().EdtR->setValue(20); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEditorHarness editor;
+        editor.text().SelectAll();
+        c.act(editor);
+        EXPECT_EQ(editor.form().TextModified, c.modified);
+        if (!c.modified) {
+            editor.form().BtnNew->click();
+            EXPECT_EQ(editor.prompts->questionsAsked, 0);
+            EXPECT_EQ(editor.text().Text(), "");
+        }
+    }
+}
+
+}  // namespace
