@@ -1,5 +1,7 @@
 #include "script/run_records.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <optional>
 
@@ -61,6 +63,20 @@ std::vector<EditorRun> ReadEditorRuns(const StringList& runSection) {
 
 namespace {
 
+// A change applies where no later change has a position at or before its own; the ones that
+// never apply (two headers in a row, or a header that surfaced left of an earlier one) go.
+std::vector<TColorChange> WithoutOverriddenChanges(std::vector<TColorChange> changes) {
+    std::vector<TColorChange> kept;
+    int32_t firstLaterPosition = INT32_MAX;
+    for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
+        if (change->Position >= firstLaterPosition) continue;
+        firstLaterPosition = change->Position;
+        kept.push_back(*change);
+    }
+    std::reverse(kept.begin(), kept.end());
+    return kept;
+}
+
 // Streams the shown text out of the markup. A header found at the junction of earlier output
 // and later input is found too, just as a fresh search of the whole remaining text would.
 class MarkupSeparator {
@@ -74,7 +90,7 @@ public:
         }
         SeparatedScript result;
         result.lines = SplitLines(m_output);
-        result.changes = std::move(m_changes);
+        result.changes = WithoutOverriddenChanges(std::move(m_changes));
         return result;
     }
 

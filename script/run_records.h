@@ -65,7 +65,7 @@ struct TColorChange {
 
 struct SeparatedScript {
     StringList lines;                   // the text to show, headers and end markers removed
-    std::vector<TColorChange> changes;  // in ascending Position
+    std::vector<TColorChange> changes;  // in strictly ascending Position
 };
 
 // SeparateRunMarkup()
@@ -73,7 +73,9 @@ struct SeparatedScript {
 // directly before "[@", then take every "[@$" as a 15-character header, removing it and noting
 // the change at the position where its text begins in the remaining text (CR LF after every
 // line). Text after an end marker stays with the previous run; text before the first header
-// has no change and keeps the default font.
+// has no change and keeps the default font. Where headers follow each other, the later one
+// decides: a change that a later one overrides at every position is left out, so a character's
+// style is that of the last change at or before its position.
 //   {"[@$00FFFFFF  !]Hello[!SECTIONEND@]", "[@$000000FFB !]World[!SECTIONEND@]"}
 //   -> lines {"HelloWorld"}, changes {1: white}, {6: red bold}
 SeparatedScript SeparateRunMarkup(const StringList& runSection);
