@@ -58,12 +58,21 @@ std::vector<pid_t> PresentationsOf(const std::string& script) {
     return found;
 }
 
-// Visible windows of the whole screen's size other than the editor's.
+std::string RootWindow() {
+    const std::string report = RunCommand({"xwininfo", "-root"});
+    const auto at = report.find("Window id: ");
+    if (at == std::string::npos) return "";
+    return std::to_string(std::stoul(report.substr(at + 11), nullptr, 16));
+}
+
+// Visible windows of the whole screen's size other than the editor's and the screen itself.
 std::vector<std::string> FullScreenWindows(const std::string& editorWindow) {
+    const std::string root = RootWindow();
     std::vector<std::string> found;
     for (const std::string& window : VisibleWindows("")) {
         const WindowGeometry size = WindowSize(window);
-        if (window != editorWindow && size.width == 1920 && size.height == 1080) {
+        if (window != editorWindow && window != root && size.width == 1920 &&
+            size.height == 1080) {
             found.push_back(window);
         }
     }
@@ -97,7 +106,7 @@ void ClickInEditor(const std::string& window, TPoint point) {
 // Esc to the full-screen window; the process must end with exit code 0.
 void EndWithEsc(pid_t presentation, const std::string& editorWindow) {
     const std::vector<std::string> fullScreen = FullScreenWindows(editorWindow);
-    if (!fullScreen.empty()) RunCommand({"xdotool", "windowfocus", fullScreen[0]});
+    if (!fullScreen.empty()) RunCommand({"xdotool", "windowfocus", "--sync", fullScreen[0]});
     RunCommand({"xdotool", "key", "Escape"});
     std::optional<int> exitCode;
     EXPECT_TRUE(
