@@ -36,7 +36,9 @@ void SetItemIndex(QComboBox* list, int item) {
     if (item >= -1 && item < list->count()) list->setCurrentIndex(item);
 }
 
-int32_t MarginOf(const QSpinBox* edit) { return ReadInteger(edit->text().toStdString()); }
+int32_t MarginOf(const QSpinBox* edit) {
+    return ReadInteger(edit->text().toStdString());
+}
 
 }  // namespace
 

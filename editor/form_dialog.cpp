@@ -101,8 +101,8 @@ QPushButton* MakeButton(QWidget* parent, const char* text, const QRect& place) {
     return button;
 }
 
-constexpr std::array<std::string_view, 8> kLineSpacingNames = {
-    "Single", "1.5", "Double", "2.5", "Triple", "3.5", "Quad", "4.5"};
+constexpr std::array<std::string_view, 8> kLineSpacingNames = {"Single", "1.5", "Double", "2.5",
+                                                               "Triple", "3.5", "Quad",   "4.5"};
 
 constexpr std::array<std::string_view, 10> kSpeedNames = {
     "0 - Very slow", "1", "2", "3", "4", "5 - Normal", "6", "7", "8", "9 - Fastest"};
@@ -195,10 +195,10 @@ QTimer* MakeTimer(QObject* parent, int interval) {
 
 void SetTabOrders(TFormDialog& form) {
     const std::initializer_list<QWidget*> chain = {
-        form.CmbBackColor, form.CmbFontColor, form.CmbFontSize, form.ChkCenter, form.ComboBox1,
-        form.CmbSpeed,     form.ChkHorizontal, form.ChkVertical, form.EdtL,     form.EdtR,
-        form.MmoText,      form.BtnBold,      form.BtnItalic,   form.CmbTextColor, form.BtnSave,
-        form.BtnLoad,      form.BtnNew,       form.BtnSaveAs,   form.BtnStart};
+        form.CmbBackColor, form.CmbFontColor,  form.CmbFontSize, form.ChkCenter,    form.ComboBox1,
+        form.CmbSpeed,     form.ChkHorizontal, form.ChkVertical, form.EdtL,         form.EdtR,
+        form.MmoText,      form.BtnBold,       form.BtnItalic,   form.CmbTextColor, form.BtnSave,
+        form.BtnLoad,      form.BtnNew,        form.BtnSaveAs,   form.BtnStart};
     QWidget* previous = nullptr;
     for (QWidget* widget : chain) {
         if (previous != nullptr) QWidget::setTabOrder(previous, widget);
@@ -209,7 +209,8 @@ void SetTabOrders(TFormDialog& form) {
 // Every handler runs guarded: an error that leaves it goes to the error box.
 template <class Sender, class Signal>
 void Bind(TFormDialog& form, Sender* sender, Signal signal, void (TFormDialog::*handler)()) {
-    QObject::connect(sender, signal, &form, [&form, handler] { Guarded([&] { (form.*handler)(); }); });
+    QObject::connect(sender, signal, &form,
+                     [&form, handler] { Guarded([&] { (form.*handler)(); }); });
 }
 
 void ConnectHandlers(TFormDialog& form) {

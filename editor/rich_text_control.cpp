@@ -49,7 +49,8 @@ std::vector<StyledSpan> SpansOf(const QTextBlock& block, const ParamsOfFormat& p
     };
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        if (fragment.isValid()) add(fragment.position(), fragment.length(), paramsOf(fragment.charFormat()));
+        if (fragment.isValid())
+            add(fragment.position(), fragment.length(), paramsOf(fragment.charFormat()));
     }
     const QTextBlock next = block.next();
     if (next.isValid()) add(block.position() + block.length() - 1, 1, paramsOf(next.charFormat()));
@@ -142,9 +143,13 @@ void TRichTextControl::Clear() {
     m_edit->setCurrentCharFormat(caretFormat);
 }
 
-int TRichTextControl::TextLength() const { return m_edit->document()->characterCount() - 1; }
+int TRichTextControl::TextLength() const {
+    return m_edit->document()->characterCount() - 1;
+}
 
-int TRichTextControl::SelStart() const { return m_edit->textCursor().selectionStart(); }
+int TRichTextControl::SelStart() const {
+    return m_edit->textCursor().selectionStart();
+}
 
 int TRichTextControl::SelLength() const {
     const QTextCursor cursor = m_edit->textCursor();
@@ -240,7 +245,8 @@ void TRichTextControl::SetTextAttributes(int start, int length, const TIntFontPa
     const QTextCharFormat format = FormatOf(params);
     if (length <= 0) {
         const QTextCursor caret = m_edit->textCursor();
-        if (!caret.hasSelection() && caret.position() == start) m_edit->setCurrentCharFormat(format);
+        if (!caret.hasSelection() && caret.position() == start)
+            m_edit->setCurrentCharFormat(format);
         return;
     }
     QTextCursor range(m_edit->document());
@@ -255,9 +261,13 @@ void TRichTextControl::SetBackgroundColor(TColor color) {
     m_edit->setPalette(palette);
 }
 
-void TRichTextControl::Repaint() { m_edit->viewport()->update(); }
+void TRichTextControl::Repaint() {
+    m_edit->viewport()->update();
+}
 
-void TRichTextControl::SetFocus() { m_edit->setFocus(Qt::OtherFocusReason); }
+void TRichTextControl::SetFocus() {
+    m_edit->setFocus(Qt::OtherFocusReason);
+}
 
 bool TRichTextControl::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_edit && event->type() == QEvent::KeyPress) {

@@ -123,10 +123,9 @@ TEST_F(FormConversionsTest, SetVarsShowsWhatItCanAndKeepsTheRest) {
         const TScriptSettings& e = c.readBack;
         EXPECT_EQ(std::tie(s.BackColor, s.FontColor, s.FontSize, s.SpeedKey),
                   std::tie(e.BackColor, e.FontColor, e.FontSize, e.SpeedKey));
-        EXPECT_EQ(std::tie(s.Centered, s.FlipHorizontal, s.FlipVertical, s.LeftMargin,
-                           s.RightMargin),
-                  std::tie(e.Centered, e.FlipHorizontal, e.FlipVertical, e.LeftMargin,
-                           e.RightMargin));
+        EXPECT_EQ(
+            std::tie(s.Centered, s.FlipHorizontal, s.FlipVertical, s.LeftMargin, s.RightMargin),
+            std::tie(e.Centered, e.FlipHorizontal, e.FlipVertical, e.LeftMargin, e.RightMargin));
     }
     ScriptSettings.SpeedKey = '/';
     form_.SetVars();

@@ -9,11 +9,14 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <string_view>
 
+#include "editor/desktop_actions.h"
+#include "editor/error_box.h"
 #include "editor/form_dialog.h"
 #include "editor/form_layout.h"
 #include "editor/help_page.h"
@@ -70,8 +73,26 @@ std::vector<Placed> DesignPlaces(const TFormDialog& f) {
     };
 }
 
+// A window whose Start saves into a scratch folder and launches nothing, and whose errors are
+// recorded instead of shown in a box.
 class FormWindowTest : public testing::Test {
 protected:
+    FormWindowTest() {
+        TempScriptFile = m_folder.filePath("temp.tmp").toStdString();
+        SetErrorReporter([this](const std::string& message) { m_errors.push_back(message); });
+        TDesktopActions actions;
+        actions.launch = [this](const std::string&, const std::vector<std::string>&) {
+            ++m_launches;
+            return true;
+        };
+        actions.openAddress = [](const std::string&) { return true; };
+        form_.SetDesktopActions(std::move(actions));
+    }
+    ~FormWindowTest() override { SetErrorReporter({}); }
+
+    QTemporaryDir m_folder;
+    std::vector<std::string> m_errors;
+    int m_launches = 0;
     TFormDialog form_;
 };
 
@@ -88,8 +109,8 @@ TEST_F(FormWindowTest, ControlsStandWhereTheDesignPutsThem) {
     }
     // Check boxes keep their places and grow only where a caption needs it.
     const std::pair<const QCheckBox*, QRect> boxes[] = {{form_.ChkCenter, {4, 230, 91, 19}},
-                                                         {form_.ChkHorizontal, {4, 62, 95, 19}},
-                                                         {form_.ChkVertical, {4, 86, 79, 19}}};
+                                                        {form_.ChkHorizontal, {4, 62, 95, 19}},
+                                                        {form_.ChkVertical, {4, 86, 79, 19}}};
     for (const auto& [box, place] : boxes) {
         SCOPED_TRACE(box->text().toStdString());
         const QRect actual = ClientAreaPlace(box);
@@ -137,9 +158,9 @@ TEST_F(FormWindowTest, ListsCaptionsAndDefaults) {
         EXPECT_FALSE(list->isEditable());
     }
     EXPECT_THAT(items(form_.CmbFontSize), ElementsAreArray(FontSizeNames));
-    EXPECT_THAT(items(form_.CmbSpeed), testing::ElementsAre("0 - Very slow", "1", "2", "3", "4",
-                                                            "5 - Normal", "6", "7", "8",
-                                                            "9 - Fastest"));
+    EXPECT_THAT(items(form_.CmbSpeed),
+                testing::ElementsAre("0 - Very slow", "1", "2", "3", "4", "5 - Normal", "6", "7",
+                                     "8", "9 - Fastest"));
     EXPECT_THAT(items(form_.ComboBox1), testing::ElementsAre("Single", "1.5", "Double", "2.5",
                                                              "Triple", "3.5", "Quad", "4.5"));
     const std::pair<const QComboBox*, int> defaults[] = {
@@ -190,17 +211,16 @@ TEST_F(FormWindowTest, TabMovesThroughTheControlsInTheDesignOrder) {
         widget = widget->nextInFocusChain();
     } while (widget != form_.CmbBackColor);
     const std::vector<const QWidget*> expected = {
-        form_.CmbBackColor, form_.CmbFontColor, form_.CmbFontSize, form_.ChkCenter,
+        form_.CmbBackColor, form_.CmbFontColor,  form_.CmbFontSize, form_.ChkCenter,
         form_.CmbSpeed,     form_.ChkHorizontal, form_.ChkVertical, form_.EdtL,
-        form_.EdtR,         form_.MmoText,      form_.BtnBold,     form_.BtnItalic,
-        form_.CmbTextColor, form_.BtnSave,      form_.BtnLoad,     form_.BtnNew,
+        form_.EdtR,         form_.MmoText,       form_.BtnBold,     form_.BtnItalic,
+        form_.CmbTextColor, form_.BtnSave,       form_.BtnLoad,     form_.BtnNew,
         form_.BtnSaveAs,    form_.BtnStart};
     // A spin edit takes the focus through its inner line edit; count the spin edit itself.
     std::vector<const QWidget*> normalized;
     for (const QWidget* w : order) {
-        const QWidget* owner = qobject_cast<const QSpinBox*>(w->parentWidget()) != nullptr
-                                   ? w->parentWidget()
-                                   : w;
+        const QWidget* owner =
+            qobject_cast<const QSpinBox*>(w->parentWidget()) != nullptr ? w->parentWidget() : w;
         if (normalized.empty() || normalized.back() != owner) normalized.push_back(owner);
     }
     EXPECT_EQ(normalized, expected);
@@ -215,7 +235,7 @@ TEST_F(FormWindowTest, EnterPressesStartUnlessTheFocusedControlTakesIt) {
     form_.MmoText->setPlainText("text");
     form_.MmoText->moveCursor(QTextCursor::End);
     QSignalSpy start(form_.BtnStart, &QPushButton::clicked);
-    QSignalSpy newClicks(form_.BtnNew, &QPushButton::clicked);
+    QSignalSpy boldClicks(form_.BtnBold, &QPushButton::clicked);
     struct Case {
         const char* name;
         QWidget* focused;
@@ -225,16 +245,19 @@ TEST_F(FormWindowTest, EnterPressesStartUnlessTheFocusedControlTakesIt) {
                  {"check box", form_.ChkCenter, Qt::Key_Enter, 1},
                  {"spin edit", form_.EdtL, Qt::Key_Return, 1},
                  {"text", form_.MmoText, Qt::Key_Return, 0},
-                 {"another button", form_.BtnNew, Qt::Key_Return, 0}};
+                 {"another button", form_.BtnBold, Qt::Key_Return, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start.clear();
+        form_.BtnStart->setEnabled(true);  // Start pauses itself after each presentation
         QWidget* target = c.focused->focusProxy() ? c.focused->focusProxy() : c.focused;
         QTest::keyClick(target, c.key,
                         c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         EXPECT_EQ(start.size(), c.startClicks);
     }
-    EXPECT_EQ(newClicks.size(), 1);
+    EXPECT_EQ(boldClicks.size(), 1);
+    EXPECT_EQ(m_launches, 3);
+    EXPECT_THAT(m_errors, testing::IsEmpty());
     EXPECT_EQ(form_.MmoText->toPlainText(), "text\n");
 }
 

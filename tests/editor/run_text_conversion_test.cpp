@@ -18,9 +18,9 @@ TEST(LayOutRuns, EachRunCoversExactlyItsOwnCharactersInTheControlsUnits) {
     const TRunLayout layout = LayOutRuns(runs);
 
     EXPECT_EQ(layout.text, QString::fromUtf8("Ladies\nand\nwélcome😀!"));
-    EXPECT_THAT(layout.formats, ElementsAre(TFormatArr{0x00FFFF, 0, 0, 11},
-                                            TFormatArr{0x0000FF, fsBold, 11, 7},
-                                            TFormatArr{0xFF0000, fsItalic, 18, 3}));
+    EXPECT_THAT(layout.formats,
+                ElementsAre(TFormatArr{0x00FFFF, 0, 0, 11}, TFormatArr{0x0000FF, fsBold, 11, 7},
+                            TFormatArr{0xFF0000, fsItalic, 18, 3}));
     const TFormatArr& last = layout.formats.back();
     EXPECT_EQ(last.Start + last.Length, layout.text.size());
 }
@@ -29,9 +29,8 @@ TEST(LayOutRuns, EmptyRunsTakeNoCharacters) {
     const TRunLayout layout =
         LayOutRuns({{{1, true, true}, ""}, {{2, false, false}, "ab"}, {{3, false, false}, ""}});
     EXPECT_EQ(layout.text, "ab");
-    EXPECT_THAT(layout.formats,
-                ElementsAre(TFormatArr{1, fsBold | fsItalic, 0, 0}, TFormatArr{2, 0, 0, 2},
-                            TFormatArr{3, 0, 2, 0}));
+    EXPECT_THAT(layout.formats, ElementsAre(TFormatArr{1, fsBold | fsItalic, 0, 0},
+                                            TFormatArr{2, 0, 0, 2}, TFormatArr{3, 0, 2, 0}));
 }
 
 TEST(RunTextOf, WritesUtf8WithCrLfBreaks) {
@@ -42,7 +41,9 @@ TEST(RunTextOf, WritesUtf8WithCrLfBreaks) {
                  {"one line", "one line"},
                  {"a\nb\n", "a\r\nb\r\n"},
                  {"\n\n", "\r\n\r\n"},
-                 {QString::fromUtf8("Grüße 😀"), "Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80"}};
+                 {QString::fromUtf8("Grüße 😀"),
+                  "Gr\xC3\xBC\xC3\x9F"
+                  "e \xF0\x9F\x98\x80"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(RunTextOf(c.text), c.expected);
