@@ -28,8 +28,8 @@ void TFormDialog::UpdateEditFont() {
     params.bold = BtnBold->isChecked();
     params.italic = BtnItalic->isChecked();
     const int colorIndex = CmbTextColor->currentIndex();
-    params.color = colorIndex >= 0 && colorIndex < kColorCount ? ColorTable[colorIndex]
-                                                               : atStart.color;
+    params.color =
+        colorIndex >= 0 && colorIndex < kColorCount ? ColorTable[colorIndex] : atStart.color;
     RichText->SetTextAttributes(RichText->SelStart(), RichText->SelLength(), params);
     RichText->Repaint();
 }
@@ -47,9 +47,13 @@ void TFormDialog::UpdateToolbar() {
 }
 
 // Any character key counts as a change, whether or not the text really changed.
-void TFormDialog::MmoTextKeyPress() { TextModified = true; }
+void TFormDialog::MmoTextKeyPress() {
+    TextModified = true;
+}
 
-void TFormDialog::MmoTextKeyUp() { UpdateToolbar(); }
+void TFormDialog::MmoTextKeyUp() {
+    UpdateToolbar();
+}
 
 // The text control previews the presentation: the whole text in the default font colour, plain,
 // on the editor's background. Formatting given to runs is overwritten on purpose.

@@ -64,13 +64,17 @@ TEditorHarness::TEditorHarness() {
     QApplication::processEvents();
 }
 
-void TEditorHarness::Type(const QString& keys) { QTest::keyClicks(m_form->MmoText, keys); }
+void TEditorHarness::Type(const QString& keys) {
+    QTest::keyClicks(m_form->MmoText, keys);
+}
 
 TErrorRecorder::TErrorRecorder() {
     SetErrorReporter([this](const std::string& message) { messages.push_back(message); });
 }
 
-TErrorRecorder::~TErrorRecorder() { SetErrorReporter({}); }
+TErrorRecorder::~TErrorRecorder() {
+    SetErrorReporter({});
+}
 
 std::vector<TIntFontParams> CharacterAttributes(const TRichTextControl& control) {
     std::vector<TIntFontParams> attributes;

@@ -34,11 +34,16 @@ struct TEditorState {
 
 TEditorState StateOf(TEditorHarness& editor) {
     TFormDialog& form = editor.form();
-    return {editor.text().Text(),           CharacterAttributes(editor.text()),
-            form.CmbBackColor->currentIndex(), form.CmbFontColor->currentIndex(),
-            form.CmbFontSize->currentIndex(),  form.CmbSpeed->currentIndex(),
-            form.ChkCenter->isChecked(),       form.ChkHorizontal->isChecked(),
-            form.EdtL->value(),                form.CurrentFileName,
+    return {editor.text().Text(),
+            CharacterAttributes(editor.text()),
+            form.CmbBackColor->currentIndex(),
+            form.CmbFontColor->currentIndex(),
+            form.CmbFontSize->currentIndex(),
+            form.CmbSpeed->currentIndex(),
+            form.ChkCenter->isChecked(),
+            form.ChkHorizontal->isChecked(),
+            form.EdtL->value(),
+            form.CurrentFileName,
             form.TextModified};
 }
 
@@ -253,10 +258,12 @@ TEST_F(FileCommandsTest, OnlyTypingMarksTheTextModified) {
         bool modified;
     } cases[] = {
         {"letter", [](TEditorHarness& e) { e.Type("a"); }, true},
-        {"Backspace", [](TEditorHarness& e) { QTest::keyClick(e.form().MmoText, Qt::Key_Backspace); },
+        {"Backspace",
+         [](TEditorHarness& e) { QTest::keyClick(e.form().MmoText, Qt::Key_Backspace); }, true},
+        {"Enter", [](TEditorHarness& e) { QTest::keyClick(e.form().MmoText, Qt::Key_Return); },
          true},
-        {"Enter", [](TEditorHarness& e) { QTest::keyClick(e.form().MmoText, Qt::Key_Return); }, true},
-        {"arrow", [](TEditorHarness& e) { QTest::keyClick(e.form().MmoText, Qt::Key_Right); }, false},
+        {"arrow", [](TEditorHarness& e) { QTest::keyClick(e.form().MmoText, Qt::Key_Right); },
+         false},
         {"Bold", [](TEditorHarness& e) { e.form().BtnBold->click(); }, false},
         {"text colour",
          [](TEditorHarness& e) { QTest::keyClick(e.form().CmbTextColor, Qt::Key_Down); }, false},

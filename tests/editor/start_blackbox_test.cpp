@@ -39,7 +39,8 @@ std::vector<std::string> CommandLineOf(pid_t pid) {
 
 bool IsThisProgram(pid_t pid) {
     std::error_code error;
-    return std::filesystem::equivalent("/proc/" + std::to_string(pid) + "/exe", Executable(), error);
+    return std::filesystem::equivalent("/proc/" + std::to_string(pid) + "/exe", Executable(),
+                                       error);
 }
 
 // Live processes of this program presenting `script`, found by their argument vectors.
@@ -71,8 +72,7 @@ std::vector<std::string> FullScreenWindows(const std::string& editorWindow) {
     std::vector<std::string> found;
     for (const std::string& window : VisibleWindows("")) {
         const WindowGeometry size = WindowSize(window);
-        if (window != editorWindow && window != root && size.width == 1920 &&
-            size.height == 1080) {
+        if (window != editorWindow && window != root && size.width == 1920 && size.height == 1080) {
             found.push_back(window);
         }
     }
@@ -134,8 +134,8 @@ protected:
 TEST_F(StartBlackBox, StartPresentsTheTypedScriptInASecondProcess) {
     ChildProcess editor(Executable(), {}, {{"XDG_DATA_HOME", m_dataHome}});
     std::vector<std::string> windows;
-    ASSERT_TRUE(WaitUntil([&] { return (windows = VisibleWindows(kEditorTitle)).size() == 1; },
-                          kPatience))
+    ASSERT_TRUE(
+        WaitUntil([&] { return (windows = VisibleWindows(kEditorTitle)).size() == 1; }, kPatience))
         << "the editor window did not appear";
     const std::string editorWindow = windows[0];
 

@@ -51,7 +51,9 @@ TEST_F(StartTest, SavesTheTemporaryScriptAndLaunchesAPresentationOfIt) {
         editor.form().CurrentFileName = c.hasFileName ? m_ownFile : QString();
         editor.form().TextModified = c.modified;
         StringList scriptAtLaunch;
-        editor.onLaunch = [&](const TLaunchRequest&) { scriptAtLaunch = ReadScriptFile(TempScriptFile); };
+        editor.onLaunch = [&](const TLaunchRequest&) {
+            scriptAtLaunch = ReadScriptFile(TempScriptFile);
+        };
 
         editor.form().BtnStart->click();
 
@@ -59,8 +61,8 @@ TEST_F(StartTest, SavesTheTemporaryScriptAndLaunchesAPresentationOfIt) {
         ASSERT_EQ(editor.launches.size(), 1u);
         EXPECT_EQ(editor.launches[0].program, OwnExecutablePath());
         EXPECT_THAT(editor.launches[0].arguments, ElementsAre(TempScriptFile, "/A"));
-        EXPECT_THAT(scriptAtLaunch, ElementsAre("0", "16777215", "46", "5", "0", "0", "0", "0",
-                                                "0", "[@$00FFFFFF  !]Hello[!SECTIONEND@]"));
+        EXPECT_THAT(scriptAtLaunch, ElementsAre("0", "16777215", "46", "5", "0", "0", "0", "0", "0",
+                                                "[@$00FFFFFF  !]Hello[!SECTIONEND@]"));
         EXPECT_EQ(editor.form().CurrentFileName, c.hasFileName ? m_ownFile : QString());
         EXPECT_EQ(editor.form().TextModified, c.modified);
         EXPECT_EQ(ReadFileBytes(m_ownFile.toStdString()), "the user's own script");

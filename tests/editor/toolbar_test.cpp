@@ -115,7 +115,8 @@ TEST(Toolbar, FollowsTheCaretWithoutChangingTheText) {
                  {"pasted colour, italic", 3, false, true, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.run);
-        for (int i = 0; i < c.rightArrows; ++i) QTest::keyClick(editor.form().MmoText, Qt::Key_Right);
+        for (int i = 0; i < c.rightArrows; ++i)
+            QTest::keyClick(editor.form().MmoText, Qt::Key_Right);
         EXPECT_EQ(editor.form().BtnBold->isChecked(), c.bold);
         EXPECT_EQ(editor.form().BtnItalic->isChecked(), c.italic);
         EXPECT_EQ(editor.form().CmbTextColor->currentIndex(), c.listItem);
@@ -130,8 +131,9 @@ TEST(Toolbar, FollowsTheCaretWithoutChangingTheText) {
 
 TEST(ColorPreview, RecoloursTheWholeTextAndKeepsTheSelection) {
     TEditorHarness editor;
-    SetFormattedText(editor.text(), "one two three",
-                     {{0, 3, kRed, true}, {4, 3, kLime, false, true}, {8, 5, kBlue, true, true, true}});
+    SetFormattedText(
+        editor.text(), "one two three",
+        {{0, 3, kRed, true}, {4, 3, kLime, false, true}, {8, 5, kBlue, true, true, true}});
     const TIntFontParams atSelection = editor.text().CharAttributes(5);
     Select(editor.text(), 5, 6);
 

@@ -47,7 +47,8 @@ TEST(UserPrompts, TheQuestionOffersYesNoCancelWithYesAsDefaultAndEscAsCancel) {
         {"Cancel", [](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); },
          TSaveAnswer::Cancel},
         {"Enter", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, TSaveAnswer::Yes},
-        {"Esc", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, TSaveAnswer::Cancel},
+        {"Esc", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
+         TSaveAnswer::Cancel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
