@@ -142,6 +142,7 @@ TEST_F(FormConversionsTest, WritesOneRecordPerStretchWithExactHeaders) {
          [](FormConversionsTest& t) {
              t.SetPlainText("Hello World");
              t.Format(6, 5, 0xFFFFFF, true);
+             t.text_.SetSelStart(6);  // the caret's typing attributes are those of "Hello "
          },
          {"[@$00FFFFFF  !]Hello [!SECTIONEND@]", "[@$00FFFFFFB !]World[!SECTIONEND@]"}},
         {"one style over several lines",
