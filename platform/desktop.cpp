@@ -16,7 +16,9 @@ std::string LocalDataFolder() {
     return folder.toStdString();
 }
 
-std::string OwnExecutablePath() { return QCoreApplication::applicationFilePath().toStdString(); }
+std::string OwnExecutablePath() {
+    return QCoreApplication::applicationFilePath().toStdString();
+}
 
 bool LaunchDetached(const std::string& program, const std::vector<std::string>& arguments) {
     QStringList list;

@@ -75,7 +75,8 @@ std::string ReadWholeFile(const std::string& path) {
     if (::fstat(file.get(), &info) != 0) Fail("Cannot open file", path, errno);
     if (S_ISDIR(info.st_mode)) Fail("Cannot open file", path, EISDIR);
     if (!S_ISREG(info.st_mode)) Fail("Cannot open file", path, EINVAL);
-    if (static_cast<std::size_t>(info.st_size) > kMaxFileSize) Fail("Cannot open file", path, EFBIG);
+    if (static_cast<std::size_t>(info.st_size) > kMaxFileSize)
+        Fail("Cannot open file", path, EFBIG);
 
     std::string bytes;
     bytes.resize(static_cast<std::size_t>(info.st_size));
@@ -88,7 +89,8 @@ std::string ReadWholeFile(const std::string& path) {
             Fail("Cannot read file", path, errno);
         }
         if (got == 0) break;
-        if (done + static_cast<std::size_t>(got) > kMaxFileSize) Fail("Cannot read file", path, EFBIG);
+        if (done + static_cast<std::size_t>(got) > kMaxFileSize)
+            Fail("Cannot read file", path, EFBIG);
         if (done + static_cast<std::size_t>(got) > bytes.size()) bytes.resize(done + got);
         std::memcpy(bytes.data() + done, chunk, static_cast<std::size_t>(got));
         done += static_cast<std::size_t>(got);
@@ -106,8 +108,8 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     struct stat existing {};
     const mode_t mode =
         ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
-    const bool written = ::fchmod(file.get(), mode) == 0 && WriteAll(file.get(), bytes) &&
-                         ::fsync(file.get()) == 0;
+    const bool written =
+        ::fchmod(file.get(), mode) == 0 && WriteAll(file.get(), bytes) && ::fsync(file.get()) == 0;
     const int writeError = errno;
     const bool closed = ::close(file.release()) == 0;
     if (!written || !closed) {

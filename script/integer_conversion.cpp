@@ -61,4 +61,6 @@ std::optional<int32_t> ParseInteger(std::string_view text) {
     return static_cast<int32_t>(negative ? 0u - bits : bits);
 }
 
-int32_t ReadInteger(std::string_view text) { return ParseInteger(text).value_or(0); }
+int32_t ReadInteger(std::string_view text) {
+    return ParseInteger(text).value_or(0);
+}

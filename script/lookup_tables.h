@@ -22,8 +22,8 @@ inline constexpr std::array<TColor, kColorCount> EditorBackColorTable = {
     0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
 
 inline constexpr std::array<std::string_view, kColorCount> ColorNames = {
-    "Black", "Maroon", "Green", "Olive",  "Navy", "Purple",  "Teal", "Gray",
-    "Silver", "Red",   "Lime",  "Yellow", "Blue", "Fuchsia", "Aqua", "White"};
+    "Black",  "Maroon", "Green", "Olive",  "Navy", "Purple",  "Teal", "Gray",
+    "Silver", "Red",    "Lime",  "Yellow", "Blue", "Fuchsia", "Aqua", "White"};
 
 // Point sizes behind the font size list.
 inline constexpr std::array<int32_t, kFontSizeCount> FontSizeTable = {16, 32, 46, 64, 72, 127};
@@ -31,6 +31,12 @@ inline constexpr std::array<int32_t, kFontSizeCount> FontSizeTable = {16, 32, 46
 inline constexpr std::array<std::string_view, kFontSizeCount> FontSizeNames = {
     "Tiny", "Small", "Normal", "Large", "Huge", "Epic"};
 
-inline constexpr int RedOf(TColor color) { return color & 0xFF; }
-inline constexpr int GreenOf(TColor color) { return (color >> 8) & 0xFF; }
-inline constexpr int BlueOf(TColor color) { return (color >> 16) & 0xFF; }
+inline constexpr int RedOf(TColor color) {
+    return color & 0xFF;
+}
+inline constexpr int GreenOf(TColor color) {
+    return (color >> 8) & 0xFF;
+}
+inline constexpr int BlueOf(TColor color) {
+    return (color >> 16) & 0xFF;
+}

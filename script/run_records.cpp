@@ -97,8 +97,8 @@ public:
 private:
     void TakeHeader() {
         m_output.resize(m_output.size() - kHeaderStart.size());
-        const std::size_t rest = std::min(kHeaderLength - kHeaderStart.size(),
-                                          m_input.size() - m_next);
+        const std::size_t rest =
+            std::min(kHeaderLength - kHeaderStart.size(), m_input.size() - m_next);
         std::string header(kHeaderStart);
         header.append(m_input, m_next, rest);
         m_next += rest;

@@ -16,9 +16,13 @@ std::string TakeFirstLine(StringList& list) {
     return line;
 }
 
-bool ReadFlag(const std::string& line) { return line == "1"; }
+bool ReadFlag(const std::string& line) {
+    return line == "1";
+}
 
-const char* FlagText(bool flag) { return flag ? "1" : "0"; }
+const char* FlagText(bool flag) {
+    return flag ? "1" : "0";
+}
 
 }  // namespace
 
@@ -35,13 +39,9 @@ void StringListToVars(StringList& list, TScriptSettings& settings) {
 }
 
 StringList SettingsLines(const TScriptSettings& settings) {
-    return {std::to_string(settings.BackColor),
-            std::to_string(settings.FontColor),
-            std::to_string(settings.FontSize),
-            std::string(1, settings.SpeedKey),
-            FlagText(settings.Centered),
-            FlagText(settings.FlipHorizontal),
-            FlagText(settings.FlipVertical),
-            std::to_string(settings.LeftMargin),
+    return {std::to_string(settings.BackColor),  std::to_string(settings.FontColor),
+            std::to_string(settings.FontSize),   std::string(1, settings.SpeedKey),
+            FlagText(settings.Centered),         FlagText(settings.FlipHorizontal),
+            FlagText(settings.FlipVertical),     std::to_string(settings.LeftMargin),
             std::to_string(settings.RightMargin)};
 }

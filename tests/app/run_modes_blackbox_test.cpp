@@ -53,8 +53,8 @@ TEST_F(RunModes, ArgumentsThatDoNotAskForAPresentationStayTheEditor) {
 }
 
 TEST_F(RunModes, AScriptThatCannotBeLoadedShowsTheErrorAndLeavesTheEditor) {
-    const std::vector<std::string> badScripts = {
-        m_folder.File("missing.tpt"), m_folder.path(), m_folder.File("short.tpt")};
+    const std::vector<std::string> badScripts = {m_folder.File("missing.tpt"), m_folder.path(),
+                                                 m_folder.File("short.tpt")};
     for (const auto& script : badScripts) {
         SCOPED_TRACE(script);
         ChildProcess program(Executable(), {script, "/A"}, Environment());
@@ -69,9 +69,8 @@ TEST_F(RunModes, AScriptThatCannotBeLoadedShowsTheErrorAndLeavesTheEditor) {
         EXPECT_TRUE(program.IsRunning());
 
         // Going on from the error box leaves a working editor.
-        const std::string box = WindowSize(windows[0]).width < WindowSize(windows[1]).width
-                                    ? windows[0]
-                                    : windows[1];
+        const std::string box =
+            WindowSize(windows[0]).width < WindowSize(windows[1]).width ? windows[0] : windows[1];
         RunCommand({"xdotool", "windowfocus", "--sync", box});
         RunCommand({"xdotool", "key", "Return"});
         EXPECT_TRUE(WaitUntil([] { return VisibleWindows(kTitle).size() == 1; }, 10s))

@@ -2,12 +2,9 @@
 // screen and what the keys do to it.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "tests/support/child_process.h"
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,18 +26,10 @@ void Pause(int ms) {
     std::this_thread::sleep_for(milliseconds(ms));
 }
 
-std::string Output(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
-        pclose(pipe);
-    }
-    return text;
-}
-
 void Key(const std::string& name) {
-    ASSERT_EQ(std::system(("xdotool key " + name).c_str()), 0) << name;
+    int exitCode = -1;
+    RunCommand({"xdotool", "key", name}, &exitCode);
+    ASSERT_EQ(exitCode, 0) << name;
 }
 
 // A script as the editor saves it: grey background, red text at speed key '2', lines of
@@ -80,7 +69,9 @@ struct Screenshot {
 
 Screenshot TakeScreenshot(const fs::path& folder) {
     const fs::path file = folder / "screen.rgb";
-    EXPECT_EQ(std::system(("import -window root -depth 8 rgb:" + file.string()).c_str()), 0);
+    int exitCode = -1;
+    RunCommand({"import", "-window", "root", "-depth", "8", "rgb:" + file.string()}, &exitCode);
+    EXPECT_EQ(exitCode, 0);
     std::ifstream in(file, std::ios::binary);
     Screenshot shot{std::vector<uint8_t>(std::size_t(kWidth) * kHeight * 3)};
     in.read(reinterpret_cast<char*>(shot.rgb.data()), std::streamsize(shot.rgb.size()));
@@ -107,59 +98,17 @@ int UpwardShift(const Screenshot& before, const Screenshot& after) {
     return best;
 }
 
-class RunningPresentation {
-public:
-    RunningPresentation(const fs::path& folder, const fs::path& script) {
-        const char* executable = std::getenv("LUMACUE_EXECUTABLE");
-        m_pid = fork();
-        if (m_pid == 0) {
-            setenv("HOME", folder.c_str(), 1);
-            std::freopen((folder / "output.txt").c_str(), "w", stdout);
-            std::freopen((folder / "output.txt").c_str(), "a", stderr);
-            execl(executable, executable, script.c_str(), "/A", static_cast<char*>(nullptr));
-            std::_Exit(127);
-        }
-    }
-    ~RunningPresentation() {
-        if (m_pid > 0 && !m_status) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-    // The exit status once the process has ended within `limit`.
-    std::optional<int> WaitForExit(milliseconds limit) {
-        for (auto waited = milliseconds(0); waited < limit && !m_status;
-             waited += milliseconds(50)) {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid)
-                m_status = status;
-            else
-                Pause(50);
-        }
-        return m_status;
-    }
-
-private:
-    pid_t m_pid = -1;
-    std::optional<int> m_status;
-};
-
 bool WaitForPresentationWindow() {
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        if (!Output("xdotool search --name 'Lumacue Pro Presentation' 2>/dev/null").empty()) {
-            return true;
-        }
-        Pause(100);
-    }
-    return false;
+    return WaitUntil([] { return !VisibleWindows("^Lumacue Pro Presentation$").empty(); },
+                     milliseconds(20000));
 }
 
 TEST(PresentationBlackBox, KeysDriveTheScrollAndEscEndsTheProgram) {
     ASSERT_NE(std::getenv("LUMACUE_EXECUTABLE"), nullptr);
-    char pattern[] = "/tmp/lumacue-blackbox-XXXXXX";
-    const fs::path folder = mkdtemp(pattern);
-    RunningPresentation presentation(folder, WriteScript(folder));
+    const TemporaryFolder temporary;
+    const fs::path folder = temporary.path();
+    ChildProcess presentation(std::getenv("LUMACUE_EXECUTABLE"),
+                              {WriteScript(folder).string(), "/A"}, {{"HOME", folder.string()}});
     ASSERT_TRUE(WaitForPresentationWindow());
     Pause(1500);  // text scrolls into view from the bottom
 
@@ -205,11 +154,7 @@ TEST(PresentationBlackBox, KeysDriveTheScrollAndEscEndsTheProgram) {
 
     Key("Escape");
     // The bound only tells a hang from an ending.
-    const std::optional<int> status = presentation.WaitForExit(milliseconds(10000));
-    ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
-    fs::remove_all(folder);
+    EXPECT_EQ(presentation.WaitForExit(milliseconds(10000)), std::optional<int>(0));
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 #include <sstream>
 
 #include "platform/file_io.h"
@@ -113,7 +113,8 @@ std::string MessageOfWriteInChild(const std::function<void()>& prepare,
     close(pipeEnds[1]);
     std::string message;
     char buffer[512];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, got);
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, got);
     close(pipeEnds[0]);
     int status = 0;
     waitpid(child, &status, 0);

@@ -10,7 +10,9 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-StringList NineLines() { return {"8388608", "65535", "64", "3", "1", "1", "0", "40", "0"}; }
+StringList NineLines() {
+    return {"8388608", "65535", "64", "3", "1", "1", "0", "40", "0"};
+}
 
 TEST(StringListToVars, TakesTheNineSettingsLinesOffTheHead) {
     StringList list = NineLines();
@@ -59,8 +61,8 @@ TEST(StringListToVars, ReadsFlagsAndNumbersStrictly) {
         bool flag;
         int32_t number;
     } cases[] = {
-        {"1", true, 1},   {"0", false, 0},      {"true", false, 0}, {" 1", false, 1},
-        {"1 ", false, 0}, {"$FF", false, 255},  {" 255", false, 255}, {"", false, 0},
+        {"1", true, 1},   {"0", false, 0},     {"true", false, 0},   {" 1", false, 1},
+        {"1 ", false, 0}, {"$FF", false, 255}, {" 255", false, 255}, {"", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
