@@ -7,7 +7,7 @@
 // page is written out beside the user's data on first use (and again when missing or out of
 // date); when it cannot be written the address is returned all the same, so that opening it
 // fails where the failure is reported.
-//   HelpPageAddress() == "file:///home/ann/.local/share/lumacue-pro/help.html"
+//   HelpPageAddress() == "file://" + LocalDataFolder() + "lumacue-pro/help.html"
 std::string HelpPageAddress();
 
 // The HTML of the help page.
