@@ -123,6 +123,7 @@ void TFormDialog::StringListToText(StringList& list) {
     TIntFontParams params = RichText->CharAttributes(0);
     params.underline = false;
     params.strikeOut = false;
+    RichText->BeginEditBlock();
     for (const TFormatArr& format : layout.formats) {
         if (format.Length == 0) continue;
         params.color = format.Color;
@@ -130,4 +131,5 @@ void TFormDialog::StringListToText(StringList& list) {
         params.italic = (format.Style & fsItalic) != 0;
         RichText->SetTextAttributes(format.Start, format.Length, params);
     }
+    RichText->EndEditBlock();
 }

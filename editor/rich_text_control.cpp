@@ -265,6 +265,10 @@ void TRichTextControl::Repaint() {
     m_edit->viewport()->update();
 }
 
+void TRichTextControl::BeginEditBlock() { QTextCursor(m_edit->document()).beginEditBlock(); }
+
+void TRichTextControl::EndEditBlock() { QTextCursor(m_edit->document()).endEditBlock(); }
+
 void TRichTextControl::SetFocus() {
     m_edit->setFocus(Qt::OtherFocusReason);
 }

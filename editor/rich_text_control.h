@@ -62,6 +62,11 @@ public:
     void Repaint();
     void SetFocus();
 
+    // Groups many attribute changes into one edit: the text is laid out once, at the end,
+    // instead of after every change. Calls nest.
+    void BeginEditBlock();
+    void EndEditBlock();
+
 signals:
     void OnChange();
     void OnClick();
