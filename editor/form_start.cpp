@@ -69,6 +69,7 @@ void TFormDialog::TmrEnableTimer() {
 }
 
 void TFormDialog::Label14Click() {
+    ProvideHelpPage();
     const std::string address = HelpPageAddress();
     if (!m_desktopActions.openAddress(address)) {
         throw std::runtime_error("Could not open " + address + ".");

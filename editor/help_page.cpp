@@ -10,8 +10,18 @@
 
 namespace {
 
-// Rewrites the page only when its content differs, so that opening it stays cheap.
-void ProvideHelpPage(const std::string& path) {
+std::string HelpPagePath() {
+    return LocalDataFolder() + "lumacue-pro/help.html";
+}
+
+}  // namespace
+
+std::string HelpPageAddress() {
+    return QUrl::fromLocalFile(QString::fromStdString(HelpPagePath())).toString().toStdString();
+}
+
+void ProvideHelpPage() {
+    const std::string path = HelpPagePath();
     try {
         if (ReadWholeFile(path) == kHelpPageHtml) return;
     } catch (const FileError&) {
@@ -23,14 +33,6 @@ void ProvideHelpPage(const std::string& path) {
     } catch (const FileError&) {
         // Opening the address reports the failure to the user.
     }
-}
-
-}  // namespace
-
-std::string HelpPageAddress() {
-    const std::string path = LocalDataFolder() + "lumacue-pro/help.html";
-    ProvideHelpPage(path);
-    return QUrl::fromLocalFile(QString::fromStdString(path)).toString().toStdString();
 }
 
 const char* const kHelpPageHtml = R"html(<!DOCTYPE html>

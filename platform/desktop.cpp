@@ -11,7 +11,12 @@
 
 std::string LocalDataFolder() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::tempPath();
+    // A fresh account may not have the folder yet. Never fall back to the shared temporary
+    // folder: another user could plant a link there under our file's name. The runtime folder
+    // is private to the user.
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    }
     if (!folder.endsWith('/')) folder += '/';
     return folder.toStdString();
 }

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-// The per-user local data folder (normally ~/.local/share), with a trailing "/". Falls back to
-// the system temporary folder when there is none. The folder is not created.
+// The per-user local data folder (normally ~/.local/share), with a trailing "/"; created when
+// missing. Falls back to the user's private runtime folder when it cannot be created.
 std::string LocalDataFolder();
 
 // The full path of this program's executable.
