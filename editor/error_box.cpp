@@ -3,12 +3,25 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 std::function<void(const std::string&)>& Reporter() {
     static std::function<void(const std::string&)> reporter;
     return reporter;
+}
+
+void EndProgram() {
+    // An error while the window is first shown comes before the event loop runs, and a loop
+    // that is not running cannot be asked to end.
+    if (QThread::currentThread()->loopLevel() == 0) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+    QApplication::exit(0);
 }
 
 void ShowErrorBox(const std::string& message) {
@@ -19,7 +32,7 @@ void ShowErrorBox(const std::string& message) {
     box.setDefaultButton(goOn);
     box.setEscapeButton(goOn);
     box.exec();
-    if (box.clickedButton() == end) QApplication::exit(0);
+    if (box.clickedButton() == end) EndProgram();
 }
 
 }  // namespace

@@ -38,3 +38,7 @@ void KeyboardInput(unsigned char key, int x, int y);
 // Frees the textures, gives the screen back and ends the process with exit code 0 at once,
 // without the application's static teardown.
 [[noreturn]] void EndPresentation();
+
+// EndPresentationAfterError()
+// The same after a frame failed: the message goes to standard error and the exit code is 1.
+[[noreturn]] void EndPresentationAfterError(const char* message);

@@ -4,7 +4,9 @@
 
 #include <GL/freeglut.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "platform/system.h"
 #include "presenter/frame_geometry.h"
@@ -71,9 +73,17 @@ void RunPresentation(int32_t width, int32_t height) {
 }
 
 void DisplayFrame() {
-    UpdateScroll(Scroll, TickMilliseconds(), ContentHeight);
-    RenderFrame();
-    glutSwapBuffers();
+    // Lines are painted as they come near the screen, so a frame can run out of memory. An
+    // exception must not unwind through GLUT's C loop: give the screen back and end instead.
+    try {
+        UpdateScroll(Scroll, TickMilliseconds(), ContentHeight);
+        RenderFrame();
+        glutSwapBuffers();
+    } catch (const std::exception& error) {
+        EndPresentationAfterError(error.what());
+    } catch (...) {
+        EndPresentationAfterError("unknown error");
+    }
 }
 
 void RenderFrame() {
@@ -97,4 +107,11 @@ void EndPresentation() {
     FreeLineTiles();
     ClosePresentationWindow();
     std::_Exit(0);
+}
+
+void EndPresentationAfterError(const char* message) {
+    std::fprintf(stderr, "Lumacue Pro: the presentation stopped: %s\n", message);
+    FreeLineTiles();
+    ClosePresentationWindow();
+    std::_Exit(1);
 }
