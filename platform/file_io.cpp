@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -78,22 +79,21 @@ std::string ReadWholeFile(const std::string& path) {
     if (static_cast<std::size_t>(info.st_size) > kMaxFileSize)
         Fail("Cannot open file", path, EFBIG);
 
+    // The size is a hint: a file that grows while it is read is read on to its end, up to the
+    // limit (one byte more tells that it was passed).
     std::string bytes;
-    bytes.resize(static_cast<std::size_t>(info.st_size));
+    bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
     std::size_t done = 0;
-    char chunk[65536];
     for (;;) {
-        const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
+        if (done == bytes.size()) bytes.resize(std::min(bytes.size() * 2, kMaxFileSize + 1));
+        const ssize_t got = ::read(file.get(), bytes.data() + done, bytes.size() - done);
         if (got < 0) {
             if (errno == EINTR) continue;
             Fail("Cannot read file", path, errno);
         }
         if (got == 0) break;
-        if (done + static_cast<std::size_t>(got) > kMaxFileSize)
-            Fail("Cannot read file", path, EFBIG);
-        if (done + static_cast<std::size_t>(got) > bytes.size()) bytes.resize(done + got);
-        std::memcpy(bytes.data() + done, chunk, static_cast<std::size_t>(got));
         done += static_cast<std::size_t>(got);
+        if (done > kMaxFileSize) Fail("Cannot read file", path, EFBIG);
     }
     bytes.resize(done);
     return bytes;
@@ -106,8 +106,11 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     if (file.get() < 0) Fail("Cannot create file", path, errno);
 
     struct stat existing {};
-    const mode_t mode =
-        ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
+    const bool replacing = ::stat(target.c_str(), &existing) == 0;
+    const mode_t mode = replacing ? (existing.st_mode & 07777) : NewFileMode();
+    // The new file takes the old one's owner where we may give it (an administrator saving a
+    // user's script); elsewhere it stays ours, as any rewrite by its user would leave it.
+    if (replacing) (void)!::fchown(file.get(), existing.st_uid, existing.st_gid);
     const bool written =
         ::fchmod(file.get(), mode) == 0 && WriteAll(file.get(), bytes) && ::fsync(file.get()) == 0;
     const int writeError = errno;

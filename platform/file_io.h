@@ -23,5 +23,6 @@ std::string ReadWholeFile(const std::string& path);
 // Replaces the file's content with `bytes` as one step: the bytes go to a temporary file
 // beside it, which then takes the file's place. On failure the old file is left as it was
 // and FileError is thrown. A symbolic link keeps pointing where it did: its target is
-// replaced. A file that already exists keeps its permission bits.
+// replaced. A file that already exists keeps its permission bits, and its owner where the
+// process may set it. The folder must be writable: the new file is made there.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
