@@ -31,8 +31,6 @@ class TRichTextControl : public QObject {
 public:
     explicit TRichTextControl(QTextEdit* edit);
 
-    QTextEdit* widget() const { return m_edit; }
-
     QString Text() const;  // line breaks as "\n"
     void SetText(const QString& text);
     void Clear();

@@ -81,15 +81,19 @@ int32_t LinePainter::Advance(std::string_view character, const RunStyle& style) 
 
 void LinePainter::DrawCharacter(QPainter& painter, std::string_view character,
                                 const RunStyle& style, int64_t x) {
-    const StyledFont& styled = FontOf(style);
-    painter.setFont(styled.font);
-    painter.setPen(ToQColor(style.color));
-    painter.drawText(QPointF(double(x), styled.ascent), CharacterText(character));
+    // Runs are long and characters many: switch font and pen only where the run changes.
+    if (m_painterStyle != style) {
+        painter.setFont(FontOf(style).font);
+        painter.setPen(ToQColor(style.color));
+        m_painterStyle = style;
+    }
+    painter.drawText(QPointF(double(x), FontOf(style).ascent), CharacterText(character));
 }
 
 const QImage& LinePainter::Paint(const ScriptLayout& layout, const ScreenLine& line) {
     m_image.fill(m_backColor);
     QPainter painter(&m_image);
+    m_painterStyle.reset();
     StyleCursor styles(layout.changes, layout.defaultStyle, line.firstCharIndex);
     const std::string_view text = layout.lines[line.sourceLine];
     // Glyphs may reach past their advance (italics), so a little beyond each edge still counts.

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -45,7 +46,8 @@ private:
     void DrawCharacter(QPainter& painter, std::string_view character, const RunStyle& style,
                        int64_t x);
 
-    std::array<StyledFont, 4> m_fonts;  // regular, bold, italic, bold italic
+    std::array<StyledFont, 4> m_fonts;       // regular, bold, italic, bold italic
+    std::optional<RunStyle> m_painterStyle;  // what the painter of the line in hand is set to
     QImage m_image;
     QColor m_backColor;
     int32_t m_pointSize = 1;

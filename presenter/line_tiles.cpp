@@ -46,10 +46,6 @@ void BuildLineTiles() {
     LoadLineTiles(0, ScreenHeight / LineHeight + 1);
 }
 
-const std::vector<TColorChange>& ColorChanges() {
-    return s_layout.changes;
-}
-
 void LoadLineTiles(int64_t first, int64_t last) {
     const int64_t count = static_cast<int64_t>(LineTiles.size());
     for (int64_t i = std::max<int64_t>(first, 0); i <= last && i < count; ++i) {

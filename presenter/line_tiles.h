@@ -30,9 +30,6 @@ extern int32_t ClearBlue;
 // FreeLineTiles.
 void BuildLineTiles();
 
-// The colour and style changes of the shown text, in ascending Position.
-const std::vector<TColorChange>& ColorChanges();
-
 // Makes sure screen lines first..last (clipped to the script) hold their textures.
 void LoadLineTiles(int64_t first, int64_t last);
 

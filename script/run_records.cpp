@@ -120,7 +120,8 @@ private:
 }  // namespace
 
 SeparatedScript SeparateRunMarkup(const StringList& runSection) {
+    // Joined lines end in CR LF each, and neither replacement splits a pair: the text stays in
+    // the form a split and join would give it.
     std::string text = ReplaceAll(JoinLines(runSection), kEndMarker, "");
-    text = ReplaceAll(text, "\r\n[@", "[@");
-    return MarkupSeparator(NormalizeLineBreaks(text)).Run();
+    return MarkupSeparator(ReplaceAll(text, "\r\n[@", "[@")).Run();
 }

@@ -30,24 +30,6 @@ std::string JoinLines(const StringList& lines) {
     return text;
 }
 
-std::string NormalizeLineBreaks(std::string_view text) {
-    std::string result;
-    result.reserve(text.size() + text.size() / 16 + 2);
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') {
-            result += c;
-            ++i;
-            continue;
-        }
-        result += kLineBreak;
-        i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-    }
-    if (!result.empty() && !result.ends_with(kLineBreak)) result += kLineBreak;
-    return result;
-}
-
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
     if (from.empty()) return std::string(text);
     std::string result;

@@ -20,10 +20,6 @@ StringList SplitLines(std::string_view text);
 //   JoinLines({"a", ""}) == "a\r\n\r\n"
 std::string JoinLines(const StringList& lines);
 
-// NormalizeLineBreaks()
-// JoinLines(SplitLines(text)) without the intermediate list.
-std::string NormalizeLineBreaks(std::string_view text);
-
 // ReplaceAll()
 // Replaces every occurrence of `from`, left to right and without overlaps; replaced text is
 // not searched again.

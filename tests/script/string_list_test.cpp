@@ -29,7 +29,6 @@ TEST(StringList, SplitsAtEveryKindOfLineBreak) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(SplitLines(c.text), c.expected);
-        EXPECT_EQ(NormalizeLineBreaks(c.text), JoinLines(SplitLines(c.text)));
     }
 }
 
