@@ -14,7 +14,7 @@ Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$numberFile" 
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$numberFile"' EXIT
 
-for _ in $(seq 1 100); do
+for _ in $(seq 1 400); do
   [ -s "$numberFile" ] && break
   if ! kill -0 "$server" 2>/dev/null; then
     echo "with-display: Xvfb did not start" >&2

@@ -49,6 +49,7 @@ TEST_F(RunModes, ArgumentsThatDoNotAskForAPresentationStayTheEditor) {
         std::this_thread::sleep_for(1500ms);
         EXPECT_TRUE(program.IsRunning());
         EXPECT_EQ(VisibleWindows(kTitle).size(), 1u) << "something other than the editor showed";
+        EXPECT_TRUE(VisibleWindows("^Lumacue Pro Presentation$").empty());
     }
 }
 

@@ -60,8 +60,11 @@ TEditorHarness::TEditorHarness() {
         return openSucceeds;
     };
     m_form->SetDesktopActions(std::move(actions));
+    const std::string chosenTempScript = TempScriptFile;
     m_form->show();
     QApplication::processEvents();
+    // Showing the window points TempScriptFile into the data folder; keep a test's own choice.
+    if (!chosenTempScript.empty()) TempScriptFile = chosenTempScript;
 }
 
 void TEditorHarness::Type(const QString& keys) {

@@ -27,6 +27,7 @@ protected:
         TempScriptFile = m_folder.filePath("data \"folder\" 1/temp.tmp").toStdString();
         WriteFileBytes(m_ownFile.toStdString(), "the user's own script");
     }
+    ~StartTest() override { TempScriptFile.clear(); }
 
     QTemporaryDir m_folder;
     QString m_ownFile = m_folder.filePath("own.tpt");
