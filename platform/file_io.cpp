@@ -7,13 +7,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int error) {
     throw FileError(what + " \"" + path + "\". " + std::strerror(error));
+}
+
+[[noreturn]] void FailNotRegular(const std::string& what, const std::string& path, mode_t mode) {
+    if (S_ISDIR(mode)) Fail(what, path, EISDIR);
+    throw FileError(what + " \"" + path + "\". It is not a regular file.");
 }
 
 class FileDescriptor {
@@ -36,6 +40,17 @@ private:
     int m_fd;
 };
 
+// Opens without waiting: a named pipe or a device would otherwise block the open itself, before
+// its type can be looked at. Only a regular file is let through.
+FileDescriptor OpenRegularFile(const std::string& what, const std::string& path, int flags) {
+    FileDescriptor file(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) Fail(what, path, errno);
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) Fail(what, path, errno);
+    if (!S_ISREG(info.st_mode)) FailNotRegular(what, path, info.st_mode);
+    return FileDescriptor(file.release());
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -48,15 +63,26 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Where the bytes really go: the target of a symbolic link, or the path itself.
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Where the bytes really go: the path a chain of symbolic links ends in, whether or not a file
+// exists there yet, or the path itself.
 std::string ResolveTarget(const std::string& path) {
-    char resolved[PATH_MAX];
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) &&
-        ::realpath(path.c_str(), resolved) != nullptr) {
-        return resolved;
+    std::string target = path;
+    for (int hops = 0;; ++hops) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
+        if (hops == 40) Fail("Cannot create file", path, ELOOP);
+        std::string link(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+        if (length < 0) Fail("Cannot create file", path, errno);
+        link.resize(static_cast<std::size_t>(length));
+        target = link.starts_with('/') ? link : FolderOf(target) + "/" + link;
     }
-    return path;
 }
 
 // mkostemp creates files readable by the owner only; a new script gets the usual mode.
@@ -66,16 +92,89 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
+// A rename is lasting only once the folder that holds the new name is on disk too.
+void SyncFolder(const std::string& folder, const std::string& path) {
+    FileDescriptor handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (handle.get() < 0) Fail("Cannot write file", path, errno);
+    // Some file systems cannot sync a folder and say so with EINVAL; nothing more can be done.
+    if (::fsync(handle.get()) != 0 && errno != EINVAL) Fail("Cannot write file", path, errno);
+}
+
+// Overwrites the file where it stands: every name of a hard-linked file, and a file in a
+// folder where no new file may be made, sees the new content. The room for the new bytes is
+// taken first, so a full disk fails before the old content is touched; should the write still
+// fail, the old content is put back.
+void WriteInPlace(const std::string& target, const std::string& path, std::string_view bytes) {
+    FileDescriptor file = OpenRegularFile("Cannot write file", target, O_RDWR);
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) Fail("Cannot write file", path, errno);
+    const off_t oldSize = info.st_size;
+    const auto newSize = static_cast<off_t>(bytes.size());
+    if (newSize > oldSize) {
+        const int error = ::posix_fallocate(file.get(), 0, newSize);
+        if (error != 0) {
+            (void)!::ftruncate(file.get(), oldSize);
+            Fail("Cannot write file", path, error);
+        }
+    }
+
+    std::string old;
+    if (static_cast<std::size_t>(oldSize) <= kMaxFileSize) {
+        old.resize(static_cast<std::size_t>(oldSize));
+        const ssize_t got = ::pread(file.get(), old.data(), old.size(), 0);
+        if (got != static_cast<ssize_t>(old.size())) Fail("Cannot read file", path, errno);
+    }
+    const bool written = ::lseek(file.get(), 0, SEEK_SET) == 0 && WriteAll(file.get(), bytes) &&
+                         ::ftruncate(file.get(), newSize) == 0 && ::fsync(file.get()) == 0;
+    if (!written) {
+        const int error = errno;
+        if (static_cast<std::size_t>(oldSize) <= kMaxFileSize &&
+            ::pwrite(file.get(), old.data(), old.size(), 0) == oldSize) {
+            (void)!::ftruncate(file.get(), oldSize);
+        }
+        Fail("Cannot write file", path, error);
+    }
+    if (::close(file.release()) != 0) Fail("Cannot write file", path, errno);
+}
+
+// Writes a new file under a short temporary name beside the target (a target name of 255 bytes
+// leaves no room for a suffix) and renames it over the target. False, with errno set, when
+// the temporary file cannot be made.
+bool WriteByRename(const std::string& target, const std::string& path, std::string_view bytes,
+                   const struct stat* existing) {
+    const std::string folder = FolderOf(target);
+    std::string temporary = folder + "/.lumacue-XXXXXX";
+    FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (file.get() < 0) return false;
+
+    const mode_t mode = existing != nullptr ? (existing->st_mode & 07777) : NewFileMode();
+    // The new file takes the old one's owner where we may give it (an administrator saving a
+    // user's script); elsewhere it stays ours, as any rewrite by its user would leave it.
+    if (existing != nullptr) (void)!::fchown(file.get(), existing->st_uid, existing->st_gid);
+    const bool written =
+        ::fchmod(file.get(), mode) == 0 && WriteAll(file.get(), bytes) && ::fsync(file.get()) == 0;
+    const int writeError = errno;
+    const bool closed = ::close(file.release()) == 0;
+    if (!written || !closed) {
+        const int error = written ? errno : writeError;
+        ::unlink(temporary.c_str());
+        Fail("Cannot write file", path, error);
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int renameError = errno;
+        ::unlink(temporary.c_str());
+        Fail("Cannot create file", path, renameError);
+    }
+    SyncFolder(folder, path);
+    return true;
+}
+
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) Fail("Cannot open file", path, errno);
-
+    FileDescriptor file = OpenRegularFile("Cannot open file", path, O_RDONLY);
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) Fail("Cannot open file", path, errno);
-    if (S_ISDIR(info.st_mode)) Fail("Cannot open file", path, EISDIR);
-    if (!S_ISREG(info.st_mode)) Fail("Cannot open file", path, EINVAL);
     if (static_cast<std::size_t>(info.st_size) > kMaxFileSize)
         Fail("Cannot open file", path, EFBIG);
 
@@ -101,27 +200,19 @@ std::string ReadWholeFile(const std::string& path) {
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     const std::string target = ResolveTarget(path);
-    std::string temporary = target + ".XXXXXX";
-    FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (file.get() < 0) Fail("Cannot create file", path, errno);
-
     struct stat existing {};
-    const bool replacing = ::stat(target.c_str(), &existing) == 0;
-    const mode_t mode = replacing ? (existing.st_mode & 07777) : NewFileMode();
-    // The new file takes the old one's owner where we may give it (an administrator saving a
-    // user's script); elsewhere it stays ours, as any rewrite by its user would leave it.
-    if (replacing) (void)!::fchown(file.get(), existing.st_uid, existing.st_gid);
-    const bool written =
-        ::fchmod(file.get(), mode) == 0 && WriteAll(file.get(), bytes) && ::fsync(file.get()) == 0;
-    const int writeError = errno;
-    const bool closed = ::close(file.release()) == 0;
-    if (!written || !closed) {
-        ::unlink(temporary.c_str());
-        Fail("Cannot write file", path, written ? errno : writeError);
+    if (::stat(target.c_str(), &existing) != 0) {
+        if (errno != ENOENT) Fail("Cannot create file", path, errno);
+        if (!WriteByRename(target, path, bytes, nullptr)) Fail("Cannot create file", path, errno);
+        return;
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int renameError = errno;
-        ::unlink(temporary.c_str());
-        Fail("Cannot create file", path, renameError);
-    }
+
+    if (!S_ISREG(existing.st_mode)) FailNotRegular("Cannot write file", path, existing.st_mode);
+    // The rename needs only the folder's permission; the file's own must be asked for.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        Fail("Cannot write file", path, errno);
+    if (existing.st_nlink > 1) return WriteInPlace(target, path, bytes);
+    if (WriteByRename(target, path, bytes, &existing)) return;
+    // No new file may be made beside it (a read-only folder), but the file itself may be written.
+    WriteInPlace(target, path, bytes);
 }

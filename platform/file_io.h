@@ -15,14 +15,20 @@ public:
 inline constexpr std::size_t kMaxFileSize = 64u * 1024 * 1024;
 
 // ReadWholeFile()
-// The bytes of a regular file. Throws FileError for a missing file, a folder, an unreadable
-// file or one larger than kMaxFileSize.
+// The bytes of a regular file. Throws FileError for a missing file, a folder, a named pipe or
+// device (refused without waiting for a writer), an unreadable file or one larger than
+// kMaxFileSize.
 std::string ReadWholeFile(const std::string& path);
 
 // WriteFileAtomically()
-// Replaces the file's content with `bytes` as one step: the bytes go to a temporary file
-// beside it, which then takes the file's place. On failure the old file is left as it was
-// and FileError is thrown. A symbolic link keeps pointing where it did: its target is
-// replaced. A file that already exists keeps its permission bits, and its owner where the
-// process may set it. The folder must be writable: the new file is made there.
+// Replaces the file's content with `bytes`. Normally as one step: the bytes go to a temporary
+// file with a short name in the same folder, which then takes the file's place, and the folder
+// is synced. Two cases write the file in place instead, so that it is not split or refused:
+// a file with more than one name (a hard link), and a writable file in a folder where no new
+// file may be made; such a save is not atomic, but room for the bytes is taken first, so a full
+// disk still leaves the old content. A symbolic link is followed to the path it names, even
+// when nothing exists there yet; the link itself stays. A file that already exists keeps its
+// permission bits, and its owner where the process may set it. On failure FileError names the
+// file, the old file is left as it was and no temporary file remains: a target that is not a
+// regular file, or one this user may not write, is refused before anything is written.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);

@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <csignal>
 #include <ctime>
 
 uint64_t TickMilliseconds() {
@@ -14,4 +15,8 @@ uint64_t TickMilliseconds() {
 void RaiseProcessPriority() {
     constexpr int kHighPriority = -10;
     (void)setpriority(PRIO_PROCESS, 0, kHighPriority);
+}
+
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -8,3 +8,7 @@ uint64_t TickMilliseconds();
 // Asks the scheduler to favour this process, as a live presentation should be. A refusal
 // (an unprivileged user may not raise its priority) is ignored.
 void RaiseProcessPriority();
+
+// A write past the file-size limit (ulimit -f) then fails with "File too large" instead of
+// killing the process with the user's unsaved text. Called once at start-up.
+void IgnoreFileSizeSignal();

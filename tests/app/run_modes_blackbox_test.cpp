@@ -1,7 +1,11 @@
 // Starts the real program on a private X display and looks at the windows it shows.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "tests/support/child_process.h"
@@ -11,6 +15,11 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kTitle = "^Lumacue Pro$";
+constexpr const char* kPresentationTitle = "^Lumacue Pro Presentation$";
+
+// The middle of Start in the editor's client area at its design size.
+constexpr int kStartX = 795;
+constexpr int kStartY = 658;
 
 std::string Executable() {
     const char* path = std::getenv("LUMACUE_EXECUTABLE");
@@ -27,6 +36,7 @@ protected:
                "[@$00FFFFFF  !]Good evening.[!SECTIONEND@]\r\n";
         std::ofstream(m_folder.File("short.tpt"), std::ios::binary)
             << "0\r\n16777215\r\n46\r\n5\r\n0\r\n0\r\n0\r\n0\r\n";
+        ASSERT_EQ(mkfifo(m_folder.File("pipe.tpt").c_str(), 0644), 0);
     }
 
     std::map<std::string, std::string> Environment() const {
@@ -54,8 +64,10 @@ TEST_F(RunModes, ArgumentsThatDoNotAskForAPresentationStayTheEditor) {
 }
 
 TEST_F(RunModes, AScriptThatCannotBeLoadedShowsTheErrorAndLeavesTheEditor) {
+    // A named pipe with no writer would block a plain open for ever.
     const std::vector<std::string> badScripts = {m_folder.File("missing.tpt"), m_folder.path(),
-                                                 m_folder.File("short.tpt")};
+                                                 m_folder.File("short.tpt"),
+                                                 m_folder.File("pipe.tpt")};
     for (const auto& script : badScripts) {
         SCOPED_TRACE(script);
         ChildProcess program(Executable(), {script, "/A"}, Environment());
@@ -74,10 +86,40 @@ TEST_F(RunModes, AScriptThatCannotBeLoadedShowsTheErrorAndLeavesTheEditor) {
             WindowSize(windows[0]).width < WindowSize(windows[1]).width ? windows[0] : windows[1];
         RunCommand({"xdotool", "windowfocus", "--sync", box});
         RunCommand({"xdotool", "key", "Return"});
-        EXPECT_TRUE(WaitUntil([] { return VisibleWindows(kTitle).size() == 1; }, 10s))
+        ASSERT_TRUE(WaitUntil([] { return VisibleWindows(kTitle).size() == 1; }, 10s))
             << "the error box did not close";
         EXPECT_TRUE(program.IsRunning());
+
+        // The editor still answers: Start presents its text.
+        const std::string editor = VisibleWindows(kTitle).front();
+        RunCommand({"xdotool", "mousemove", "--window", editor, std::to_string(kStartX),
+                    std::to_string(kStartY), "click", "1"});
+        ASSERT_TRUE(WaitUntil([] { return !VisibleWindows(kPresentationTitle).empty(); }, 30s))
+            << "Start did not present the editor's text";
+        RunCommand({"xdotool", "windowfocus", "--sync", VisibleWindows(kPresentationTitle)[0]});
+        RunCommand({"xdotool", "key", "Escape"});
+        EXPECT_TRUE(WaitUntil([] { return VisibleWindows(kPresentationTitle).empty(); }, 30s))
+            << "the presentation did not end";
     }
+}
+
+// The toolkit takes arguments it knows ("-reverse") out of the command line; a script may have
+// such a name all the same, and is presented.
+TEST_F(RunModes, AScriptNamedLikeAToolkitOptionIsPresented) {
+    std::ofstream(m_folder.File("-reverse"), std::ios::binary)
+        << "0\r\n16777215\r\n46\r\n5\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"
+           "[@$00FFFFFF  !]Good evening.[!SECTIONEND@]\r\n";
+    // Named relative to the working folder, as a user would type it.
+    const std::string testFolder = std::filesystem::current_path();
+    std::filesystem::current_path(m_folder.path());
+    ChildProcess program(Executable(), {"-reverse", "/A"}, Environment());
+    std::filesystem::current_path(testFolder);
+
+    ASSERT_TRUE(WaitUntil([] { return !VisibleWindows(kPresentationTitle).empty(); }, 30s))
+        << "the script was not presented";
+    RunCommand({"xdotool", "windowfocus", "--sync", VisibleWindows(kPresentationTitle)[0]});
+    RunCommand({"xdotool", "key", "Escape"});
+    EXPECT_EQ(program.WaitForExit(30s), 0);
 }
 
 }  // namespace

@@ -1,0 +1,395 @@
+// The file layer against the file-system cases a user meets: pipes, devices, folders,
+// permissions, long names, links and a full disk. Every failure must name the file, leave the
+// old content byte for byte and leave no temporary file behind.
+#include "platform/file_io.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "platform/system.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ContainerEq;
+using ::testing::HasSubstr;
+
+constexpr const char* kOriginal = "0\r\n16777215\r\n46\r\n5\r\n0\r\n0\r\n0\r\n0\r\n0\r\n";
+
+// The new script: longer than any limit the cases set, so a full disk is met half way.
+std::string NewScript() {
+    std::string script;
+    for (int line = 0; line < 200; ++line) script += "a line of the new script\r\n";
+    return script;
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string BytesOf(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// Root may write where a user may not; the cases run as "nobody" then, as a user would.
+struct SavingUser {
+    bool dropsPrivileges = false;
+    uid_t uid = 0;
+    gid_t gid = 0;
+};
+
+SavingUser UserWhoSaves() {
+    SavingUser user;
+    if (geteuid() != 0) return user;
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr) return user;
+    user = {true, nobody->pw_uid, nobody->pw_gid};
+    return user;
+}
+
+// Runs `act` in a child process as `user` (a file-size limit, when given, applies there
+// only), with SIGXFSZ ignored as the program does at start-up. Returns the message of the
+// error `act` raised, "" when none, or a description of how the child failed.
+std::string MessageInChild(const SavingUser& user, rlim_t sizeLimit,
+                           const std::function<void()>& act) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return "pipe failed";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        std::string message;
+        IgnoreFileSizeSignal();
+        if (user.dropsPrivileges &&
+            (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0)) {
+            message = "could not become the saving user";
+        } else {
+            if (sizeLimit != RLIM_INFINITY) {
+                const rlimit limit{sizeLimit, sizeLimit};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            try {
+                act();
+            } catch (const std::exception& error) {
+                message = error.what();
+            }
+        }
+        (void)!::write(pipeEnds[1], message.data(), message.size());
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<std::size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status))
+        return "the child was ended by signal " + std::to_string(WTERMSIG(status));
+    return message;
+}
+
+// A folder under /tmp, removed with all it holds (read-only folders included) when it goes.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        char pattern[] = "/tmp/lumacue-io-XXXXXX";
+        if (mkdtemp(pattern) != nullptr) m_path = pattern;
+    }
+    ~ScratchFolder() {
+        if (m_path.empty()) return;
+        chmod(m_path.c_str(), 0755);
+        for (const auto& entry : fs::recursive_directory_iterator(m_path)) {
+            if (entry.is_directory() && !entry.is_symlink()) chmod(entry.path().c_str(), 0755);
+        }
+        fs::remove_all(m_path);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const fs::path& path() const { return m_path; }
+
+    // The folder and what is in it become the saving user's own, but for `keptByRoot`.
+    void HandOver(const SavingUser& user, const std::vector<std::string>& keptByRoot) const {
+        if (!user.dropsPrivileges) return;
+        lchown(m_path.c_str(), user.uid, user.gid);
+        for (const auto& entry : fs::directory_iterator(m_path)) {
+            if (std::ranges::find(keptByRoot, entry.path().filename().string()) != keptByRoot.end())
+                continue;
+            lchown(entry.path().c_str(), user.uid, user.gid);
+        }
+    }
+
+    // Every entry with what it holds: "-> x" for a link to x, "(folder)", "(pipe)", or for a file
+    // "original" or "new" when it holds kOriginal or NewScript(), else its byte count.
+    std::map<std::string, std::string> Entries() const {
+        std::map<std::string, std::string> entries;
+        for (const auto& entry : fs::directory_iterator(m_path)) {
+            std::string& content = entries[entry.path().filename()];
+            if (entry.is_symlink()) {
+                content = "-> " + fs::read_symlink(entry.path()).string();
+            } else if (entry.is_directory()) {
+                content = "(folder)";
+            } else if (entry.is_fifo()) {
+                content = "(pipe)";
+            } else {
+                const std::string bytes = BytesOf(entry.path());
+                content = bytes == kOriginal     ? "original"
+                          : bytes == NewScript() ? "new"
+                                                 : std::to_string(bytes.size()) + " bytes";
+            }
+        }
+        return entries;
+    }
+
+private:
+    fs::path m_path;
+};
+
+ino_t InodeOf(const fs::path& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+const std::string kLongName = std::string(251, 'n') + ".tpt";
+
+struct WriteCase {
+    const char* name;
+    // Makes the folder's content as root or the user running the tests; the folder's own mode
+    // is set last, by `folderMode`.
+    std::function<void(const fs::path& folder)> prepare;
+    std::string saveName;  // in the folder
+    mode_t folderMode = 0755;
+    rlim_t sizeLimit = RLIM_INFINITY;
+    std::vector<std::string> keptByRoot = {};  // owned by someone other than the saving user
+    const char* error = "";                    // part of the expected message; "" for success
+    // Every entry of the folder afterwards, as ScratchFolder::Entries() shows it.
+    std::map<std::string, std::string> expected = {};
+};
+
+TEST(FileLayer, EachFileSystemCaseEndsAsTheUserExpects) {
+    const SavingUser user = UserWhoSaves();
+    const std::string saved = NewScript();
+    const auto original = [](const char* name) {
+        return [name](const fs::path& folder) { WriteBytes(folder / name, kOriginal); };
+    };
+
+    const WriteCase cases[] = {
+        {"a new file",
+         [](const fs::path&) {},
+         "script.tpt",
+         0755,
+         RLIM_INFINITY,
+         {},
+         "",
+         {{"script.tpt", "new"}}},
+        {"an existing file",
+         original("script.tpt"),
+         "script.tpt",
+         0755,
+         RLIM_INFINITY,
+         {},
+         "",
+         {{"script.tpt", "new"}}},
+        {"a named pipe",
+         [](const fs::path& folder) { mkfifo((folder / "script.tpt").c_str(), 0644); },
+         "script.tpt",
+         0755,
+         RLIM_INFINITY,
+         {},
+         "not a regular file",
+         {{"script.tpt", "(pipe)"}}},
+        {"a link to a device",
+         [](const fs::path& folder) { fs::create_symlink("/dev/null", folder / "script.tpt"); },
+         "script.tpt",
+         0755,
+         RLIM_INFINITY,
+         {},
+         "not a regular file",
+         {{"script.tpt", "-> /dev/null"}}},
+        {"a folder",
+         [](const fs::path& folder) { fs::create_directory(folder / "script.tpt"); },
+         "script.tpt",
+         0755,
+         RLIM_INFINITY,
+         {},
+         "Is a directory",
+         {{"script.tpt", "(folder)"}}},
+        {"a read-only file",
+         [&](const fs::path& folder) {
+             original("script.tpt")(folder);
+             chmod((folder / "script.tpt").c_str(), 0444);
+         },
+         "script.tpt",
+         0755,
+         RLIM_INFINITY,
+         {},
+         "Permission denied",
+         {{"script.tpt", "original"}}},
+        {"a new file in a read-only folder",
+         [](const fs::path&) {},
+         "script.tpt",
+         0555,
+         RLIM_INFINITY,
+         {},
+         "Permission denied",
+         {}},
+        {"a writable file in a read-only folder",
+         original("script.tpt"),
+         "script.tpt",
+         0555,
+         RLIM_INFINITY,
+         {},
+         "",
+         {{"script.tpt", "new"}}},
+        {"a new file with a 255-byte name",
+         [](const fs::path&) {},
+         kLongName,
+         0755,
+         RLIM_INFINITY,
+         {},
+         "",
+         {{kLongName, "new"}}},
+        {"an existing file with a 255-byte name",
+         original(kLongName.c_str()),
+         kLongName,
+         0755,
+         RLIM_INFINITY,
+         {},
+         "",
+         {{kLongName, "new"}}},
+        {"a dangling link",
+         [](const fs::path& folder) { fs::create_symlink("talk.tpt", folder / "link.tpt"); },
+         "link.tpt",
+         0755,
+         RLIM_INFINITY,
+         {},
+         "",
+         {{"link.tpt", "-> talk.tpt"}, {"talk.tpt", "new"}}},
+        {"a hard link",
+         [&](const fs::path& folder) {
+             original("script.tpt")(folder);
+             fs::create_hard_link(folder / "script.tpt", folder / "other.tpt");
+         },
+         "script.tpt",
+         0755,
+         RLIM_INFINITY,
+         {},
+         "",
+         {{"script.tpt", "new"}, {"other.tpt", "new"}}},
+        {"a full disk",
+         original("script.tpt"),
+         "script.tpt",
+         0755,
+         1000,
+         {},
+         "File too large",
+         {{"script.tpt", "original"}}},
+        {"a full disk under a hard link",
+         [&](const fs::path& folder) {
+             original("script.tpt")(folder);
+             fs::create_hard_link(folder / "script.tpt", folder / "other.tpt");
+         },
+         "script.tpt",
+         0755,
+         1000,
+         {},
+         "File too large",
+         {{"script.tpt", "original"}, {"other.tpt", "original"}}},
+        {"a full disk in a read-only folder",
+         original("script.tpt"),
+         "script.tpt",
+         0555,
+         1000,
+         {},
+         "File too large",
+         {{"script.tpt", "original"}}},
+        {"a file of another user",
+         original("script.tpt"),
+         "script.tpt",
+         0755,
+         RLIM_INFINITY,
+         {"script.tpt"},
+         "Permission denied",
+         {{"script.tpt", "original"}}},
+    };
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.keptByRoot.empty() && !user.dropsPrivileges) continue;  // needs a second user
+        const ScratchFolder folder;
+        ASSERT_FALSE(folder.path().empty());
+        c.prepare(folder.path());
+        folder.HandOver(user, c.keptByRoot);
+        chmod(folder.path().c_str(), c.folderMode);
+
+        const std::string path = (folder.path() / c.saveName).string();
+        const std::string message =
+            MessageInChild(user, c.sizeLimit, [&] { WriteFileAtomically(path, saved); });
+        if (*c.error == '\0') {
+            EXPECT_EQ(message, "");
+        } else {
+            EXPECT_THAT(message, HasSubstr("\"" + path + "\""));
+            EXPECT_THAT(message, HasSubstr(c.error));
+        }
+        EXPECT_THAT(folder.Entries(), ContainerEq(c.expected));
+    }
+}
+
+TEST(FileLayer, SavingKeepsTheModeAndTheOtherNamesOfTheFile) {
+    const ScratchFolder scratch;
+    const fs::path& folder = scratch.path();
+    WriteBytes(folder / "script.tpt", kOriginal);
+    chmod((folder / "script.tpt").c_str(), 0640);
+    fs::create_symlink("script.tpt", folder / "link.tpt");
+    WriteFileAtomically((folder / "link.tpt").string(), "new\r\n");
+    EXPECT_EQ(fs::status(folder / "script.tpt").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_TRUE(fs::is_symlink(folder / "link.tpt"));
+    EXPECT_EQ(BytesOf(folder / "link.tpt"), "new\r\n");
+
+    // Written in place, the hard-linked file stays one file.
+    fs::create_hard_link(folder / "script.tpt", folder / "other.tpt");
+    const ino_t inode = InodeOf(folder / "script.tpt");
+    WriteFileAtomically((folder / "other.tpt").string(), "shorter\r\n");
+    EXPECT_EQ(InodeOf(folder / "script.tpt"), inode);
+    EXPECT_EQ(fs::hard_link_count(folder / "script.tpt"), 2u);
+    EXPECT_EQ(BytesOf(folder / "script.tpt"), "shorter\r\n");
+}
+
+TEST(FileLayer, ReadingRefusesWhatIsNotARegularFileWithoutWaiting) {
+    const ScratchFolder scratch;
+    const fs::path& folder = scratch.path();
+    mkfifo((folder / "pipe.tpt").c_str(), 0644);
+    fs::create_directory(folder / "folder.tpt");
+    const std::string cases[] = {(folder / "pipe.tpt").string(), "/dev/zero",
+                                 (folder / "folder.tpt").string(),
+                                 (folder / "missing.tpt").string()};
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        try {
+            ReadWholeFile(path);
+            ADD_FAILURE() << "read without an error";
+        } catch (const FileError& error) {
+            EXPECT_THAT(error.what(), HasSubstr("Cannot open file \"" + path + "\""));
+        }
+    }
+}
+
+}  // namespace
