@@ -2,5 +2,6 @@
 
 #include <QIcon>
 
-// The program's icon: a page of script lines under a reading marker, drawn at each size.
+// The program's icon: a dark screen of script lines with the red reading marker, at every size
+// the desktop uses (16 to 256 pixels).
 QIcon MakeAppIcon();

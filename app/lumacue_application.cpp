@@ -7,6 +7,8 @@ LumacueApplication::LumacueApplication(int& argc, char** argv) : QApplication(ar
     setWindowIcon(MakeAppIcon());
     setApplicationName("Lumacue Pro");
     setApplicationDisplayName("Lumacue Pro");
+    // Lets the desktop match our windows to the installed menu entry and its icon.
+    setDesktopFileName(LUMACUE_APP_ID);
 }
 
 bool LumacueApplication::notify(QObject* receiver, QEvent* event) {

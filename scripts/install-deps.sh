@@ -9,6 +9,8 @@ packages=(
   fontconfig fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
+  librsvg2-bin dpkg-dev
+  desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin man-db lintian
 )
 
 missing=()

@@ -1,0 +1,167 @@
+// Checks what `cmake --install` puts under a staging folder (DESTDIR, prefix /usr): exactly the
+// program's files, icons of the right sizes, files that the desktop's own validators accept, and
+// a file type that the desktop maps to the entry presenting the script.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/packaging/installed_files.h"
+#include "tests/support/child_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAreArray;
+
+const fs::path kStaging = LUMACUE_STAGED_INSTALL;
+const std::string kAppId = LUMACUE_APP_ID;
+
+fs::path Staged(const std::string& relative) {
+    return kStaging / relative;
+}
+
+std::vector<std::string> FilesUnder(const fs::path& root) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_directory()) files.push_back(fs::relative(entry.path(), root).string());
+    }
+    return files;
+}
+
+struct PngSize {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    bool operator==(const PngSize&) const = default;
+};
+
+// The size in a PNG's header chunk; nullopt when the file is not a PNG.
+std::optional<PngSize> ReadPngSize(const fs::path& file) {
+    std::array<unsigned char, 24> head{};
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream.read(reinterpret_cast<char*>(head.data()), head.size())) return std::nullopt;
+    const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(std::begin(signature), std::end(signature), head.begin())) return std::nullopt;
+    const auto bigEndian = [&](int at) {
+        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 |
+               uint32_t(head[at + 2]) << 8 | uint32_t(head[at + 3]);
+    };
+    return PngSize{bigEndian(16), bigEndian(20)};
+}
+
+TEST(StagedInstall, InstallsExactlyTheProgramAndItsDesktopFiles) {
+    EXPECT_THAT(FilesUnder(kStaging), UnorderedElementsAreArray(ExpectedInstalledFiles()));
+}
+
+TEST(StagedInstall, EveryIconPictureHasTheSizeOfItsFolder) {
+    const std::string icons[] = {"apps/" + kAppId, "mimetypes/application-x-lumacue-script"};
+    for (const std::string& context : icons) {
+        for (int size : kIconSizes) {
+            const std::string side = std::to_string(size);
+            const fs::path png =
+                Staged("usr/share/icons/hicolor/" + side + "x" + side + "/" + context + ".png");
+            SCOPED_TRACE(png.string());
+            const auto actual = ReadPngSize(png);
+            ASSERT_TRUE(actual.has_value());
+            EXPECT_EQ(*actual, (PngSize{uint32_t(size), uint32_t(size)}));
+        }
+    }
+}
+
+TEST(StagedInstall, FilesPassTheDesktopsOwnValidators) {
+    const std::string applications = Staged("usr/share/applications/").string();
+    const struct {
+        const char* what;
+        std::vector<std::string> command;
+    } validators[] = {
+        {"menu entry", {"desktop-file-validate", applications + kAppId + ".desktop"}},
+        {"present entry", {"desktop-file-validate", applications + kAppId + ".Present.desktop"}},
+        // The tree check also matches the metainfo with its desktop entry and icon.
+        {"software centre metadata", {"appstreamcli", "validate-tree", "--no-net", kStaging}},
+        {"file type", {"xmllint", "--noout", Staged("usr/share/mime/packages/" + kAppId + ".xml")}},
+        {"scalable icons",
+         {"xmllint", "--noout", Staged("usr/share/icons/hicolor/scalable/apps/" + kAppId + ".svg"),
+          Staged("usr/share/icons/hicolor/scalable/mimetypes/application-x-lumacue-script.svg")}},
+        // The page goes to /dev/null; what man and groff complain about stays.
+        {"manual page",
+         {"sh", "-c", "man --warnings -l \"$1\" >/dev/null", "sh",
+          Staged("usr/share/man/man1/lumacue.1.gz")}},
+    };
+    for (const auto& validator : validators) {
+        SCOPED_TRACE(validator.what);
+        int exitCode = -1;
+        const std::string report = RunCommandWithErrors(validator.command, &exitCode);
+        EXPECT_EQ(exitCode, 0) << report;
+        EXPECT_THAT(ProblemLines(report), IsEmpty()) << report;
+    }
+}
+
+// Builds the MIME and desktop caches over the staged files, as Debian's triggers do on the
+// installed ones, and asks GIO (what GNOME's file manager uses) about a script file.
+class DesktopDatabase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path share = m_folder.path() + "/share";
+        fs::create_directories(share);
+        fs::copy(Staged("usr/share/mime"), share / "mime", fs::copy_options::recursive);
+        fs::copy(Staged("usr/share/applications"), share / "applications",
+                 fs::copy_options::recursive);
+        ASSERT_EQ(RunQuiet({"update-mime-database", (share / "mime").string()}), 0);
+        ASSERT_EQ(RunQuiet({"update-desktop-database", (share / "applications").string()}), 0);
+    }
+
+    // Runs `command` with only the staged data (and the system's) visible to it.
+    std::string Ask(const std::vector<std::string>& command) {
+        std::vector<std::string> line = {
+            "env",
+            "XDG_DATA_HOME=" + m_folder.File("home"),
+            "XDG_CONFIG_HOME=" + m_folder.File("home"),
+            "XDG_CONFIG_DIRS=" + m_folder.File("home"),
+            "XDG_DATA_DIRS=" + m_folder.File("share") + ":/usr/share",
+            // GIO offers only entries whose program it finds.
+            "PATH=" + Staged("usr/bin").string() + ":/usr/bin:/bin",
+        };
+        line.insert(line.end(), command.begin(), command.end());
+        return RunCommand(line);
+    }
+
+    static int RunQuiet(const std::vector<std::string>& command) {
+        int exitCode = -1;
+        RunCommandWithErrors(command, &exitCode);
+        return exitCode;
+    }
+
+    TemporaryFolder m_folder;
+};
+
+TEST_F(DesktopDatabase, ScriptFileHasItsOwnTypeAndIcon) {
+    const std::string script = m_folder.File("my talk.tpt");
+    std::ofstream(script, std::ios::binary)
+        << "0\r\n16777215\r\n46\r\n5\r\n0\r\n0\r\n0\r\n0\r\n0\r\n";
+    const std::string info =
+        Ask({"gio", "info", "-a", "standard::content-type,standard::icon", script});
+    EXPECT_THAT(info, ::testing::HasSubstr("standard::content-type: application/x-lumacue-script"));
+    EXPECT_THAT(info, ::testing::HasSubstr("standard::icon: application-x-lumacue-script,"));
+}
+
+TEST_F(DesktopDatabase, OpeningAScriptPresentsIt) {
+    // "Default application for “application/x-lumacue-script”: <entry>"
+    const std::string report = Ask({"gio", "mime", "application/x-lumacue-script"});
+    std::istringstream lines(report);
+    std::string defaultLine;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("Default application", 0) == 0) defaultLine = line;
+    }
+    EXPECT_THAT(defaultLine, ::testing::EndsWith(": " + kAppId + ".Present.desktop")) << report;
+}
+
+}  // namespace
