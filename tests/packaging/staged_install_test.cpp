@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -102,6 +103,54 @@ TEST(StagedInstall, FilesPassTheDesktopsOwnValidators) {
         const std::string report = RunCommandWithErrors(validator.command, &exitCode);
         EXPECT_EQ(exitCode, 0) << report;
         EXPECT_THAT(ProblemLines(report), IsEmpty()) << report;
+    }
+}
+
+// The keys of README's table "| Key | Effect |", as written there without backticks:
+//   "| 0 … 9 | scroll speed ... |" -> "0 ... 9" (the manual page writes the ellipsis in ASCII)
+std::vector<std::string> ReadmeKeys() {
+    std::ifstream readme(std::string(std::getenv("LUMACUE_SOURCE_DIR")) + "/README.md");
+    std::vector<std::string> keys;
+    bool inTable = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("| Key |", 0) == 0) {
+            inTable = true;
+        } else if (inTable && (line.empty() || line[0] != '|')) {
+            break;
+        } else if (inTable && line.rfind("|-", 0) != 0) {
+            std::string key;
+            for (char c : line.substr(1, line.find('|', 1) - 1)) {
+                if (c != '`') key += c;
+            }
+            key = key.substr(key.find_first_not_of(' '));
+            key.erase(key.find_last_not_of(' ') + 1);
+            if (const auto at = key.find("…"); at != std::string::npos) {
+                key.replace(at, std::string("…").size(), "...");
+            }
+            keys.push_back(key);
+        }
+    }
+    return keys;
+}
+
+TEST(ManualPage, ExplainsEveryPresentationKeyTheReadmeLists) {
+    const std::vector<std::string> keys = ReadmeKeys();
+    ASSERT_FALSE(keys.empty());
+    const std::string page = RunCommand({"env", "LC_ALL=C", "MANWIDTH=200", "man", "-l",
+                                         Staged("usr/share/man/man1/lumacue.1.gz").string()});
+    const auto begin = page.find("\nKEYS\n");
+    const auto end = page.find("\nFILES\n");
+    ASSERT_NE(begin, std::string::npos) << page;
+    ASSERT_NE(end, std::string::npos) << page;
+    // Each key is the tag of a paragraph: alone on its line, or two blanks before the text.
+    std::istringstream section(page.substr(begin, end - begin));
+    std::vector<std::string> tags;
+    for (std::string line; std::getline(section, line);) {
+        line.erase(0, line.find_first_not_of(' '));
+        tags.push_back(line.substr(0, line.find("  ")));
+    }
+    for (const std::string& key : keys) {
+        EXPECT_THAT(tags, ::testing::Contains(key)) << page.substr(begin, end - begin);
     }
 }
 
