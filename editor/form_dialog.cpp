@@ -19,9 +19,11 @@
 #include "editor/close_up_combo_box.h"
 #include "editor/error_box.h"
 #include "editor/form_layout.h"
+#include "editor/form_shortcuts.h"
 #include "editor/help_page.h"
 #include "editor/rich_text_control.h"
 #include "editor/sample_text.h"
+#include "editor/writing_aids.h"
 
 namespace {
 
@@ -171,6 +173,9 @@ void BuildScroll(TFormDialog& form) {
     QPalette palette = form.BtnStart->palette();
     palette.setColor(QPalette::Button, Qt::red);
     palette.setColor(QPalette::ButtonText, Qt::white);
+    // While Start is locked after a launch it must look unusable, not red as ever.
+    palette.setColor(QPalette::Disabled, QPalette::Button, QColor(200, 200, 200));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
     form.BtnStart->setPalette(palette);
 }
 
@@ -243,6 +248,7 @@ TFormDialog::TFormDialog(StartupRequest startup, QWidget* parent)
     : QWidget(parent), m_startup(std::move(startup)) {
     setWindowTitle("Lumacue Pro");
     resize(kDesignClientSize);
+    setMinimumSize(kMinimumClientSize);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
@@ -256,6 +262,8 @@ TFormDialog::TFormDialog(StartupRequest startup, QWidget* parent)
     TmrAnimate = MakeTimer(this, 200);
     SetTabOrders(*this);
     ConnectHandlers(*this);
+    InstallShortcuts(*this);
+    m_aids = new WritingAids(*this);
     LayOutAnchored(*this);
 }
 

@@ -22,6 +22,7 @@ class QSpinBox;
 class QTextEdit;
 class QTimer;
 class TRichTextControl;
+class WritingAids;
 
 // How the process was asked to start: as the editor, or presenting a script file.
 struct StartupRequest {
@@ -66,6 +67,13 @@ public:
     void BtnLoadClick();
     void BtnSaveClick();
     void BtnSaveAsClick();
+    // Loads a script, or imports a plain text or Markdown file (chosen by its name); nothing
+    // happens when no such file exists or it is a folder.
+    void LoadFromFile(const QString& fileName);
+    // Replaces the text by a .txt or .md file's text as a new, unsaved script; the settings stay.
+    void ImportText(const QString& fileName);
+    // A file dropped on the window loads as if chosen in Load's dialog.
+    void FileDropped(const QString& fileName);
 
     // Starting a presentation and the web link.
     void BtnStartClick();
@@ -82,6 +90,9 @@ public:
     // Replace the question box and file dialogs, or the desktop, e.g. by scripted ones in tests.
     void SetUserPrompts(std::unique_ptr<TUserPrompts> prompts);
     void SetDesktopActions(TDesktopActions actions);
+
+    // Find and replace, word count, dropped files.
+    WritingAids& Aids() { return *m_aids; }
 
     QGroupBox* GroupBox1 = nullptr;
     QGroupBox* GroupBox2 = nullptr;
@@ -133,4 +144,5 @@ private:
     std::unique_ptr<TUserPrompts> m_userPrompts;
     TDesktopActions m_desktopActions;
     bool m_shown = false;
+    WritingAids* m_aids = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "editor/form_dialog.h"
 #include "editor/rich_text_control.h"
+#include "editor/text_import.h"
 #include "script/script_file.h"
 #include "script/script_settings.h"
 
@@ -54,17 +55,30 @@ void TFormDialog::BtnLoadClick() {
     if (!CheckSave()) return;
     const std::optional<QString> chosen = UserPrompts().ChooseScriptToOpen();
     if (!chosen) return;
-    const QFileInfo file(*chosen);
-    if (!file.exists() || file.isDir()) return;
+    LoadFromFile(*chosen);
+}
 
-    StringList script = ReadScriptFile(QFile::encodeName(*chosen).toStdString());
+void TFormDialog::FileDropped(const QString& fileName) {
+    if (!CheckSave()) return;
+    LoadFromFile(fileName);
+}
+
+void TFormDialog::LoadFromFile(const QString& fileName) {
+    const QFileInfo file(fileName);
+    if (!file.exists() || file.isDir()) return;
+    if (IsImportedTextFile(fileName)) {
+        ImportText(fileName);
+        return;
+    }
+
+    StringList script = ReadScriptFile(QFile::encodeName(fileName).toStdString());
     TScriptSettings settings = ScriptSettings;
     StringListToVars(script, settings);
     ScriptSettings = settings;
     SetVars();
     StringListToText(script);
     TextModified = false;
-    CurrentFileName = *chosen;
+    CurrentFileName = fileName;
 }
 
 void TFormDialog::BtnSaveClick() {

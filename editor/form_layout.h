@@ -11,6 +11,11 @@ class TFormDialog;
 // the anchored controls by the difference.
 inline constexpr QSize kDesignClientSize{906, 725};
 
+// The smallest client area at which nothing overlaps: the toolbar's colour list keeps 8 pixels
+// to Save as (it moves left with the right edge), and the Scroll group, which moves up with the
+// bottom edge, still starts below Scroll Settings.
+inline constexpr QSize kMinimumClientSize{906 - 34, 725 - 8};
+
 // A group box's client area lies inside its frame and below its caption. With these margins
 // the text group's client area is 669 wide, and 580 remain for the text between the strips.
 inline constexpr QMargins kGroupBoxClientMargins{2, 16, 2, 2};

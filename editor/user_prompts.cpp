@@ -5,8 +5,11 @@
 
 namespace {
 
-std::optional<QString> RunFileDialog(QFileDialog& dialog) {
-    dialog.setNameFilter(kScriptFilter);
+// Load also brings in drafts written elsewhere, as a new script.
+const QStringList kOpenFilters = {kScriptFilter, kPlainTextFilter, kMarkdownFilter};
+
+std::optional<QString> RunFileDialog(QFileDialog& dialog, const QStringList& filters) {
+    dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(kScriptSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
@@ -36,7 +39,7 @@ std::optional<QString> TDialogPrompts::ChooseScriptToOpen() {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (!m_lastOpenedName.isEmpty()) dialog.selectFile(m_lastOpenedName);
-    const std::optional<QString> chosen = RunFileDialog(dialog);
+    const std::optional<QString> chosen = RunFileDialog(dialog, kOpenFilters);
     if (chosen) m_lastOpenedName = *chosen;
     return chosen;
 }
@@ -45,5 +48,5 @@ std::optional<QString> TDialogPrompts::ChooseScriptToSave() {
     QFileDialog dialog(m_parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    return RunFileDialog(dialog);
+    return RunFileDialog(dialog, {kScriptFilter});
 }

@@ -17,7 +17,8 @@ public:
 
     // "Text is not saved, do you want to save it now?" with Yes, No and Cancel.
     virtual TSaveAnswer AskSaveText() = 0;
-    // A script to load; the dialog offers the name last chosen in it. nullopt when cancelled.
+    // A script to load, or a plain text or Markdown file to import; the dialog offers the name
+    // last chosen in it. nullopt when cancelled.
     virtual std::optional<QString> ChooseScriptToOpen() = 0;
     // A name to save the script as; the dialog opens without a name. nullopt when cancelled.
     virtual std::optional<QString> ChooseScriptToSave() = 0;
@@ -25,6 +26,8 @@ public:
 
 inline constexpr const char* kSaveQuestion = "Text is not saved, do you want to save it now?";
 inline constexpr const char* kScriptFilter = "Text (*.tpt)";
+inline constexpr const char* kPlainTextFilter = "Plain text (*.txt)";
+inline constexpr const char* kMarkdownFilter = "Markdown (*.md)";
 inline constexpr const char* kScriptSuffix = "tpt";
 
 // TDialogPrompts

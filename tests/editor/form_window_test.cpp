@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -259,6 +261,61 @@ TEST_F(FormWindowTest, EnterPressesStartUnlessTheFocusedControlTakesIt) {
     EXPECT_EQ(m_launches, 3);
     EXPECT_THAT(m_errors, testing::IsEmpty());
     EXPECT_EQ(form_.MmoText->toPlainText(), "text\n");
+}
+
+// However small the user makes the window, the groups, the link and the toolbar controls never
+// cover one another.
+TEST_F(FormWindowTest, ShrinkingStopsBeforeControlsOverlap) {
+    form_.show();
+    const QSize requested[] = {{400, 300}, {906, 300}, {400, 725}, {880, 720}};
+    for (const QSize& size : requested) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        form_.resize(size);
+        QApplication::processEvents();
+        const std::vector<std::pair<const char*, std::vector<const QWidget*>>> siblings = {
+            {"window",
+             {form_.GroupBox1, form_.GroupBox2, form_.GroupBox3, form_.GroupBox4, form_.Label14}},
+            {"toolbar",
+             {form_.BtnNew, form_.BtnLoad, form_.BtnSave, form_.BtnSaveAs, form_.CmbTextColor,
+              form_.BtnBold, form_.BtnItalic}}};
+        for (const auto& [where, widgets] : siblings) {
+            for (std::size_t i = 0; i < widgets.size(); ++i) {
+                EXPECT_TRUE(widgets[i]->parentWidget()->rect().contains(widgets[i]->geometry()))
+                    << where << " " << i << " sticks out of its container";
+                for (std::size_t j = i + 1; j < widgets.size(); ++j) {
+                    EXPECT_FALSE(widgets[i]->geometry().intersects(widgets[j]->geometry()))
+                        << where << " " << i << " and " << j << " overlap";
+                }
+            }
+        }
+        EXPECT_TRUE(form_.Panel2->rect().contains(form_.Label4->geometry()));
+    }
+}
+
+// The share of a widget's pixels that are clearly red.
+double RedShare(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor color = image.pixelColor(x, y);
+            if (color.red() - std::max(color.green(), color.blue()) > 60) ++red;
+        }
+    }
+    return static_cast<double>(red) / (image.width() * image.height());
+}
+
+TEST_F(FormWindowTest, StartLooksDisabledWhileLocked) {
+    form_.show();
+    EXPECT_GT(RedShare(form_.BtnStart), 0.3);
+
+    form_.MmoText->setFocus();
+    form_.BtnStart->click();
+
+    ASSERT_FALSE(form_.BtnStart->isEnabled());
+    EXPECT_EQ(RedShare(form_.BtnStart), 0.0);
+    form_.TmrEnableTimer();
+    EXPECT_GT(RedShare(form_.BtnStart), 0.3);
 }
 
 TEST_F(FormWindowTest, EscapeDoesNotCloseTheWindow) {

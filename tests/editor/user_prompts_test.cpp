@@ -114,7 +114,7 @@ TEST(UserPrompts, LoadOffersTheNameLastChosenThere) {
         QMetaObject::invokeMethod(dialog, "accept");
     });
     EXPECT_EQ(prompts.ChooseScriptToOpen(), script);
-    EXPECT_EQ(filters, QStringList{"Text (*.tpt)"});
+    EXPECT_EQ(filters, (QStringList{"Text (*.tpt)", "Plain text (*.txt)", "Markdown (*.md)"}));
 
     // A Save as in between does not change what Load offers; cancelling returns nothing.
     WhenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });

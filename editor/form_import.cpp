@@ -1,0 +1,51 @@
+#include <QComboBox>
+#include <QFile>
+#include <stdexcept>
+
+#include "editor/form_dialog.h"
+#include "editor/rich_text_control.h"
+#include "editor/text_import.h"
+
+namespace {
+
+std::vector<ImportedRun> ReadImportedRuns(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("Could not read " + fileName.toStdString() + ": " +
+                                 file.errorString().toStdString());
+    }
+    const QString text = DecodeText(file.readAll());
+    return IsMarkdownFile(fileName) ? MarkdownRuns(text) : PlainTextRuns(text);
+}
+
+}  // namespace
+
+// The imported text shows as the presentation will show it: in the font colour chosen in the
+// settings, in the text's face and size. It has no script file yet, so Save asks for a name.
+void TFormDialog::ImportText(const QString& fileName) {
+    const std::vector<ImportedRun> runs = ReadImportedRuns(fileName);
+    const int fontItem = CmbFontColor->currentIndex();
+    const TColor fontColor =
+        fontItem >= 0 && fontItem < kColorCount ? ColorTable[fontItem] : 0xFFFFFF;
+
+    QString text;
+    for (const ImportedRun& run : runs) text += run.text;
+    TIntFontParams params = RichText->GetTextAttributes(RichText->SelStart());
+    RichText->Clear();
+    RichText->SetText(text);
+    params.color = fontColor;
+    params.underline = false;
+    params.strikeOut = false;
+    RichText->BeginEditBlock();
+    int start = 0;
+    for (const ImportedRun& run : runs) {
+        params.bold = run.bold;
+        params.italic = run.italic;
+        RichText->SetTextAttributes(start, static_cast<int>(run.text.size()), params);
+        start += static_cast<int>(run.text.size());
+    }
+    RichText->EndEditBlock();
+    if (runs.empty()) RichText->SetTextAttributes(0, 0, params);
+    CurrentFileName.clear();
+    TextModified = true;
+}

@@ -1,0 +1,49 @@
+#include "editor/form_shortcuts.h"
+
+#include <QPushButton>
+#include <QShortcut>
+#include <QStringList>
+
+#include "editor/form_dialog.h"
+
+QList<QKeySequence> KeysFor(QKeySequence::StandardKey key, const char* fallback) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (keys.isEmpty()) keys.append(QKeySequence(QString::fromLatin1(fallback)));
+    return keys;
+}
+
+void AddShortcut(QWidget& window, const QList<QKeySequence>& keys, std::function<void()> action) {
+    auto* shortcut = new QShortcut(&window);
+    shortcut->setKeys(keys);
+    shortcut->setContext(Qt::WindowShortcut);
+    // Held keys would start the same command over and over, e.g. several Start clicks.
+    shortcut->setAutoRepeat(false);
+    QObject::connect(shortcut, &QShortcut::activated, &window, std::move(action));
+}
+
+QString ShortcutTip(const QString& command, const QList<QKeySequence>& keys) {
+    QStringList names;
+    for (const QKeySequence& key : keys) names.append(key.toString(QKeySequence::NativeText));
+    return QStringLiteral("%1 (%2)").arg(command, names.join(QStringLiteral(", ")));
+}
+
+void AddButtonShortcut(QWidget& window, QAbstractButton* button, const QString& command,
+                       const QList<QKeySequence>& keys) {
+    AddShortcut(window, keys, [button] { button->click(); });
+    button->setToolTip(ShortcutTip(command, keys));
+}
+
+QList<QKeySequence> StartKeys() {
+    return {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return)};
+}
+
+void InstallShortcuts(TFormDialog& form) {
+    AddButtonShortcut(form, form.BtnNew, "New", KeysFor(QKeySequence::New, "Ctrl+N"));
+    AddButtonShortcut(form, form.BtnLoad, "Load", KeysFor(QKeySequence::Open, "Ctrl+O"));
+    AddButtonShortcut(form, form.BtnSave, "Save", KeysFor(QKeySequence::Save, "Ctrl+S"));
+    AddButtonShortcut(form, form.BtnSaveAs, "Save as",
+                      KeysFor(QKeySequence::SaveAs, "Ctrl+Shift+S"));
+    AddButtonShortcut(form, form.BtnBold, "Bold", KeysFor(QKeySequence::Bold, "Ctrl+B"));
+    AddButtonShortcut(form, form.BtnItalic, "Italic", KeysFor(QKeySequence::Italic, "Ctrl+I"));
+    AddButtonShortcut(form, form.BtnStart, "Start the presentation", StartKeys());
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+// DecodeText()
+// A text file's characters: UTF-8 (a leading byte order mark dropped) when the bytes are valid
+// UTF-8, otherwise Latin-1, which maps every byte to a character, so nothing is lost. Line breaks
+// (CR LF, CR, LF) become "\n".
+//   "Gr\xC3\xBC\xC3\x9F" -> "Grüß", "Gr\xFC\xDF" -> "Grüß", "a\r\nb\rc" -> "a\nb\nc"
+QString DecodeText(const QByteArray& bytes);
+
+// A stretch of imported text that is bold, italic, both or neither.
+struct ImportedRun {
+    QString text;
+    bool bold = false;
+    bool italic = false;
+
+    bool operator==(const ImportedRun&) const = default;
+};
+
+// PlainTextRuns()
+// A plain text as one run (none when it is empty).
+std::vector<ImportedRun> PlainTextRuns(const QString& text);
+
+// MarkdownRuns()
+// The text of a Markdown document in runs: strong text is bold, emphasis italic; markup
+// characters go, paragraphs and headings are kept apart by an empty line, list items stay on
+// lines of their own with their bullet or number, and headings are bold.
+//   "# Title\n\nSay **hi** *now*.\n"
+//   -> {"Title", bold}, {"\n\nSay ", plain}, {"hi", bold}, {" ", plain}, {"now", italic},
+//      {".", plain}
+std::vector<ImportedRun> MarkdownRuns(const QString& markdown);
+
+// Whether a file is imported as Markdown rather than as plain text, by its name.
+bool IsMarkdownFile(const QString& fileName);
+// Whether a file is a text to import rather than a script to load, by its name.
+bool IsImportedTextFile(const QString& fileName);

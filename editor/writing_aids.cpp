@@ -1,0 +1,67 @@
+#include "editor/writing_aids.h"
+
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "editor/error_box.h"
+#include "editor/file_drop.h"
+#include "editor/find_replace_dialog.h"
+#include "editor/form_dialog.h"
+#include "editor/form_shortcuts.h"
+#include "editor/reading_time.h"
+#include "editor/rich_text_control.h"
+
+namespace {
+
+constexpr int kWordCountPauseMs = 400;
+
+}  // namespace
+
+WritingAids::WritingAids(TFormDialog& form)
+    : QObject(&form), m_form(form), m_wordCountTimer(new QTimer(this)) {
+    AddShortcut(form, KeysFor(QKeySequence::Find, "Ctrl+F"), [this] { ShowFind(); });
+    AddShortcut(form, KeysFor(QKeySequence::Replace, "Ctrl+H"), [this] { ShowReplace(); });
+
+    m_wordCountTimer->setSingleShot(true);
+    m_wordCountTimer->setInterval(kWordCountPauseMs);
+    connect(m_wordCountTimer, &QTimer::timeout, this, &WritingAids::UpdateWordCount);
+    connect(form.MmoText->document(), &QTextDocument::contentsChanged, m_wordCountTimer,
+            qOverload<>(&QTimer::start));
+    UpdateWordCount();
+
+    auto* drop = new FileDrop(
+        {"tpt", "txt", "md", "markdown"},
+        [&form](const QString& path) { Guarded([&] { form.FileDropped(path); }); }, this);
+    drop->Watch(&form);
+    drop->Watch(form.MmoText->viewport());
+}
+
+FindReplaceDialog& WritingAids::FindReplace() {
+    if (m_findReplace == nullptr) {
+        m_findReplace = new FindReplaceDialog(m_form.MmoText, &m_form);
+        // A replacement is an edit like typing: the text now differs from its file.
+        connect(m_findReplace, &FindReplaceDialog::TextReplaced, this,
+                [this] { m_form.TextModified = true; });
+    }
+    return *m_findReplace;
+}
+
+void WritingAids::ShowFind() {
+    FindReplace().ShowFind();
+}
+
+void WritingAids::ShowReplace() {
+    FindReplace().ShowReplace();
+}
+
+void WritingAids::UpdateWordCount() {
+    m_wordCountTimer->stop();
+    const QString tip = WordCountTip(CountWords(m_form.RichText->Text()));
+    m_form.MmoText->setToolTip(tip);
+    m_form.BtnStart->setToolTip(ShortcutTip("Start the presentation", StartKeys()) + "\n" + tip);
+}
+
+bool WritingAids::WordCountPending() const {
+    return m_wordCountTimer->isActive();
+}

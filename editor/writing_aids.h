@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+class FindReplaceDialog;
+class QTimer;
+class TFormDialog;
+
+// WritingAids
+// What the editor offers for writing on top of the designed window: find and replace, the
+// word count with the reading time, and files dropped on the window. Owned by the window.
+class WritingAids : public QObject {
+public:
+    explicit WritingAids(TFormDialog& form);
+
+    // The find and replace window, made on first use.
+    FindReplaceDialog& FindReplace();
+    void ShowFind();
+    void ShowReplace();
+
+    // Shows the text's word count and reading time in the tooltips of the text and of Start.
+    // Typing updates them after a short pause, so that long scripts are not counted per key.
+    void UpdateWordCount();
+    bool WordCountPending() const;
+
+private:
+    TFormDialog& m_form;
+    FindReplaceDialog* m_findReplace = nullptr;
+    QTimer* m_wordCountTimer;
+};
