@@ -21,9 +21,11 @@
 #include "editor/form_layout.h"
 #include "editor/form_shortcuts.h"
 #include "editor/help_page.h"
+#include "editor/presentation_options_dialog.h"
 #include "editor/rich_text_control.h"
 #include "editor/sample_text.h"
 #include "editor/writing_aids.h"
+#include "presenter/connected_screens.h"
 
 namespace {
 
@@ -264,6 +266,7 @@ TFormDialog::TFormDialog(StartupRequest startup, QWidget* parent)
     ConnectHandlers(*this);
     InstallShortcuts(*this);
     m_aids = new WritingAids(*this);
+    AddPresentationOptionsAccess(*this, *BtnStart, ConnectedScreens);
     LayOutAnchored(*this);
 }
 

@@ -4,6 +4,8 @@
 #include "editor/form_dialog.h"
 #include "editor/text_reflow.h"
 #include "platform/desktop.h"
+#include "presenter/connected_screens.h"
+#include "presenter/presentation_options.h"
 #include "presenter/presenter.h"
 #include "script/script_file.h"
 #include "script/script_settings.h"
@@ -26,6 +28,7 @@ void TFormDialog::TmrAnimateTimer() {
     TmrAnimate->stop();
     PresentationScript = ReadScriptFile(m_startup.scriptPath);
     StringListToVars(PresentationScript, ScriptSettings);
-    const ScreenSize screen = PrimaryScreenSize();
+    const OutputScreen screen =
+        ApplyPresentationOptions(LoadPresentationOptions(), ConnectedScreens());
     StartPresentation(screen.width, screen.height);
 }

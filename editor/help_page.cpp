@@ -76,7 +76,21 @@ editor. The presentation fills the screen; the editor stays open behind it.</p>
 <tr><td><kbd>U</kbd></td><td>scroll up</td></tr>
 <tr><td><kbd>D</kbd></td><td>scroll down</td></tr>
 <tr><td><kbd>Esc</kbd></td><td>stop and leave the presentation</td></tr>
+<tr><td><kbd>&uarr;</kbd> / <kbd>&darr;</kbd>, <kbd>+</kbd> / <kbd>-</kbd>, mouse wheel</td>
+<td>faster / slower in fine steps of about 10%; the new speed shows briefly</td></tr>
+<tr><td><kbd>Page Down</kbd> / <kbd>&rarr;</kbd></td><td>move the text on by half a screen</td></tr>
+<tr><td><kbd>Page Up</kbd> / <kbd>&larr;</kbd></td><td>move the text back by half a screen</td></tr>
+<tr><td><kbd>Home</kbd> / <kbd>End</kbd></td><td>jump to the start / the end of the script</td></tr>
+<tr><td><kbd>B</kbd> or <kbd>.</kbd></td><td>blank the screen / show it again (the scroll holds
+while blank)</td></tr>
+<tr><td><kbd>F5</kbd>, left mouse button</td><td>pause and resume</td></tr>
 </table>
+<p>Letter keys work in both cases. Presentation clickers and foot pedals that send Page Up/Down,
+arrows, B or F5 drive the prompt directly.</p>
+<p><kbd>Ctrl</kbd>+<kbd>,</kbd> in the editor, or the context menu of the Start button, opens
+<em>Presentation options</em>: the screen the presentation opens on (a monitor under the glass,
+say) and an optional reading cue, a small triangle at the left edge that marks the reading
+line.</p>
 </body>
 </html>
 )html";

@@ -1,6 +1,7 @@
 #include "presenter/presentation_window.h"
 
 #include "platform/desktop.h"
+#include "presenter/window_manager.h"
 
 #include <GL/freeglut.h>
 
@@ -15,6 +16,7 @@ enum class WindowKind { kNone, kGameMode, kFullScreenWindow };
 WindowKind s_window = WindowKind::kNone;
 int s_windowId = 0;
 bool s_glutStarted = false;
+OutputScreen s_screen;
 
 }  // namespace
 
@@ -40,18 +42,24 @@ void OpenPresentationWindow(int32_t width, int32_t height) {
 
     const std::string mode = std::to_string(width) + "x" + std::to_string(height) + ":32";
     glutGameModeString(mode.c_str());
-    if (glutEnterGameMode() != 0 && glutGameModeGet(GLUT_GAME_MODE_ACTIVE) != 0) {
+    // Game mode switches the primary screen only; another screen gets a window over its area.
+    if (s_screen.primary && glutEnterGameMode() != 0 &&
+        glutGameModeGet(GLUT_GAME_MODE_ACTIVE) != 0) {
         s_window = WindowKind::kGameMode;
     } else {
-        glutInitWindowPosition(0, 0);
+        glutInitWindowPosition(s_screen.x, s_screen.y);
         glutInitWindowSize(width, height);
         s_windowId = glutCreateWindow("Lumacue Pro Presentation");
-        glutFullScreen();
+        if (s_screen.primary || WindowManagerTakesFullScreen()) glutFullScreen();
         s_window = WindowKind::kFullScreenWindow;
     }
     glutSetCursor(GLUT_CURSOR_NONE);
     glViewport(0, 0, width, height);
     glEnable(GL_DEPTH_TEST);
+}
+
+void UseOutputScreen(const OutputScreen& screen) {
+    s_screen = screen;
 }
 
 void ClosePresentationWindow() {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "presenter/output_screen.h"
+
 // The full-screen GLUT window of the presentation.
 
 // InitGlut()
@@ -16,6 +18,12 @@ void InitGlut();
 // (Xvfb and many current servers lack the VidMode extension) a borderless full-screen window.
 // Hides the pointer, sets the viewport and turns on the depth test.
 void OpenPresentationWindow(int32_t width, int32_t height);
+
+// UseOutputScreen()
+// The screen OpenPresentationWindow covers from now on; until called, the primary screen at 0,0.
+// Only the primary screen tries game mode; another one gets a window at its position and size,
+// made full screen on it where a window manager takes that request.
+void UseOutputScreen(const OutputScreen& screen);
 
 // Leaves game mode or closes the window, whichever OpenPresentationWindow entered. Harmless
 // when nothing is open.

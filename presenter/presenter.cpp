@@ -12,6 +12,8 @@
 #include "presenter/frame_geometry.h"
 #include "presenter/presentation.h"
 #include "presenter/presentation_window.h"
+#include "presenter/presenter_input.h"
+#include "presenter/presenter_overlays.h"
 #include "script/script_settings.h"
 
 StringList PresentationScript;
@@ -66,6 +68,8 @@ void RunPresentation(int32_t width, int32_t height) {
     glutDisplayFunc(DisplayFrame);
     glutReshapeFunc(ReshapeWindow);
     glutKeyboardFunc(KeyboardInput);
+    glutSpecialFunc(SpecialInput);
+    glutMouseFunc(MouseInput);
     glutIdleFunc(DisplayFrame);
     glutCloseFunc(EndOnWindowClosed);
     glutMainLoop();
@@ -96,7 +100,9 @@ void RenderFrame() {
                                    ScreenWidth, ScreenHeight);
     glOrtho(box.left, box.right, box.bottom, box.top, -1, 1);
     glMatrixMode(GL_MODELVIEW);
+    if (Scroll.Blank) return;
     DrawLines();
+    DrawOverlays();
 }
 
 void KeyboardInput(unsigned char key, int, int) {

@@ -1,21 +1,81 @@
 #include "presenter/scroll_control.h"
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kFineStep = 1.1;
+
+void StepSpeed(ScrollState& state, Control control) {
+    state.Speed = control == Control::kFaster ? FasterSpeed(state.Speed) : SlowerSpeed(state.Speed);
+    state.SpeedNoticeLeft = kSpeedNoticeMilliseconds;
+}
+
+// Eases in and out, so a move neither starts nor stops with a jerk.
+double Eased(double t) {
+    return t * t * (3 - 2 * t);
+}
+
+void PlayGlide(ScrollState& state, double elapsed, double end) {
+    Glide& glide = *state.Move;
+    glide.elapsed += elapsed;
+    const double t = std::min(glide.elapsed / kGlideMilliseconds, 1.0);
+    const double at = t < 1 ? glide.from + (glide.to - glide.from) * Eased(t) : glide.to;
+    state.ScrollPosition = std::clamp(at, 0.0, end);
+    if (t >= 1) state.Move.reset();
+}
+
+void StartGlide(ScrollState& state, double distance, double end) {
+    const double base = state.Move ? state.Move->to : state.ScrollPosition;
+    const double to = std::clamp(base + distance, 0.0, end);
+    if (to == state.ScrollPosition) {
+        state.Move.reset();
+        return;
+    }
+    state.Move = Glide{state.ScrollPosition, to, 0};
+}
+
+void JumpTo(ScrollState& state, double position) {
+    state.Move.reset();
+    state.ScrollPosition = position;
+}
+
+}  // namespace
 
 double SpeedOfKey(char key) {
     if (key < '0' || key > '9') return SpeedTable[5];
     return SpeedTable[static_cast<std::size_t>(key - '0')];
 }
 
+double FasterSpeed(double speed) {
+    const double faster = std::max(speed + 1, std::round(speed * kFineStep));
+    return std::clamp(faster, kSlowestSpeed, kFastestSpeed);
+}
+
+double SlowerSpeed(double speed) {
+    const double slower = std::min(speed - 1, std::round(speed / kFineStep));
+    return std::clamp(slower, kSlowestSpeed, kFastestSpeed);
+}
+
+std::string SpeedNoticeText(double speed) {
+    return "Speed " + std::to_string(std::lround(speed)) + " px/s";
+}
+
 void UpdateScroll(ScrollState& state, uint64_t now, int64_t contentHeight) {
     const uint64_t last = state.LastTick.value_or(now);
-    const uint64_t elapsed = now > last ? now - last : 0;
+    const double elapsed = now > last ? double(now - last) : 0.0;
     state.LastTick = now;
-    if (state.Paused) return;
+    state.SpeedNoticeLeft = std::max(state.SpeedNoticeLeft - elapsed, 0.0);
+    const double end = double(std::max<int64_t>(contentHeight, 0));
+    if (state.Move) {
+        PlayGlide(state, elapsed, end);
+        return;
+    }
+    if (state.Paused || state.Blank) return;
 
-    const double moved = double(elapsed) * state.Speed * state.Direction / 1000.0;
-    state.ScrollPosition =
-        std::clamp(state.ScrollPosition + moved, 0.0, double(std::max<int64_t>(contentHeight, 0)));
+    const double moved = elapsed * state.Speed * state.Direction / 1000.0;
+    state.ScrollPosition = std::clamp(state.ScrollPosition + moved, 0.0, end);
 }
 
 KeyOutcome HandleKey(ScrollState& state, unsigned char key) {
@@ -34,9 +94,83 @@ KeyOutcome HandleKey(ScrollState& state, unsigned char key) {
         case 'd':
             state.Direction = -1;
             break;
+        case '+':
+            StepSpeed(state, Control::kFaster);
+            break;
+        case '-':
+            StepSpeed(state, Control::kSlower);
+            break;
+        case 'B':
+        case 'b':
+        case '.':
+            state.Blank = !state.Blank;
+            break;
         default:
             if (key >= '0' && key <= '9') state.Speed = SpeedOfKey(static_cast<char>(key));
             break;
     }
     return KeyOutcome::kGoOn;
+}
+
+std::optional<Control> ControlOfSpecialKey(int key) {
+    switch (key) {
+        case GlutCode::kUp:
+            return Control::kFaster;
+        case GlutCode::kDown:
+            return Control::kSlower;
+        case GlutCode::kPageDown:
+        case GlutCode::kRight:
+            return Control::kPageOn;
+        case GlutCode::kPageUp:
+        case GlutCode::kLeft:
+            return Control::kPageBack;
+        case GlutCode::kHome:
+            return Control::kToStart;
+        case GlutCode::kEnd:
+            return Control::kToEnd;
+        case GlutCode::kF5:
+            return Control::kPause;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Control> ControlOfMouseButton(int button) {
+    switch (button) {
+        case GlutCode::kLeftButton:
+            return Control::kPause;
+        case GlutCode::kWheelUp:
+            return Control::kFaster;
+        case GlutCode::kWheelDown:
+            return Control::kSlower;
+        default:
+            return std::nullopt;
+    }
+}
+
+void ApplyControl(ScrollState& state, Control control, int64_t contentHeight,
+                  int32_t screenHeight) {
+    const double end = double(std::max<int64_t>(contentHeight, 0));
+    const double halfScreen = std::max(screenHeight, 0) / 2.0;
+    switch (control) {
+        case Control::kFaster:
+        case Control::kSlower:
+            StepSpeed(state, control);
+            break;
+        case Control::kPageOn:
+            StartGlide(state, halfScreen, end);
+            break;
+        case Control::kPageBack:
+            StartGlide(state, -halfScreen, end);
+            break;
+        case Control::kToStart:
+            JumpTo(state, 0);
+            break;
+        case Control::kToEnd:
+            JumpTo(state, end);
+            break;
+        case Control::kPause:
+            state.Paused = !state.Paused;
+            break;
+    }
 }

@@ -3,15 +3,45 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // Scroll speed in pixels per second for the keys '0' to '9'. '0' creeps rather than stops.
 inline constexpr std::array<double, 10> SpeedTable = {1,   50,  150,  350,  550,
                                                       750, 950, 1150, 1350, 1550};
 
+// The range of the fine speed steps (arrows, wheel, '+' and '-'), in pixels per second.
+inline constexpr double kSlowestSpeed = 1;
+inline constexpr double kFastestSpeed = 2000;
+// How long a half-screen move takes, and how long a fine speed step stays on screen.
+inline constexpr double kGlideMilliseconds = 300;
+inline constexpr double kSpeedNoticeMilliseconds = 1500;
+
 // SpeedOfKey()
 // The SpeedTable entry of a digit; any other character gives the speed of '5'.
 //   SpeedOfKey('0') == 1, SpeedOfKey('9') == 1550, SpeedOfKey('x') == 750
 double SpeedOfKey(char key);
+
+// FasterSpeed(), SlowerSpeed()
+// One fine step: about 10% of the current speed, at least 1 pixel per second, rounded to whole
+// pixels per second and kept within kSlowestSpeed..kFastestSpeed. A step up followed by a step
+// down gives back the speed one started from.
+//   FasterSpeed(28) == 31, SlowerSpeed(31) == 28, FasterSpeed(1) == 2, SlowerSpeed(1) == 1
+double FasterSpeed(double speed);
+double SlowerSpeed(double speed);
+
+// SpeedNoticeText()
+// What the overlay shows after a fine step.
+//   SpeedNoticeText(28) == "Speed 28 px/s"
+std::string SpeedNoticeText(double speed);
+
+// A move of the text that plays out over kGlideMilliseconds instead of jumping.
+struct Glide {
+    double from = 0;     // scroll position when the move began
+    double to = 0;       // where it ends
+    double elapsed = 0;  // milliseconds played so far
+
+    bool operator==(const Glide&) const = default;
+};
 
 // How far the script has scrolled and how it moves on.
 struct ScrollState {
@@ -20,13 +50,18 @@ struct ScrollState {
     double Speed = SpeedOfKey('5');    // pixels per second
     int32_t Direction = +1;            // +1 the text moves on, -1 it moves back
     bool Paused = false;
+    bool Blank = false;          // only the background shows, and the scroll holds
+    std::optional<Glide> Move;   // a half-screen move under way
+    double SpeedNoticeLeft = 0;  // milliseconds the speed stays shown after a fine step
 };
 
 // UpdateScroll()
 // Moves the position by the time since the previous frame. The first frame counts no time,
-// however long the layout took; paused frames still take the tick so a pause adds no time on
-// resuming. The position holds at 0 and at contentHeight; the direction never flips by itself.
-// Ticks are 64-bit milliseconds of a monotonic clock; one that goes backwards counts as no time.
+// however long the layout took; paused or blank frames still take the tick so a pause adds no
+// time on resuming. A half-screen move under way plays on (also while paused) and takes the
+// place of the scroll until it ends. The position holds at 0 and at contentHeight; the direction
+// never flips by itself. Ticks are 64-bit milliseconds of a monotonic clock; one that goes
+// backwards counts as no time.
 void UpdateScroll(ScrollState& state, uint64_t now, int64_t contentHeight);
 
 enum class KeyOutcome { kGoOn, kEnd };
@@ -35,5 +70,32 @@ enum class KeyOutcome { kGoOn, kEnd };
 // Acts on one character code from the keyboard:
 //   Esc ends the presentation (kEnd)         Space pauses or resumes
 //   '0'..'9' set the speed, nothing else     'U'/'u' move on, 'D'/'d' move back
+//   '+' / '-' one fine speed step            'B'/'b' and '.' blank or show the picture
 // Every other code does nothing.
 KeyOutcome HandleKey(ScrollState& state, unsigned char key);
+
+// What a clicker, a pedal or the mouse asks for.
+enum class Control { kFaster, kSlower, kPageOn, kPageBack, kToStart, kToEnd, kPause };
+
+// GLUT's codes for the special keys and mouse buttons used here; they are fixed by GLUT's
+// interface (freeglut reports the wheel as buttons 3 and 4).
+namespace GlutCode {
+inline constexpr int kF5 = 5;
+inline constexpr int kLeft = 100, kUp = 101, kRight = 102, kDown = 103;
+inline constexpr int kPageUp = 104, kPageDown = 105, kHome = 106, kEnd = 107;
+inline constexpr int kLeftButton = 0, kWheelUp = 3, kWheelDown = 4;
+}  // namespace GlutCode
+
+// ControlOfSpecialKey(), ControlOfMouseButton()
+// The control behind a GLUT special key or a pressed mouse button; nullopt for the others.
+//   Up faster, Down slower, PageDown/Right on by half a screen, PageUp/Left back, Home start,
+//   End end, F5 pause; left button pause, wheel up faster, wheel down slower.
+std::optional<Control> ControlOfSpecialKey(int key);
+std::optional<Control> ControlOfMouseButton(int button);
+
+// ApplyControl()
+// Carries out one control on a script of contentHeight pixels shown on a screen screenHeight
+// pixels high. Half-screen moves start a Glide; pressed again while one plays, the new move
+// starts from where the last would have ended, so two presses move a whole screen. Home and End
+// jump at once. A fine speed step shows the new speed for kSpeedNoticeMilliseconds.
+void ApplyControl(ScrollState& state, Control control, int64_t contentHeight, int32_t screenHeight);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libglu1-mesa-dev freeglut3-dev libgl1-mesa-dri
+  qt6-base-dev qt6-base-dev-tools libgl-dev libglu1-mesa-dev freeglut3-dev libx11-dev libgl1-mesa-dri
   fontconfig fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <thread>
@@ -57,12 +59,19 @@ struct Screenshot {
         const std::size_t at = (std::size_t(y) * kWidth + std::size_t(x)) * 3;
         return rgb[at] == kBackGrey && rgb[at + 1] == kBackGrey && rgb[at + 2] == kBackGrey;
     }
-    std::vector<int> InkPerRow() const {
+    // Counted over the columns left of `right`.
+    std::vector<int> InkPerRow(int right = kWidth) const {
         std::vector<int> ink(kHeight, 0);
         for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) ink[std::size_t(y)] += IsBackground(x, y) ? 0 : 1;
+            for (int x = 0; x < right; ++x) ink[std::size_t(y)] += IsBackground(x, y) ? 0 : 1;
         }
         return ink;
+    }
+    bool IsAllBackground() const {
+        for (const int ink : InkPerRow()) {
+            if (ink != 0) return false;
+        }
+        return true;
     }
     bool operator==(const Screenshot&) const = default;
 };
@@ -80,9 +89,9 @@ Screenshot TakeScreenshot(const fs::path& folder) {
 }
 
 // How far the picture moved up from `before` to `after` (negative: down), found as the shift
-// that best lines up the rows' ink.
-int UpwardShift(const Screenshot& before, const Screenshot& after) {
-    const std::vector<int> a = before.InkPerRow(), b = after.InkPerRow();
+// that best lines up the rows' ink left of column `right`.
+int UpwardShift(const Screenshot& before, const Screenshot& after, int right = kWidth) {
+    const std::vector<int> a = before.InkPerRow(right), b = after.InkPerRow(right);
     int best = 0;
     double bestCost = 1e300;
     for (int shift = -1000; shift <= 1000; ++shift) {
@@ -154,6 +163,145 @@ TEST(PresentationBlackBox, KeysDriveTheScrollAndEscEndsTheProgram) {
 
     Key("Escape");
     // The bound only tells a hang from an ending.
+    EXPECT_EQ(presentation.WaitForExit(milliseconds(10000)), std::optional<int>(0));
+}
+
+}  // namespace
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A screenshot with the moment it was taken (the middle of the capture).
+struct TimedScreenshot {
+    Screenshot shot;
+    Clock::time_point at;
+};
+
+TimedScreenshot TakeTimedScreenshot(const fs::path& folder) {
+    const Clock::time_point before = Clock::now();
+    Screenshot shot = TakeScreenshot(folder);
+    return {std::move(shot), before + (Clock::now() - before) / 2};
+}
+
+double Seconds(Clock::duration duration) {
+    return std::chrono::duration<double>(duration).count();
+}
+
+bool WaitForScreen(const fs::path& folder, const std::function<bool(const Screenshot&)>& test) {
+    return WaitUntil([&] { return test(TakeScreenshot(folder)); }, milliseconds(20000));
+}
+
+// Waits until two screenshots in a row are the same and returns the last.
+Screenshot StillScreen(const fs::path& folder) {
+    Screenshot last = TakeScreenshot(folder);
+    EXPECT_TRUE(WaitForScreen(folder, [&](const Screenshot& shot) {
+        const bool same = shot == last;
+        last = shot;
+        return same;
+    }));
+    return last;
+}
+
+// The scroll speed in pixels per second, measured from a paused presentation: Space lets it run
+// for about `ms`, Space stops it again, and the two still pictures give the distance. The time
+// is taken from the end of one xdotool call to the end of the other, where the keys go out; the
+// little that is left uncertain is the same for every measurement. Only the left half of the
+// screen counts, where the text starts and the speed notice (top right) is not.
+double MeasureSpeed(const fs::path& folder, int ms) {
+    const Screenshot before = StillScreen(folder);
+    Key("space");
+    const Clock::time_point resumed = Clock::now();
+    Pause(ms);
+    Key("space");
+    const Clock::time_point paused = Clock::now();
+    return UpwardShift(before, StillScreen(folder), kWidth / 2) / Seconds(paused - resumed);
+}
+
+TEST(PresentationBlackBox, ClickerKeysSetFineSpeedBlankPageAndGoHome) {
+    ASSERT_NE(std::getenv("LUMACUE_EXECUTABLE"), nullptr);
+    const TemporaryFolder temporary;
+    const fs::path folder = temporary.path();
+    ChildProcess presentation(std::getenv("LUMACUE_EXECUTABLE"),
+                              {WriteScript(folder).string(), "/A"}, {{"HOME", folder.string()}});
+    ASSERT_TRUE(WaitForPresentationWindow());
+    // Text rises into view until it reaches the upper half of the screen.
+    ASSERT_TRUE(WaitForScreen(folder, [](const Screenshot& shot) {
+        const std::vector<int> ink = shot.InkPerRow();
+        return std::accumulate(ink.begin(), ink.begin() + kHeight / 2, 0) > 0;
+    }));
+
+    // Speed key '2': 150 px/s. Five steps down make it 94, five up bring back 150.
+    // A run of 3 s moves the text at most about 500 pixels, which the picture can still match.
+    Key("space");
+    const double start = MeasureSpeed(folder, 3000);
+    EXPECT_GT(start, 100);
+    for (int i = 0; i < 5; ++i) Key("Down");
+    const double slower = MeasureSpeed(folder, 3000);
+    EXPECT_LT(slower, 0.8 * start) << slower << " after " << start;
+    EXPECT_GT(slower, 0.4 * start) << slower << " after " << start;
+    for (int i = 0; i < 5; ++i) Key("Up");
+    const double again = MeasureSpeed(folder, 3000);
+    EXPECT_GT(again, 1.25 * slower) << again << " after " << slower;
+    Key("space");
+
+    // Blank: background only, and the scroll holds until the picture comes back. It may move
+    // only for the time the picture was up: before the blank took effect and after B.
+    const TimedScreenshot beforeBlank = TakeTimedScreenshot(folder);
+    Key("b");
+    const Clock::time_point blankAsked = Clock::now();
+    ASSERT_TRUE(
+        WaitForScreen(folder, [](const Screenshot& shot) { return shot.IsAllBackground(); }));
+    Pause(3000);
+    const Clock::time_point showAsked = Clock::now();
+    Key("B");
+    Screenshot shown;
+    Clock::time_point shownBy;
+    ASSERT_TRUE(WaitForScreen(folder, [&](const Screenshot& shot) {
+        shown = shot;
+        shownBy = Clock::now();
+        return !shot.IsAllBackground();
+    }));
+    const double upSeconds = Seconds((blankAsked - beforeBlank.at) + (shownBy - showAsked));
+    const int shift = UpwardShift(beforeBlank.shot, shown, kWidth / 2);
+    EXPECT_GE(shift, 0);
+    // A quarter second for the keys to arrive; the three blank seconds would add 450 pixels.
+    EXPECT_LT(shift, again * (upSeconds + 0.25)) << upSeconds << " s up";
+
+    // Paused, the picture comes back exactly as it went.
+    Key("space");
+    Pause(200);
+    const Screenshot still = TakeScreenshot(folder);
+    Key("period");
+    ASSERT_TRUE(
+        WaitForScreen(folder, [](const Screenshot& shot) { return shot.IsAllBackground(); }));
+    Key("period");
+    ASSERT_TRUE(WaitForScreen(folder, [&](const Screenshot& shot) { return shot == still; }));
+
+    // Still paused, PageDown moves the text on by half the screen, PageUp back again.
+    const Screenshot& paused = still;
+    Key("Next");
+    ASSERT_TRUE(WaitForScreen(folder, [&](const Screenshot& shot) {
+        return std::abs(UpwardShift(paused, shot, kWidth / 2) - kHeight / 2) <= 1;
+    }));
+    Key("Prior");
+    ASSERT_TRUE(WaitForScreen(folder, [&](const Screenshot& shot) { return shot == paused; }));
+
+    // Home: back to the start, where the screen shows only the background; the text then rises
+    // in from the bottom again.
+    Key("Home");
+    ASSERT_TRUE(
+        WaitForScreen(folder, [](const Screenshot& shot) { return shot.IsAllBackground(); }));
+    Key("space");
+    Screenshot risen;
+    ASSERT_TRUE(WaitForScreen(folder, [&](const Screenshot& shot) {
+        risen = shot;
+        return !shot.IsAllBackground();
+    }));
+    const std::vector<int> ink = risen.InkPerRow();
+    EXPECT_EQ(std::accumulate(ink.begin(), ink.begin() + kHeight / 2, 0), 0);
+
+    Key("Escape");
     EXPECT_EQ(presentation.WaitForExit(milliseconds(10000)), std::optional<int>(0));
 }
 

@@ -17,6 +17,7 @@
 #include "presenter/presentation.h"
 #include "presenter/presentation_window.h"
 #include "presenter/presenter.h"
+#include "presenter/presenter_overlays.h"
 #include "script/script_settings.h"
 
 #ifndef GL_BGRA
@@ -63,6 +64,7 @@ protected:
     static void SetUpTestSuite() { OpenWindow(); }
     static void TearDownTestSuite() {
         FreeLineTiles();
+        FreeOverlays();
         ClosePresentationWindow();
     }
 
@@ -70,6 +72,7 @@ protected:
         ScriptSettings = TScriptSettings{};
         ScriptSettings.BackColor = kGrey;
         Scroll = ScrollState{};
+        UseReadingCue({});
     }
 
     static void LayOut(const StringList& runSection) {
@@ -152,6 +155,68 @@ TEST_F(PresentationGlTest, MirroringPutsTheTextWhereTheTableSays) {
         } else {
             EXPECT_LT(ink.right, kWidth / 2);
         }
+    }
+}
+
+TEST_F(PresentationGlTest, SpeedNoticeAndReadingCueAreMirroredWithTheText) {
+    ScriptSettings.FontColor = 0x00FFFF;  // yellow, outlined in black
+    LayOut({"[@$000000FF  !]HHHHHH HHHHHH HHHHHH"});
+    const double position = PositionFor(0, 330);  // the line runs through the cue's height
+    const Frame bare = RenderAt(position);
+    UseReadingCue({true, 33});
+    Scroll.Speed = 28;
+    Scroll.SpeedNoticeLeft = 1000;
+    const Frame plain = RenderAt(position);
+
+    // The notice sits top right and the cue at the left edge, a third down; nothing else of
+    // the picture changes.
+    const int cueMiddle = kHeight * 33 / 100;
+    Ink notice, noticeOutline, cue;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const QRgb pixel = plain.At(x, y);
+            if (pixel == bare.At(x, y)) continue;
+            const bool inNotice = x > kWidth - 600 && y < 120;
+            const bool inCue = x < 60 && std::abs(y - cueMiddle) < 30;
+            ASSERT_TRUE(inNotice || inCue) << x << "," << y;
+            if (inNotice && pixel == RgbOf(0x00FFFF)) notice.Add(x, y);
+            if (inNotice && pixel == qRgb(0, 0, 0)) noticeOutline.Add(x, y);
+            if (inCue && pixel == RgbOf(0x00FFFF)) cue.Add(x, y);
+        }
+    }
+    EXPECT_GT(notice.count, 300);
+    EXPECT_GT(noticeOutline.count, 100);
+    EXPECT_GT(cue.count, 100);
+    EXPECT_LE(cue.left, 6);
+    EXPECT_LE(std::abs((cue.top + cue.bottom) / 2 - cueMiddle), 2);
+
+    struct Case {
+        bool horizontal, vertical;
+    } cases[] = {{true, false}, {false, true}, {true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.horizontal) + std::to_string(c.vertical));
+        ScriptSettings.FlipHorizontal = c.horizontal;
+        ScriptSettings.FlipVertical = c.vertical;
+        const Frame mirrored = RenderAt(position);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const int fromX = c.horizontal ? kWidth - 1 - x : x;
+                const int fromY = c.vertical ? kHeight - 1 - y : y;
+                ASSERT_EQ(mirrored.At(x, y), plain.At(fromX, fromY)) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(PresentationGlTest, BlankShowsTheBackgroundOnly) {
+    LayOut({"[@$000000FF  !]HHHHHH"});
+    UseReadingCue({true, 50});
+    Scroll.SpeedNoticeLeft = 1000;
+    Scroll.Blank = true;
+    const Frame frame = RenderAt(PositionFor(0, 500));
+    for (int y = 0; y < kHeight; y += 2) {
+        for (int x = 0; x < kWidth; x += 2)
+            ASSERT_EQ(frame.At(x, y), RgbOf(kGrey)) << x << "," << y;
     }
 }
 

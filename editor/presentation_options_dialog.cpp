@@ -1,0 +1,120 @@
+#include "editor/presentation_options_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "editor/error_box.h"
+
+namespace {
+
+const char* const kKeySummary =
+    "<table cellspacing='2'>"
+    "<tr><td>0 … 9</td><td>set the speed (1 to 1550 pixels per second)</td></tr>"
+    "<tr><td>Up / Down, + / −, wheel</td><td>faster / slower in fine steps</td></tr>"
+    "<tr><td>Page Down / Right</td><td>half a screen on</td></tr>"
+    "<tr><td>Page Up / Left</td><td>half a screen back</td></tr>"
+    "<tr><td>Home / End</td><td>start / end of the script</td></tr>"
+    "<tr><td>B or .</td><td>blank the screen / show it again</td></tr>"
+    "<tr><td>Space, F5, left button</td><td>pause / resume</td></tr>"
+    "<tr><td>U / D</td><td>scroll up / down</td></tr>"
+    "<tr><td>Esc</td><td>end the presentation</td></tr>"
+    "</table>";
+
+QString ScreenItem(const OutputScreen& screen) {
+    return QString("%1 (%2 × %3)")
+        .arg(QString::fromStdString(screen.name))
+        .arg(screen.width)
+        .arg(screen.height);
+}
+
+void FillScreenList(QComboBox& list, const std::vector<OutputScreen>& screens,
+                    const std::string& chosen) {
+    list.addItem("Primary screen", QString());
+    for (const OutputScreen& screen : screens) {
+        list.addItem(ScreenItem(screen), QString::fromStdString(screen.name));
+    }
+    if (chosen.empty()) return;
+    const QString name = QString::fromStdString(chosen);
+    int index = list.findData(name);
+    if (index < 0) {
+        list.addItem(name + " (not connected)", name);
+        index = list.count() - 1;
+    }
+    list.setCurrentIndex(index);
+}
+
+}  // namespace
+
+PresentationOptionsDialog::PresentationOptionsDialog(const std::vector<OutputScreen>& screens,
+                                                     const PresentationOptions& options,
+                                                     QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle("Presentation options");
+    screenList = new QComboBox(this);
+    FillScreenList(*screenList, screens, options.screenName);
+    readingCue = new QCheckBox("Show a reading cue at the left edge", this);
+    readingCue->setChecked(options.readingCue);
+    readingCueHeight = new QSpinBox(this);
+    readingCueHeight->setRange(0, 100);
+    readingCueHeight->setSuffix(" % from the top");
+    readingCueHeight->setValue(options.readingCueHeightPercent);
+    readingCueHeight->setEnabled(options.readingCue);
+    connect(readingCue, &QCheckBox::toggled, readingCueHeight, &QSpinBox::setEnabled);
+    keys = new QLabel(kKeySummary, this);
+
+    auto* form = new QFormLayout;
+    form->addRow("Output screen:", screenList);
+    form->addRow(readingCue);
+    form->addRow("Reading cue height:", readingCueHeight);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(new QLabel("<b>Keys during the presentation</b>", this));
+    layout->addWidget(keys);
+    layout->addWidget(buttons);
+}
+
+PresentationOptions PresentationOptionsDialog::Options() const {
+    PresentationOptions options;
+    options.screenName = screenList->currentData().toString().toStdString();
+    options.readingCue = readingCue->isChecked();
+    options.readingCueHeightPercent = readingCueHeight->value();
+    return options;
+}
+
+PresentationOptionsDialog* OpenPresentationOptions(QWidget& parent,
+                                                   const std::vector<OutputScreen>& screens) {
+    auto* dialog = new PresentationOptionsDialog(screens, LoadPresentationOptions(), &parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::accepted, dialog,
+                     [dialog] { Guarded([&] { SavePresentationOptions(dialog->Options()); }); });
+    dialog->open();
+    return dialog;
+}
+
+void AddPresentationOptionsAccess(QWidget& window, QPushButton& startButton,
+                                  std::function<std::vector<OutputScreen>()> screens) {
+    const auto open = [&window, screens] {
+        Guarded([&] { OpenPresentationOptions(window, screens()); });
+    };
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), &window);
+    QObject::connect(shortcut, &QShortcut::activated, &window, open);
+
+    auto* menu = new QMenu(&startButton);
+    menu->addAction("Presentation options...", &window, open);
+    startButton.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(
+        &startButton, &QPushButton::customContextMenuRequested, menu,
+        [menu, &startButton](const QPoint& at) { menu->popup(startButton.mapToGlobal(at)); });
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <vector>
+
+#include "presenter/output_screen.h"
+#include "presenter/presentation_options.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+// "Presentation options": the user's preferences a script does not carry. The screen list
+// offers the primary screen and every connected screen by name and size; a saved screen that is
+// not connected stays in the list, marked so.
+class PresentationOptionsDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    PresentationOptionsDialog(const std::vector<OutputScreen>& screens,
+                              const PresentationOptions& options, QWidget* parent = nullptr);
+
+    // The choices as they stand in the dialog.
+    PresentationOptions Options() const;
+
+    QComboBox* screenList = nullptr;
+    QCheckBox* readingCue = nullptr;
+    QSpinBox* readingCueHeight = nullptr;
+    QLabel* keys = nullptr;
+};
+
+// AddPresentationOptionsAccess()
+// Ctrl+, anywhere in `window` and a context menu on `startButton` open the dialog on the saved
+// options, listing the screens `screens` returns; OK saves the choices. The window's own
+// controls stay as they are.
+void AddPresentationOptionsAccess(QWidget& window, QPushButton& startButton,
+                                  std::function<std::vector<OutputScreen>()> screens);
+
+// Opens the dialog over `parent` without blocking; OK saves the choices.
+PresentationOptionsDialog* OpenPresentationOptions(QWidget& parent,
+                                                   const std::vector<OutputScreen>& screens);

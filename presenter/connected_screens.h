@@ -1,0 +1,10 @@
+#pragma once
+
+#include <vector>
+
+#include "presenter/output_screen.h"
+
+// ConnectedScreens()
+// The screens the desktop has now, primary first, with their names, positions and sizes in
+// device pixels. Needs the application object.
+std::vector<OutputScreen> ConnectedScreens();

@@ -1,0 +1,27 @@
+#include "presenter/output_screen.h"
+
+#include <algorithm>
+
+ScreenChoice ChooseOutputScreen(const std::vector<OutputScreen>& screens,
+                                const std::string& wanted) {
+    if (!wanted.empty()) {
+        const auto named = std::find_if(screens.begin(), screens.end(),
+                                        [&](const OutputScreen& s) { return s.name == wanted; });
+        if (named != screens.end()) return {*named, {}};
+    }
+    ScreenChoice choice;
+    const auto primary = std::find_if(screens.begin(), screens.end(),
+                                      [](const OutputScreen& s) { return s.primary; });
+    if (primary != screens.end()) {
+        choice.screen = *primary;
+    } else if (!screens.empty()) {
+        choice.screen = screens.front();
+    }
+    choice.screen.primary = true;
+    if (!wanted.empty()) {
+        choice.note = "The screen \"" + wanted +
+                      "\" is not connected; the presentation opens on the primary screen" +
+                      (choice.screen.name.empty() ? "" : " (" + choice.screen.name + ")") + ".";
+    }
+    return choice;
+}

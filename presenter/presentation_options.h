@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "presenter/output_screen.h"
+
+// The user's presentation preferences that a script does not hold. They live in the user's
+// settings (organisation and application "Lumacue Pro"), so the presentation process that
+// Start launches reads what the editor's options dialog wrote.
+struct PresentationOptions {
+    std::string screenName;                // empty: the primary screen
+    bool readingCue = false;               // the eye-line triangle at the left edge
+    int32_t readingCueHeightPercent = 33;  // from the top of the reading direction, 0..100
+
+    bool operator==(const PresentationOptions&) const = default;
+};
+
+// Values outside their ranges read as the nearest allowed one; missing ones as the defaults.
+PresentationOptions LoadPresentationOptions();
+void SavePresentationOptions(const PresentationOptions& options);
+
+// ApplyPresentationOptions()
+// Picks the output screen from `screens` for the presentation window and sets the reading cue.
+// A wanted screen that is not connected gives the primary screen and a note on standard error.
+// Returns the screen, whose size the presentation is laid out for.
+OutputScreen ApplyPresentationOptions(const PresentationOptions& options,
+                                      const std::vector<OutputScreen>& screens);

@@ -1,0 +1,29 @@
+#include "presenter/presenter_input.h"
+
+#include <GL/freeglut.h>
+
+#include "presenter/line_tiles.h"
+#include "presenter/presentation.h"
+#include "presenter/scroll_control.h"
+
+static_assert(GlutCode::kF5 == GLUT_KEY_F5 && GlutCode::kLeft == GLUT_KEY_LEFT &&
+              GlutCode::kUp == GLUT_KEY_UP && GlutCode::kRight == GLUT_KEY_RIGHT &&
+              GlutCode::kDown == GLUT_KEY_DOWN && GlutCode::kPageUp == GLUT_KEY_PAGE_UP &&
+              GlutCode::kPageDown == GLUT_KEY_PAGE_DOWN && GlutCode::kHome == GLUT_KEY_HOME &&
+              GlutCode::kEnd == GLUT_KEY_END && GlutCode::kLeftButton == GLUT_LEFT_BUTTON);
+
+namespace {
+
+void Apply(std::optional<Control> control) {
+    if (control) ApplyControl(Scroll, *control, ContentHeight, ScreenHeight);
+}
+
+}  // namespace
+
+void SpecialInput(int key, int, int) {
+    Apply(ControlOfSpecialKey(key));
+}
+
+void MouseInput(int button, int state, int, int) {
+    if (state == GLUT_DOWN) Apply(ControlOfMouseButton(button));
+}

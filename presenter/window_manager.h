@@ -1,0 +1,8 @@
+#pragma once
+
+// WindowManagerTakesFullScreen()
+// Whether a window manager runs that makes a window full screen on request
+// (_NET_WM_STATE_FULLSCREEN), which covers the monitor the window is on. Without one, GLUT's
+// full-screen request stretches the window over the whole X screen from 0,0 instead. Needs a
+// current GLX context.
+bool WindowManagerTakesFullScreen();

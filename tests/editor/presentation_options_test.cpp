@@ -1,0 +1,158 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include "editor/presentation_options_dialog.h"
+#include "presenter/presentation_options.h"
+#include "tests/editor/editor_test_support.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+const OutputScreen kLaptop{"eDP-1", 0, 0, 1920, 1080, true};
+const OutputScreen kGlass{"HDMI-1", 1920, 0, 1280, 720, false};
+
+// Every test keeps the user's settings in a folder of its own, never the real ones.
+class PresentationOptionsTest : public ::testing::Test {
+protected:
+    PresentationOptionsTest() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder.path());
+    }
+
+    static std::vector<std::string> Items(const QComboBox& list) {
+        std::vector<std::string> items;
+        for (int i = 0; i < list.count(); ++i) items.push_back(list.itemText(i).toStdString());
+        return items;
+    }
+
+    QTemporaryDir m_folder;
+};
+
+TEST_F(PresentationOptionsTest, DefaultsSaveAndLoadBack) {
+    EXPECT_EQ(LoadPresentationOptions(), PresentationOptions{});
+    EXPECT_EQ(PresentationOptions{}.readingCue, false);
+    const PresentationOptions chosen{"HDMI-1", true, 45};
+    SavePresentationOptions(chosen);
+    EXPECT_EQ(LoadPresentationOptions(), chosen);
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Lumacue Pro",
+                             "Lumacue Pro");
+    EXPECT_EQ(settings.value("presentation/screen").toString(), "HDMI-1");
+}
+
+TEST_F(PresentationOptionsTest, OddStoredValuesReadAsTheNearestAllowedOne) {
+    struct Case {
+        QVariant stored;
+        int32_t expected;
+    } cases[] = {{250, 100}, {-3, 0}, {"abc", 33}, {QVariant(), 33}, {"60", 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        {
+            QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Lumacue Pro",
+                               "Lumacue Pro");
+            settings.setValue("presentation/readingCueHeightPercent", c.stored);
+        }
+        EXPECT_EQ(LoadPresentationOptions().readingCueHeightPercent, c.expected);
+    }
+}
+
+TEST_F(PresentationOptionsTest, DialogListsTheScreensAndGivesBackTheChoices) {
+    struct Case {
+        const char* name;
+        PresentationOptions start;
+        std::vector<std::string> items;
+        int current;
+    };
+    const std::vector<Case> cases = {
+        {"primary", {}, {"Primary screen", "eDP-1 (1920 × 1080)", "HDMI-1 (1280 × 720)"}, 0},
+        {"named",
+         {"HDMI-1", true, 20},
+         {"Primary screen", "eDP-1 (1920 × 1080)", "HDMI-1 (1280 × 720)"},
+         2},
+        {"not connected",
+         {"VGA-1", false, 33},
+         {"Primary screen", "eDP-1 (1920 × 1080)", "HDMI-1 (1280 × 720)", "VGA-1 (not connected)"},
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PresentationOptionsDialog dialog({kLaptop, kGlass}, c.start);
+        EXPECT_EQ(Items(*dialog.screenList), c.items);
+        EXPECT_EQ(dialog.screenList->currentIndex(), c.current);
+        EXPECT_EQ(dialog.Options(), c.start);
+        EXPECT_EQ(dialog.readingCueHeight->isEnabled(), c.start.readingCue);
+    }
+
+    PresentationOptionsDialog dialog({kLaptop, kGlass}, {});
+    dialog.screenList->setCurrentIndex(2);
+    dialog.readingCue->click();
+    EXPECT_TRUE(dialog.readingCueHeight->isEnabled());
+    dialog.readingCueHeight->setValue(40);
+    EXPECT_EQ(dialog.Options(), (PresentationOptions{"HDMI-1", true, 40}));
+    // Every key of the presentation is summed up.
+    for (const char* key : {"0 … 9", "Up / Down", "wheel", "Page Down", "Page Up", "Home", "End",
+                            "B or .", "Space", "F5", "left button", "U / D", "Esc"}) {
+        EXPECT_THAT(dialog.keys->text().toStdString(), HasSubstr(key));
+    }
+}
+
+PresentationOptionsDialog* OpenDialogOf(QWidget& window) {
+    return window.findChild<PresentationOptionsDialog*>();
+}
+
+TEST_F(PresentationOptionsTest, CtrlCommaInTheEditorOpensTheDialogAndOkSaves) {
+    TEditorHarness editor;
+    editor.form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor.form()));
+    editor.form().MmoText->setFocus();
+    const QString text = editor.form().MmoText->toPlainText();
+    QTest::keyClick(editor.form().MmoText, Qt::Key_Comma, Qt::ControlModifier);
+    PresentationOptionsDialog* dialog = OpenDialogOf(editor.form());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), "Presentation options");
+    EXPECT_EQ(editor.form().MmoText->toPlainText(), text) << "the key went into the text";
+
+    dialog->readingCue->click();
+    dialog->readingCueHeight->setValue(25);
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(LoadPresentationOptions(), (PresentationOptions{"", true, 25}));
+}
+
+TEST_F(PresentationOptionsTest, StartButtonContextMenuOpensTheDialogAndCancelKeepsTheSettings) {
+    SavePresentationOptions({"HDMI-1", false, 50});
+    TEditorHarness editor;
+    QPushButton* start = editor.form().BtnStart;
+    const QRect startPlace = start->geometry();
+    emit start->customContextMenuRequested(QPoint(5, 5));
+    auto* menu = start->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), "Presentation options...");
+    menu->actions()[0]->trigger();
+    PresentationOptionsDialog* dialog = OpenDialogOf(editor.form());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Options().screenName, "HDMI-1");
+    dialog->readingCue->click();
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    EXPECT_EQ(LoadPresentationOptions(), (PresentationOptions{"HDMI-1", false, 50}));
+    // Nothing was launched and Start stays where it was.
+    EXPECT_TRUE(editor.launches.empty());
+    EXPECT_EQ(start->geometry(), startPlace);
+    EXPECT_EQ(start->text(), "Start >");
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// The output screen and the reading cue as the user's options choose them, on a real (virtual)
+// X display. Xvfb offers one screen, so the tests hand in a screen list of their own.
+#include <QImage>
+
+#include "tests/presenter/qt_test_application.h"
+#include "tests/support/child_process.h"
+
+#include <GL/freeglut.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include "presenter/line_tiles.h"
+#include "presenter/presentation.h"
+#include "presenter/presentation_options.h"
+#include "presenter/presentation_window.h"
+#include "presenter/presenter.h"
+#include "presenter/presenter_overlays.h"
+#include "script/script_settings.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+const OutputScreen kPrimary{"Screen-1", 0, 0, 1920, 1080, true};
+const OutputScreen kGlass{"Glass-2", 300, 200, 800, 600, false};
+
+struct WindowArea {
+    int x, y, width, height;
+    bool operator==(const WindowArea&) const = default;
+};
+
+WindowArea CurrentWindowArea() {
+    glutMainLoopEvent();
+    return {glutGet(GLUT_WINDOW_X), glutGet(GLUT_WINDOW_Y), glutGet(GLUT_WINDOW_WIDTH),
+            glutGet(GLUT_WINDOW_HEIGHT)};
+}
+
+// Opens the presentation window as the presentation does, on the screen the options choose.
+WindowArea OpenOn(const PresentationOptions& options, std::string& note) {
+    TestApplication();
+    testing::internal::CaptureStderr();
+    const OutputScreen screen = ApplyPresentationOptions(options, {kPrimary, kGlass});
+    note = testing::internal::GetCapturedStderr();
+    ScreenWidth = screen.width;
+    ScreenHeight = screen.height;
+    OpenPresentationWindow(screen.width, screen.height);
+    glutDisplayFunc([] {});
+    const WindowArea wanted{screen.x, screen.y, screen.width, screen.height};
+    WaitUntil([&] { return CurrentWindowArea() == wanted; }, std::chrono::milliseconds(20000));
+    return CurrentWindowArea();
+}
+
+TEST(OutputScreenWindow, ASecondaryScreenGetsAWindowOverItsArea) {
+    std::string note;
+    EXPECT_EQ(OpenOn({"Glass-2", false, 33}, note), (WindowArea{300, 200, 800, 600}));
+    EXPECT_THAT(note, IsEmpty());
+    ClosePresentationWindow();
+}
+
+TEST(OutputScreenWindow, AScreenThatIsNotConnectedFallsBackToThePrimaryWithANote) {
+    std::string note;
+    EXPECT_EQ(OpenOn({"Projector-9", false, 33}, note), (WindowArea{0, 0, 1920, 1080}));
+    EXPECT_THAT(note, HasSubstr("\"Projector-9\" is not connected"));
+    ClosePresentationWindow();
+}
+
+TEST(OutputScreenWindow, TheReadingCueFollowsTheOptions) {
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        std::string note;
+        OpenOn({"", shown, 50}, note);
+        ScriptSettings = TScriptSettings{};  // white text on black
+        PresentationScript = {};
+        BuildLineTiles();
+        RenderFrame();
+        glFinish();
+        glReadBuffer(GL_BACK);
+        // A column through the cue: the middle of the screen's height, just inside the left edge.
+        std::vector<uint8_t> column(4 * 200);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(12, 1080 / 2 - 100, 1, 200, GL_RGBA, GL_UNSIGNED_BYTE, column.data());
+        int white = 0;
+        for (std::size_t i = 0; i < column.size(); i += 4) {
+            if (column[i] == 255 && column[i + 1] == 255 && column[i + 2] == 255) ++white;
+        }
+        if (shown) {
+            EXPECT_GT(white, 10);
+        } else {
+            EXPECT_EQ(white, 0);
+        }
+        FreeLineTiles();
+        FreeOverlays();
+        ClosePresentationWindow();
+    }
+}
+
+}  // namespace
