@@ -287,6 +287,20 @@ TEST(PresentationBlackBox, ClickerKeysSetFineSpeedBlankPageAndGoHome) {
     Key("Prior");
     ASSERT_TRUE(WaitForScreen(folder, [&](const Screenshot& shot) { return shot == paused; }));
 
+    // F5 and the left mouse button resume and pause like Space (a pedal or a click).
+    for (const std::vector<std::string>& press :
+         {std::vector<std::string>{"key", "F5"}, std::vector<std::string>{"click", "1"}}) {
+        SCOPED_TRACE(press[1]);
+        const Screenshot before = StillScreen(folder);
+        int exitCode = -1;
+        RunCommand({"xdotool", press[0], press[1]}, &exitCode);
+        ASSERT_EQ(exitCode, 0);
+        ASSERT_TRUE(WaitForScreen(folder, [&](const Screenshot& shot) { return shot != before; }));
+        RunCommand({"xdotool", press[0], press[1]}, &exitCode);
+        ASSERT_EQ(exitCode, 0);
+        StillScreen(folder);
+    }
+
     // Home: back to the start, where the screen shows only the background; the text then rises
     // in from the bottom again.
     Key("Home");
