@@ -82,37 +82,20 @@ StringList TFormDialog::FillVars() {
     return SettingsLines(ScriptSettings);
 }
 
-// One record per stretch of equal attributes. Each pass first asks where the stretch at the
-// last query lies; when that is the stretch just written, it steps to the one after it.
+// One record per stretch of equal attributes, in text order.
 void TFormDialog::AddFormatStrings(StringList& list) {
     RichText->SetFocus();
-    const int selStart = RichText->SelStart();
-    const int selLength = RichText->SelLength();
     const QString text = RichText->Text();
-
-    int query = 0;
-    int prevLength = 0;
-    int rangeStart = 0;
-    int rangeLength = 0;
-    while (rangeStart + rangeLength < text.size()) {
-        RichText->GetStyleRange(query, rangeStart, rangeLength);
-        if (rangeStart == query && rangeLength == prevLength) {
-            RichText->GetStyleRange(rangeStart + rangeLength, rangeStart, rangeLength);
-        }
-        if (rangeLength <= 0) break;
-        query = rangeStart;
-        prevLength = rangeLength;
-        const TIntFontParams first = RichText->CharAttributes(rangeStart);
-        AppendRunRecord(list, RunStyle{first.color, first.bold, first.italic},
-                        RunTextOf(text.mid(rangeStart, rangeLength)));
+    for (const TStyleStretch& stretch : RichText->StyleStretches()) {
+        const TIntFontParams& params = stretch.params;
+        AppendRunRecord(list, RunStyle{params.color, params.bold, params.italic},
+                        RunTextOf(text.mid(stretch.start, stretch.length)));
     }
-
-    RichText->SetSelStart(selStart);
-    RichText->SetSelLength(selLength);
 }
 
 // The whole text goes in first, then each run's colour and style, in file order; every run
-// keeps the face and size of the text's first character.
+// keeps the face and size of the text's first character. A load is no edit: Undo afterwards
+// has nothing to take back.
 void TFormDialog::StringListToText(StringList& list) {
     RichText->Clear();
     const TRunLayout layout = LayOutRuns(ReadEditorRuns(list));
@@ -132,4 +115,5 @@ void TFormDialog::StringListToText(StringList& list) {
         RichText->SetTextAttributes(format.Start, format.Length, params);
     }
     RichText->EndEditBlock();
+    RichText->ClearUndoHistory();
 }

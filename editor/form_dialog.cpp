@@ -238,6 +238,7 @@ void ConnectHandlers(TFormDialog& form) {
     Bind(form, form.RichText, &TRichTextControl::OnClick, &TFormDialog::UpdateToolbar);
     Bind(form, form.RichText, &TRichTextControl::OnKeyPress, &TFormDialog::MmoTextKeyPress);
     Bind(form, form.RichText, &TRichTextControl::OnKeyUp, &TFormDialog::MmoTextKeyUp);
+    Bind(form, form.RichText, &TRichTextControl::OnTextEdit, &TFormDialog::MmoTextEdited);
     Bind(form, form.BtnStart, &QPushButton::clicked, &TFormDialog::BtnStartClick);
     Bind(form, form.TmrEnable, &QTimer::timeout, &TFormDialog::TmrEnableTimer);
     Bind(form, form.TmrAnimate, &QTimer::timeout, &TFormDialog::TmrAnimateTimer);

@@ -58,10 +58,12 @@ public:
     void UpdateToolbar();
     void MmoTextKeyPress();
     void MmoTextKeyUp();
+    void MmoTextEdited();
     void ColorChanged();
 
     // File commands.
     bool CheckSave();
+    bool ConfirmStorableText();
     bool DoSaveText();
     void BtnNewClick();
     void BtnLoadClick();
@@ -139,6 +141,7 @@ protected:
 
 private:
     TUserPrompts& UserPrompts();
+    void SaveAsChosenName();
 
     StartupRequest m_startup;
     std::unique_ptr<TUserPrompts> m_userPrompts;

@@ -4,8 +4,36 @@
 #include "editor/form_dialog.h"
 #include "editor/rich_text_control.h"
 #include "editor/text_import.h"
+#include "script/run_records.h"
 #include "script/script_file.h"
 #include "script/script_settings.h"
+
+namespace {
+
+// True when the text of a run that a save writes holds the end marker: reading the file back
+// ends the run there and drops the rest of it. (A marker split over two differently formatted
+// runs is stored safely, one part in each record.)
+bool RunTextHoldsEndMarker(const TRichTextControl& control) {
+    const QString text = control.Text();
+    const QString marker = QString::fromUtf8(kEndMarker.data(), kEndMarker.size());
+    if (!text.contains(marker)) return false;
+    for (const TStyleStretch& stretch : control.StyleStretches()) {
+        if (QStringView(text).mid(stretch.start, stretch.length).contains(marker)) return true;
+    }
+    return false;
+}
+
+// Bytes that are not UTF-8 come back from decoding and encoding as U+FFFD: exactly what the
+// editor will show and save in their place.
+bool IsUtf8(const StringList& lines) {
+    for (const std::string& line : lines) {
+        const QByteArrayView bytes(line.data(), static_cast<qsizetype>(line.size()));
+        if (QString::fromUtf8(bytes).toUtf8() != bytes) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 void TFormDialog::SetUserPrompts(std::unique_ptr<TUserPrompts> prompts) {
     m_userPrompts = std::move(prompts);
@@ -30,6 +58,16 @@ bool TFormDialog::CheckSave() {
             break;
     }
     return false;
+}
+
+// Every change of the text's characters by the user counts, however it was made.
+void TFormDialog::MmoTextEdited() {
+    TextModified = true;
+}
+
+// True when the text can be stored as it is, or the user chose to save it all the same.
+bool TFormDialog::ConfirmStorableText() {
+    return !RunTextHoldsEndMarker(*RichText) || UserPrompts().AskSaveDespiteEndMarker();
 }
 
 // Writes the settings and the formatted text to CurrentFileName; false when there is no name.
@@ -72,6 +110,7 @@ void TFormDialog::LoadFromFile(const QString& fileName) {
     }
 
     StringList script = ReadScriptFile(QFile::encodeName(fileName).toStdString());
+    const bool utf8 = IsUtf8(script);
     TScriptSettings settings = ScriptSettings;
     StringListToVars(script, settings);
     ScriptSettings = settings;
@@ -79,14 +118,20 @@ void TFormDialog::LoadFromFile(const QString& fileName) {
     StringListToText(script);
     TextModified = false;
     CurrentFileName = fileName;
+    if (!utf8) UserPrompts().TellNotUtf8(fileName);
 }
 
 void TFormDialog::BtnSaveClick() {
-    if (!DoSaveText()) BtnSaveAsClick();
+    if (!ConfirmStorableText()) return;
+    if (!DoSaveText()) SaveAsChosenName();
+}
+
+void TFormDialog::BtnSaveAsClick() {
+    if (ConfirmStorableText()) SaveAsChosenName();
 }
 
 // The name is taken before writing, so after a failed write Save retries the new name.
-void TFormDialog::BtnSaveAsClick() {
+void TFormDialog::SaveAsChosenName() {
     const std::optional<QString> chosen = UserPrompts().ChooseScriptToSave();
     if (!chosen) return;
     CurrentFileName = *chosen;

@@ -46,6 +46,8 @@ void TFormDialog::ImportText(const QString& fileName) {
     }
     RichText->EndEditBlock();
     if (runs.empty()) RichText->SetTextAttributes(0, 0, params);
+    // Like a load, an import is not taken back by Undo.
+    RichText->ClearUndoHistory();
     CurrentFileName.clear();
     TextModified = true;
 }

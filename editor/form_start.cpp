@@ -34,10 +34,12 @@ void TFormDialog::SetDesktopActions(TDesktopActions actions) {
     m_desktopActions = std::move(actions);
 }
 
-// Saves the script to TempScriptFile and presents it in a second process of this program. Start
+// Saves the script to TempScriptFile and presents it in a second process of this program; a text
+// the script format cannot store is presented only if the user says so. Start
 // stays disabled for the timer's five seconds after a launch; when nothing was launched because
 // the save failed, it comes back at once.
 void TFormDialog::BtnStartClick() {
+    if (!ConfirmStorableText()) return;
     BtnStart->setEnabled(false);
     std::string scriptPath;
     try {

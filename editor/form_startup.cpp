@@ -2,6 +2,7 @@
 #include <QTimer>
 
 #include "editor/form_dialog.h"
+#include "editor/rich_text_control.h"
 #include "editor/text_reflow.h"
 #include "platform/desktop.h"
 #include "presenter/connected_screens.h"
@@ -17,7 +18,7 @@ void TFormDialog::FormShow() {
     text.replace('\n', "\r\n");
     text = QString::fromStdString(ReflowParagraphs(text.toStdString()));
     text.replace("\r\n", "\n");
-    MmoText->setPlainText(text);
+    RichText->SetText(text);
 
     ColorChanged();
     TempScriptFile = LocalDataFolder() + "temp.tmp";

@@ -91,7 +91,21 @@ int StretchEnd(QTextBlock block, std::vector<StyledSpan> spans, std::size_t inde
 
 }  // namespace
 
-TRichTextControl::TRichTextControl(QTextEdit* edit) : QObject(edit), m_edit(edit) {
+class TRichTextControl::ProgramEdit {
+public:
+    explicit ProgramEdit(TRichTextControl& control) : m_control(control) {
+        ++m_control.m_programEdits;
+    }
+    ~ProgramEdit() { --m_control.m_programEdits; }
+    ProgramEdit(const ProgramEdit&) = delete;
+    ProgramEdit& operator=(const ProgramEdit&) = delete;
+
+private:
+    TRichTextControl& m_control;
+};
+
+TRichTextControl::TRichTextControl(QTextEdit* edit)
+    : QObject(edit), m_edit(edit), m_viewport(edit->viewport()) {
     m_edit->setAcceptRichText(true);
     m_edit->setLineWrapMode(QTextEdit::WidgetWidth);
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -106,8 +120,37 @@ TRichTextControl::TRichTextControl(QTextEdit* edit) : QObject(edit), m_edit(edit
     m_edit->setPalette(palette);
 
     connect(m_edit, &QTextEdit::textChanged, this, &TRichTextControl::OnChange);
+    m_seenText = m_edit->document()->toRawText();
+    connect(m_edit->document(), &QTextDocument::contentsChange, this,
+            &TRichTextControl::NoteContentsChange);
     m_edit->installEventFilter(this);
-    m_edit->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
+}
+
+// Qt reports every change as characters removed and added at a position, attribute changes
+// alike (as many removed as added), and counts the document's closing paragraph separator into
+// changes that reach the end; the separator is left out here as in m_seenText.
+void TRichTextControl::NoteContentsChange(int position, int removed, int added) {
+    const QTextDocument* document = m_edit->document();
+    const int oldLength = static_cast<int>(m_seenText.size());
+    const int newLength = document->characterCount() - 1;
+    position = std::clamp(position, 0, oldLength);
+    const int removedHere = std::clamp(removed, 0, oldLength - position);
+    const int addedHere = std::clamp(added, 0, std::max(newLength - position, 0));
+
+    bool changed = false;
+    if (oldLength - removedHere + addedHere != newLength) {
+        // A report that does not add up: compare the whole text.
+        const QString text = document->toRawText();
+        changed = text != m_seenText;
+        m_seenText = text;
+    } else {
+        QString inserted(addedHere, Qt::Uninitialized);
+        for (int i = 0; i < addedHere; ++i) inserted[i] = document->characterAt(position + i);
+        changed = QStringView(m_seenText).mid(position, removedHere) != inserted;
+        if (changed) m_seenText.replace(position, removedHere, inserted);
+    }
+    if (changed && m_programEdits == 0) emit OnTextEdit();
 }
 
 QString TRichTextControl::Text() const {
@@ -131,6 +174,7 @@ QString TRichTextControl::Text() const {
 }
 
 void TRichTextControl::SetText(const QString& text) {
+    const ProgramEdit programEdit(*this);
     // QTextEdit gives the new text the attributes of the caret.
     m_edit->setPlainText(text);
 }
@@ -138,9 +182,11 @@ void TRichTextControl::SetText(const QString& text) {
 void TRichTextControl::Clear() {
     // Text typed after clearing keeps the attributes it would have had before, so the
     // editor's colour preview survives an emptied text.
+    const ProgramEdit programEdit(*this);
     const QTextCharFormat caretFormat = m_edit->textCursor().charFormat();
     m_edit->clear();
     m_edit->setCurrentCharFormat(caretFormat);
+    ClearUndoHistory();
 }
 
 int TRichTextControl::TextLength() const {
@@ -224,6 +270,21 @@ void TRichTextControl::GetStyleRange(int position, int& start, int& length) cons
     length = StretchEnd(block, spans, index, params, paramsOf) - start;
 }
 
+std::vector<TStyleStretch> TRichTextControl::StyleStretches() const {
+    const auto paramsOf = [this](const QTextCharFormat& format) { return ParamsOf(format); };
+    std::vector<TStyleStretch> stretches;
+    for (QTextBlock block = m_edit->document()->begin(); block.isValid(); block = block.next()) {
+        for (StyledSpan& span : SpansOf(block, paramsOf)) {
+            if (!stretches.empty() && stretches.back().params == span.params) {
+                stretches.back().length += span.length;
+            } else {
+                stretches.push_back({span.start, span.length, std::move(span.params)});
+            }
+        }
+    }
+    return stretches;
+}
+
 TIntFontParams TRichTextControl::ParamsOf(const QTextCharFormat& format) const {
     const QFont font = format.font().resolve(m_edit->document()->defaultFont());
     TIntFontParams params;
@@ -242,6 +303,7 @@ TIntFontParams TRichTextControl::ParamsOf(const QTextCharFormat& format) const {
 }
 
 void TRichTextControl::SetTextAttributes(int start, int length, const TIntFontParams& params) {
+    const ProgramEdit programEdit(*this);
     const QTextCharFormat format = FormatOf(params);
     if (length <= 0) {
         const QTextCursor caret = m_edit->textCursor();
@@ -265,14 +327,26 @@ void TRichTextControl::Repaint() {
     m_edit->viewport()->update();
 }
 
-void TRichTextControl::BeginEditBlock() { QTextCursor(m_edit->document()).beginEditBlock(); }
+void TRichTextControl::BeginEditBlock() {
+    QTextCursor(m_edit->document()).beginEditBlock();
+}
 
-void TRichTextControl::EndEditBlock() { QTextCursor(m_edit->document()).endEditBlock(); }
+void TRichTextControl::EndEditBlock() {
+    // The changes of the block are reported now, when it ends.
+    const ProgramEdit programEdit(*this);
+    QTextCursor(m_edit->document()).endEditBlock();
+}
+
+void TRichTextControl::ClearUndoHistory() {
+    m_edit->document()->clearUndoRedoStacks();
+}
 
 void TRichTextControl::SetFocus() {
     m_edit->setFocus(Qt::OtherFocusReason);
 }
 
+// Only the event type and the pointers are looked at: while the text edit is being destroyed,
+// events still arrive here and the edit may no longer be asked for anything.
 bool TRichTextControl::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -280,7 +354,7 @@ bool TRichTextControl::eventFilter(QObject* watched, QEvent* event) {
         if (!key->text().isEmpty() && key->key() != Qt::Key_Delete) emit OnKeyPress();
     } else if (watched == m_edit && event->type() == QEvent::KeyRelease) {
         if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) emit OnKeyUp();
-    } else if (watched == m_edit->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    } else if (watched == m_viewport && event->type() == QEvent::MouseButtonRelease) {
         emit OnClick();
     }
     return QObject::eventFilter(watched, event);

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <vector>
 
 #include "script/lookup_tables.h"
 
@@ -21,6 +22,13 @@ struct TIntFontParams {
     bool operator==(const TIntFontParams&) const = default;
 };
 
+// A stretch of characters over which all attributes are equal; see GetStyleRange().
+struct TStyleStretch {
+    int start = 0;
+    int length = 0;
+    TIntFontParams params;
+};
+
 // TRichTextControl
 // The operations the editor needs of its rich-text control, over a QTextEdit. Positions and
 // lengths count the control's own characters: a line break is one character, in Text() ("\n")
@@ -33,7 +41,7 @@ public:
 
     QString Text() const;  // line breaks as "\n"
     void SetText(const QString& text);
-    void Clear();
+    void Clear();  // and the undo history with it
     int TextLength() const;
 
     int SelStart() const;
@@ -55,6 +63,9 @@ public:
     // strike-out are all equal; length at least 1 on a non-empty text, 0 on an empty one.
     // Asked at the first position of a stretch, it returns that stretch.
     void GetStyleRange(int position, int& start, int& length) const;
+    // Every stretch GetStyleRange() finds, in text order, from one walk over the text: the cost
+    // grows with the text, not with the text times its stretches.
+    std::vector<TStyleStretch> StyleStretches() const;
 
     void SetBackgroundColor(TColor color);
     void Repaint();
@@ -64,18 +75,33 @@ public:
     // instead of after every change. Calls nest.
     void BeginEditBlock();
     void EndEditBlock();
+    // After a load or New: Undo cannot take back what the program put in.
+    void ClearUndoHistory();
 
 signals:
     void OnChange();
     void OnClick();
     void OnKeyPress();  // a key that produces a character, Backspace and Enter included
     void OnKeyUp();     // every key released, arrows included
+    // The characters changed by the user, however: typing, paste, drag and drop, cut, Delete,
+    // Undo and Redo. Changes of attributes alone, and the program's own changes through this
+    // class (SetText, Clear, SetTextAttributes), do not count.
+    void OnTextEdit();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TIntFontParams ParamsOf(const QTextCharFormat& format) const;
+    void NoteContentsChange(int position, int removed, int added);
+
+    // Counts the program's own edits in progress; their changes are no user edits.
+    class ProgramEdit;
 
     QTextEdit* m_edit;
+    QObject* m_viewport;
+    // The document's characters as last seen: a change that leaves them as they were changed
+    // attributes only.
+    QString m_seenText;
+    int m_programEdits = 0;
 };

@@ -50,3 +50,23 @@ std::optional<QString> TDialogPrompts::ChooseScriptToSave() {
     dialog.setFileMode(QFileDialog::AnyFile);
     return RunFileDialog(dialog, {kScriptFilter});
 }
+
+bool TDialogPrompts::AskSaveDespiteEndMarker() {
+    QMessageBox box(QMessageBox::Warning, "Warning", kEndMarkerQuestion,
+                    QMessageBox::Yes | QMessageBox::No, m_parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString NotUtf8Notice(const QString& fileName) {
+    return fileName + QString::fromUtf8(
+                          " is not UTF-8 text; characters that cannot be read are shown as "
+                          "\xEF\xBF\xBD and will be saved that way");
+}
+
+void TDialogPrompts::TellNotUtf8(const QString& fileName) {
+    QMessageBox box(QMessageBox::Warning, "Warning", NotUtf8Notice(fileName), QMessageBox::Ok,
+                    m_parent);
+    box.exec();
+}

@@ -44,6 +44,21 @@ std::optional<QString> TScriptedPrompts::ChooseScriptToSave() {
     return choice;
 }
 
+bool TScriptedPrompts::AskSaveDespiteEndMarker() {
+    ++endMarkerQuestionsAsked;
+    if (endMarkerAnswers.empty()) {
+        ADD_FAILURE() << "the end-marker question was not expected";
+        return false;
+    }
+    const bool answer = endMarkerAnswers.front();
+    endMarkerAnswers.pop_front();
+    return answer;
+}
+
+void TScriptedPrompts::TellNotUtf8(const QString& fileName) {
+    notUtf8Notices.push_back(fileName);
+}
+
 TEditorHarness::TEditorHarness() {
     m_form = std::make_unique<TFormDialog>();
     auto scripted = std::make_unique<TScriptedPrompts>();

@@ -22,13 +22,18 @@ public:
     std::deque<TSaveAnswer> saveAnswers;
     std::deque<std::optional<QString>> openChoices;
     std::deque<std::optional<QString>> saveChoices;
+    std::deque<bool> endMarkerAnswers;
     int questionsAsked = 0;
+    int endMarkerQuestionsAsked = 0;
+    std::vector<QString> notUtf8Notices;  // the file names told of
     int openDialogsShown = 0;
     int saveDialogsShown = 0;
 
     TSaveAnswer AskSaveText() override;
     std::optional<QString> ChooseScriptToOpen() override;
     std::optional<QString> ChooseScriptToSave() override;
+    bool AskSaveDespiteEndMarker() override;
+    void TellNotUtf8(const QString& fileName) override;
 };
 
 // TErrorRecorder

@@ -1,13 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include "script/script_file.h"
@@ -249,9 +252,14 @@ TEST_F(FileCommandsTest, LoadThatStopsChangesNothing) {
     }
 }
 
-// Only keys that type count as changes; caret moves, formatting and settings do not, so New
-// goes on without asking after them.
-TEST_F(FileCommandsTest, OnlyTypingMarksTheTextModified) {
+// Every change of the characters counts, by key, mouse or menu; caret moves, formatting and
+// settings do not, so New goes on without asking after them.
+TEST_F(FileCommandsTest, EveryChangeOfTheCharactersMarksTheTextModified) {
+    // What the user did before: typing, then a save, so that only the action is left to count.
+    const auto typedAndSaved = [](TEditorHarness& e) {
+        e.Type("x");
+        e.form().TextModified = false;
+    };
     struct Case {
         const char* name;
         std::function<void(TEditorHarness&)> act;
@@ -262,9 +270,39 @@ TEST_F(FileCommandsTest, OnlyTypingMarksTheTextModified) {
          [](TEditorHarness& e) { QTest::keyClick(e.form().MmoText, Qt::Key_Backspace); }, true},
         {"Enter", [](TEditorHarness& e) { QTest::keyClick(e.form().MmoText, Qt::Key_Return); },
          true},
+        {"Delete", [](TEditorHarness& e) { QTest::keyClick(e.form().MmoText, Qt::Key_Delete); },
+         true},
+        {"paste from the menu",
+         [](TEditorHarness& e) {
+             QApplication::clipboard()->setText("pasted");
+             e.form().MmoText->paste();
+         },
+         true},
+        {"cut from the menu", [](TEditorHarness& e) { e.form().MmoText->cut(); }, true},
+        {"Undo",
+         [&](TEditorHarness& e) {
+             typedAndSaved(e);
+             e.form().MmoText->undo();
+         },
+         true},
+        {"Redo",
+         [&](TEditorHarness& e) {
+             e.Type("x");
+             e.form().MmoText->undo();
+             e.form().TextModified = false;
+             e.form().MmoText->redo();
+         },
+         true},
         {"arrow", [](TEditorHarness& e) { QTest::keyClick(e.form().MmoText, Qt::Key_Right); },
          false},
         {"Bold", [](TEditorHarness& e) { e.form().BtnBold->click(); }, false},
+        {"Bold, then Undo",
+         [](TEditorHarness& e) {
+             e.form().BtnBold->click();
+             e.form().MmoText->undo();
+         },
+         false},
+        {"copy", [](TEditorHarness& e) { e.form().MmoText->copy(); }, false},
         {"text colour",
          [](TEditorHarness& e) { QTest::keyClick(e.form().CmbTextColor, Qt::Key_Down); }, false},
         {"back colour",
@@ -283,6 +321,147 @@ TEST_F(FileCommandsTest, OnlyTypingMarksTheTextModified) {
             EXPECT_EQ(editor.text().Text(), "");
         }
     }
+}
+
+// A load or New is no edit: Undo right after it changes nothing.
+TEST_F(FileCommandsTest, UndoCannotTakeBackALoadOrNew) {
+    TEditorHarness saved;
+    saved.text().Clear();
+    saved.Type("Ladies and gentlemen");
+    saved.text().SetSelStart(7);
+    saved.text().SetSelLength(3);
+    saved.form().CmbTextColor->setCurrentIndex(9);
+    saved.form().BtnBold->click();
+    saved.prompts->saveChoices = {PathIn("talk.tpt")};
+    saved.form().BtnSaveAs->click();
+    const TEditorState expected = StateOf(saved);
+
+    TEditorHarness loaded;
+    loaded.prompts->openChoices = {PathIn("talk.tpt")};
+    loaded.form().BtnLoad->click();
+    EXPECT_FALSE(loaded.form().MmoText->document()->isUndoAvailable());
+    loaded.form().MmoText->undo();
+    EXPECT_EQ(StateOf(loaded), expected);
+
+    // The saved file is the same after an Undo and a save.
+    loaded.form().BtnSave->click();
+    TEditorHarness reloaded;
+    reloaded.prompts->openChoices = {PathIn("talk.tpt")};
+    reloaded.form().BtnLoad->click();
+    EXPECT_EQ(StateOf(reloaded), expected);
+
+    loaded.Type("more");
+    loaded.prompts->saveAnswers = {TSaveAnswer::No};
+    loaded.form().BtnNew->click();
+    EXPECT_FALSE(loaded.form().MmoText->document()->isUndoAvailable());
+    loaded.form().MmoText->undo();
+    EXPECT_EQ(loaded.text().Text(), "");
+}
+
+// A run whose text holds the end marker would be cut there when the file is read back; the user
+// decides whether to save it all the same.
+TEST_F(FileCommandsTest, SavingAnEndMarkerInARunAsksFirst) {
+    struct Case {
+        const char* name;
+        std::function<void(TEditorHarness&)> write;
+        bool saveAs;
+        std::deque<bool> answers;  // empty: no question expected
+        bool written;
+    } cases[] = {
+        {"marker in a run, Yes",
+         [](TEditorHarness& e) { e.Type("a[!SECTIONEND@]b"); },
+         false,
+         {true},
+         true},
+        {"marker in a run, No",
+         [](TEditorHarness& e) { e.Type("a[!SECTIONEND@]b"); },
+         false,
+         {false},
+         false},
+        {"marker in a run, Save as, No",
+         [](TEditorHarness& e) { e.Type("a[!SECTIONEND@]b"); },
+         true,
+         {false},
+         false},
+        {"marker split over two runs",
+         [](TEditorHarness& e) {
+             e.Type("a[!SECTIONEND@]b");
+             e.text().SetSelStart(1);
+             e.text().SetSelLength(5);
+             e.form().BtnBold->click();
+         },
+         false,
+         {},
+         true},
+        {"header start in a run", [](TEditorHarness& e) { e.Type("a [@$ b"); }, false, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = PathIn("talk.tpt");
+        WriteFileBytes(file.toStdString(), "untouched");
+        TEditorHarness editor;
+        editor.text().Clear();
+        c.write(editor);
+        editor.form().CurrentFileName = file;
+        editor.prompts->endMarkerAnswers = c.answers;
+        const bool yes = !c.answers.empty() && c.answers.front();
+        if (c.saveAs && (c.answers.empty() || yes)) editor.prompts->saveChoices = {file};
+        const QString text = editor.text().Text();
+
+        (c.saveAs ? editor.form().BtnSaveAs : editor.form().BtnSave)->click();
+
+        EXPECT_EQ(editor.prompts->endMarkerQuestionsAsked, static_cast<int>(c.answers.size()));
+        EXPECT_EQ(editor.prompts->saveDialogsShown, c.saveAs && c.written ? 1 : 0);
+        EXPECT_EQ(editor.form().TextModified, !c.written);
+        if (!c.written) {
+            EXPECT_EQ(ReadFileBytes(file.toStdString()), "untouched");
+            continue;
+        }
+        // Without the marker in a run, what was saved loads back whole.
+        TEditorHarness loaded;
+        loaded.prompts->openChoices = {file};
+        loaded.form().BtnLoad->click();
+        if (c.answers.empty()) {
+            EXPECT_EQ(loaded.text().Text(), text);
+        } else {
+            EXPECT_EQ(loaded.text().Text(), "a");
+        }
+    }
+}
+
+TEST_F(FileCommandsTest, LoadingAFileThatIsNotUtf8SaysSoOnce) {
+    const std::string settings = "0\r\n16777215\r\n46\r\n5\r\n0\r\n0\r\n0\r\n0\r\n0\r\n";
+    WriteFileBytes(PathIn("latin1.tpt").toStdString(), settings +
+                                                           "[@$00FFFFFF  !]Gr\xFC\xDF"
+                                                           "e, caf\xE9[!SECTIONEND@]\r\n");
+    WriteFileBytes(PathIn("utf8.tpt").toStdString(), settings +
+                                                         "[@$00FFFFFF  !]Gr\xC3\xBC\xC3\x9F"
+                                                         "e[!SECTIONEND@]\r\n");
+    struct Case {
+        const char* name;
+        QString file;
+        std::vector<QString> notices;
+        QString text;
+    } cases[] = {
+        {"Latin-1",
+         PathIn("latin1.tpt"),
+         {PathIn("latin1.tpt")},
+         QString::fromUtf8("Gr\uFFFD\uFFFDe, caf\uFFFD")},
+        {"UTF-8", PathIn("utf8.tpt"), {}, QString::fromUtf8("Grüße")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEditorHarness editor;
+        editor.prompts->openChoices = {c.file};
+        editor.form().BtnLoad->click();
+        EXPECT_EQ(editor.prompts->notUtf8Notices, c.notices);
+        EXPECT_EQ(editor.text().Text(), c.text);
+        EXPECT_EQ(editor.form().CurrentFileName, c.file);
+        EXPECT_FALSE(editor.form().TextModified);
+    }
+    EXPECT_EQ(NotUtf8Notice("talk.tpt"),
+              QString::fromUtf8("talk.tpt is not UTF-8 text; characters that cannot be read are "
+                                "shown as \uFFFD and will be saved that way"));
 }
 
 }  // namespace

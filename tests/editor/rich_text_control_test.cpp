@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <functional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -105,6 +111,121 @@ TEST_F(RichTextControlTest, EveryAttributeEndsAStretch) {
         EXPECT_EQ(StyleRange(3), std::make_pair(3, 3));
         EXPECT_EQ(StyleRange(6), std::make_pair(6, 3));
     }
+}
+
+// The stretches of one walk are those GetStyleRange() finds going from each stretch to the next.
+TEST_F(RichTextControlTest, StyleStretchesAreTheStyleRangesInTextOrder) {
+    struct Case {
+        const char* name;
+        QString text;
+        std::vector<std::tuple<int, int, TColor, bool>> formats;  // start, length, colour, bold
+    } cases[] = {
+        {"one style", "one\n\ntwo", {}},
+        {"breaks inside and between stretches",
+         "ab\ncd\nef",
+         {{1, 3, 0x0000FF, false}, {6, 1, 0xFF0000, false}}},
+        {"many stretches in one paragraph",
+         "abcdefghij",
+         {{1, 1, 0x0000FF, false},
+          {2, 1, 0x0000FF, true},
+          {3, 2, 0x00FF00, false},
+          {7, 3, 0x0000FF, false}}},
+        {"a stretch over several paragraphs", "a\nb\nc\nd", {{1, 5, 0x00FFFF, true}}},
+        {"empty paragraphs at both ends", "\n\nmiddle\n\n", {{2, 3, 0x0000FF, false}}},
+        {"empty text", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_control.SetText(c.text);
+        Format(0, c.text.size(), 0xFFFFFF);
+        for (const auto& [start, length, color, bold] : c.formats)
+            Format(start, length, color, bold);
+
+        std::vector<std::tuple<int, int, TIntFontParams>> expected;
+        for (int position = 0; position < m_control.TextLength();) {
+            const auto [start, length] = StyleRange(position);
+            expected.emplace_back(start, length, m_control.CharAttributes(start));
+            position = start + length;
+        }
+        std::vector<std::tuple<int, int, TIntFontParams>> walked;
+        for (const TStyleStretch& stretch : m_control.StyleStretches())
+            walked.emplace_back(stretch.start, stretch.length, stretch.params);
+        EXPECT_EQ(walked, expected);
+        EXPECT_EQ(walked.size(), c.text.isEmpty() ? 0u : std::max<std::size_t>(expected.size(), 1));
+    }
+}
+
+// Any change of the characters counts as the user's edit, however it was made; changes of
+// attributes alone and the program's own changes do not.
+TEST_F(RichTextControlTest, TextEditFiresForEveryChangeOfTheCharactersOnly) {
+    struct Case {
+        const char* name;
+        std::function<void(QTextEdit&, TRichTextControl&)> act;
+        bool edit;
+    } cases[] = {
+        {"paste", [](QTextEdit& e, TRichTextControl&) { e.paste(); }, true},
+        {"cut", [](QTextEdit& e, TRichTextControl&) { e.cut(); }, true},
+        {"Delete", [](QTextEdit& e, TRichTextControl&) { QTest::keyClick(&e, Qt::Key_Delete); },
+         true},
+        {"drop",
+         [](QTextEdit& e, TRichTextControl&) {
+             QMimeData data;
+             data.setText("dropped");
+             QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton,
+                                   Qt::NoModifier);
+             QApplication::sendEvent(e.viewport(), &enter);
+             QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(e.viewport(), &drop);
+         },
+         true},
+        {"paste of the same characters over the selection",
+         [](QTextEdit& e, TRichTextControl&) {
+             QApplication::clipboard()->setText("cd");
+             e.paste();
+         },
+         false},
+        {"undo of a format change",
+         [](QTextEdit& e, TRichTextControl&) {
+             QTextCharFormat bold;
+             bold.setFontWeight(QFont::Bold);
+             e.textCursor().mergeCharFormat(bold);
+             e.undo();
+         },
+         false},
+        {"attributes set by the program",
+         [](QTextEdit&, TRichTextControl& c) {
+             TIntFontParams params = c.CharAttributes(0);
+             params.color = 0x0000FF;
+             c.SetTextAttributes(0, 4, params);
+         },
+         false},
+        {"text set by the program", [](QTextEdit&, TRichTextControl& c) { c.SetText("new"); },
+         false},
+        {"cleared by the program", [](QTextEdit&, TRichTextControl& c) { c.Clear(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_control.SetText("abcdef");
+        m_control.SetSelStart(2);
+        m_control.SetSelLength(2);
+        QApplication::clipboard()->setText("pasted");
+        QSignalSpy edits(&m_control, &TRichTextControl::OnTextEdit);
+        c.act(m_edit, m_control);
+        EXPECT_EQ(edits.size() > 0, c.edit) << m_control.Text().toStdString();
+    }
+}
+
+TEST_F(RichTextControlTest, UndoAndRedoOfTypingAreEditsToo) {
+    m_control.SetText("abc");
+    m_control.SetSelStart(3);
+    QTest::keyClicks(&m_edit, "de");
+    QSignalSpy edits(&m_control, &TRichTextControl::OnTextEdit);
+    m_edit.undo();
+    EXPECT_EQ(m_control.Text(), "abc");
+    EXPECT_EQ(edits.size(), 1);
+    m_edit.redo();
+    EXPECT_EQ(m_control.Text(), "abcde");
+    EXPECT_EQ(edits.size(), 2);
 }
 
 TEST_F(RichTextControlTest, EmptyTextHasNoStretchAndKeepsItsSelectionOnSelectAll) {

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 
 #include "editor/help_page.h"
 #include "platform/desktop.h"
@@ -120,6 +121,26 @@ TEST_F(StartTest, LaunchFailureIsReported) {
     EXPECT_EQ(editor.form().CurrentFileName, m_ownFile);
     EXPECT_TRUE(editor.form().TextModified);
     EXPECT_TRUE(editor.form().TmrEnable->isActive());
+}
+
+// Start asks the same question as Save before it presents a text whose run holds the end marker.
+TEST_F(StartTest, AnEndMarkerInARunIsPresentedOnlyIfTheUserSaysSo) {
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        std::filesystem::remove(TempScriptFile);
+        TEditorHarness editor;
+        editor.text().Clear();
+        editor.Type("a[!SECTIONEND@]b");
+        editor.prompts->endMarkerAnswers = {yes};
+
+        editor.form().BtnStart->click();
+
+        EXPECT_EQ(editor.prompts->endMarkerQuestionsAsked, 1);
+        EXPECT_EQ(editor.launches.size(), yes ? 1u : 0u);
+        EXPECT_EQ(std::filesystem::exists(TempScriptFile), yes);
+        EXPECT_EQ(editor.form().BtnStart->isEnabled(), !yes);
+        EXPECT_THAT(m_errors.messages, IsEmpty());
+    }
 }
 
 TEST(WebLink, OpensTheHelpPageAndReportsWhenItCannot) {

@@ -76,6 +76,50 @@ TEST(UserPrompts, TheQuestionOffersYesNoCancelWithYesAsDefaultAndEscAsCancel) {
     }
 }
 
+TEST(UserPrompts, TheEndMarkerQuestionOffersYesAndNoWithNoForEsc) {
+    struct Case {
+        const char* name;
+        std::function<void(QMessageBox*)> answer;
+        bool expected;
+    } cases[] = {
+        {"Yes", [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, true},
+        {"No", [](QMessageBox* box) { box->button(QMessageBox::No)->click(); }, false},
+        {"Esc", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget parent;
+        TDialogPrompts prompts(&parent);
+        QString text;
+        QMessageBox::StandardButtons buttons;
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            text = box->text();
+            buttons = box->standardButtons();
+            c.answer(box);
+        });
+
+        EXPECT_EQ(prompts.AskSaveDespiteEndMarker(), c.expected);
+        EXPECT_EQ(text,
+                  "The text contains \"[!SECTIONEND@]\", which the script format cannot store; "
+                  "the text after it will be lost when the file is loaded again. Save anyway?");
+        EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+    }
+}
+
+TEST(UserPrompts, TheNotUtf8NoticeNamesTheFile) {
+    QWidget parent;
+    TDialogPrompts prompts(&parent);
+    QString text;
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    prompts.TellNotUtf8("/home/ann/talk.tpt");
+    EXPECT_EQ(text, QString::fromUtf8("/home/ann/talk.tpt is not UTF-8 text; characters that "
+                                      "cannot be read are shown as \uFFFD and will be saved "
+                                      "that way"));
+}
+
 TEST(UserPrompts, SaveAsOpensWithoutANameAndAddsTheScriptSuffix) {
     QTemporaryDir folder;
     QWidget parent;
