@@ -50,6 +50,7 @@ void OpenPresentationWindow(int32_t width, int32_t height) {
         glutInitWindowPosition(s_screen.x, s_screen.y);
         glutInitWindowSize(width, height);
         s_windowId = glutCreateWindow("Lumacue Pro Presentation");
+        if (!s_screen.primary) MoveCurrentWindow(s_screen.x, s_screen.y);
         if (s_screen.primary || WindowManagerTakesFullScreen()) glutFullScreen();
         s_window = WindowKind::kFullScreenWindow;
     }

@@ -26,3 +26,11 @@ bool WindowManagerTakesFullScreen() {
     XFree(data);
     return found;
 }
+
+void MoveCurrentWindow(int x, int y) {
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable window = glXGetCurrentDrawable();
+    if (display == nullptr || window == None) return;
+    XMoveWindow(display, window, x, y);
+    XFlush(display);
+}

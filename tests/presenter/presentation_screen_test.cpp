@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <vector>
 
 #include "presenter/line_tiles.h"
@@ -27,11 +28,16 @@ using ::testing::IsEmpty;
 
 const OutputScreen kPrimary{"Screen-1", 0, 0, 1920, 1080, true};
 const OutputScreen kGlass{"Glass-2", 300, 200, 800, 600, false};
+const OutputScreen kLeft{"Left-3", -1024, 100, 1024, 768, false};  // left of the primary
 
 struct WindowArea {
     int x, y, width, height;
     bool operator==(const WindowArea&) const = default;
 };
+
+void PrintTo(const WindowArea& area, std::ostream* out) {
+    *out << area.x << "," << area.y << " " << area.width << "x" << area.height;
+}
 
 WindowArea CurrentWindowArea() {
     glutMainLoopEvent();
@@ -43,7 +49,7 @@ WindowArea CurrentWindowArea() {
 WindowArea OpenOn(const PresentationOptions& options, std::string& note) {
     TestApplication();
     testing::internal::CaptureStderr();
-    const OutputScreen screen = ApplyPresentationOptions(options, {kPrimary, kGlass});
+    const OutputScreen screen = ApplyPresentationOptions(options, {kPrimary, kGlass, kLeft});
     note = testing::internal::GetCapturedStderr();
     ScreenWidth = screen.width;
     ScreenHeight = screen.height;
@@ -55,10 +61,17 @@ WindowArea OpenOn(const PresentationOptions& options, std::string& note) {
 }
 
 TEST(OutputScreenWindow, ASecondaryScreenGetsAWindowOverItsArea) {
-    std::string note;
-    EXPECT_EQ(OpenOn({"Glass-2", false, 33}, note), (WindowArea{300, 200, 800, 600}));
-    EXPECT_THAT(note, IsEmpty());
-    ClosePresentationWindow();
+    struct Case {
+        const char* screen;
+        WindowArea expected;
+    } cases[] = {{"Glass-2", {300, 200, 800, 600}}, {"Left-3", {-1024, 100, 1024, 768}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        std::string note;
+        EXPECT_EQ(OpenOn({c.screen, false, 33}, note), c.expected);
+        EXPECT_THAT(note, IsEmpty());
+        ClosePresentationWindow();
+    }
 }
 
 TEST(OutputScreenWindow, AScreenThatIsNotConnectedFallsBackToThePrimaryWithANote) {
