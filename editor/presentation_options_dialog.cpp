@@ -19,7 +19,7 @@ namespace {
 const char* const kKeySummary =
     "<table cellspacing='2'>"
     "<tr><td>0 … 9</td><td>set the speed (1 to 1550 pixels per second)</td></tr>"
-    "<tr><td>Up / Down, + / −, wheel</td><td>faster / slower in fine steps</td></tr>"
+    "<tr><td>Up / Down, + / -, wheel</td><td>faster / slower in fine steps</td></tr>"
     "<tr><td>Page Down / Right</td><td>half a screen on</td></tr>"
     "<tr><td>Page Up / Left</td><td>half a screen back</td></tr>"
     "<tr><td>Home / End</td><td>start / end of the script</td></tr>"
