@@ -301,6 +301,28 @@ TEST(PresentationBlackBox, ClickerKeysSetFineSpeedBlankPageAndGoHome) {
         StillScreen(folder);
     }
 
+    // The wheel steps the speed as well: the new speed shows for a moment in the top right
+    // corner, while the paused text stays where it is, and then goes again.
+    const Screenshot quiet = StillScreen(folder);
+    int wheelExit = -1;
+    RunCommand({"xdotool", "click", "4"}, &wheelExit);
+    ASSERT_EQ(wheelExit, 0);
+    Screenshot noticed;
+    ASSERT_TRUE(WaitForScreen(folder, [&](const Screenshot& shot) {
+        noticed = shot;
+        return shot != quiet;
+    }));
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const std::size_t at = (std::size_t(y) * kWidth + std::size_t(x)) * 3;
+            const bool changed = noticed.rgb[at] != quiet.rgb[at] ||
+                                 noticed.rgb[at + 1] != quiet.rgb[at + 1] ||
+                                 noticed.rgb[at + 2] != quiet.rgb[at + 2];
+            ASSERT_FALSE(changed && (x < kWidth / 2 || y > kHeight / 8)) << x << "," << y;
+        }
+    }
+    ASSERT_TRUE(WaitForScreen(folder, [&](const Screenshot& shot) { return shot == quiet; }));
+
     // Home: back to the start, where the screen shows only the background; the text then rises
     // in from the bottom again.
     Key("Home");
