@@ -1,8 +1,11 @@
 #include "editor/writing_aids.h"
 
+#include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
+#include <memory>
 
 #include "editor/error_box.h"
 #include "editor/file_drop.h"
@@ -11,6 +14,8 @@
 #include "editor/form_shortcuts.h"
 #include "editor/reading_time.h"
 #include "editor/rich_text_control.h"
+#include "editor/spelling.h"
+#include "platform/desktop.h"
 
 namespace {
 
@@ -19,7 +24,12 @@ constexpr int kWordCountPauseMs = 400;
 }  // namespace
 
 WritingAids::WritingAids(TFormDialog& form)
-    : QObject(&form), m_form(form), m_wordCountTimer(new QTimer(this)) {
+    : QObject(&form),
+      m_form(form),
+      // Correcting a word from the menu is an edit like typing.
+      m_spelling(new Spelling(
+          form.MmoText, [&form] { form.TextModified = true; }, this)),
+      m_wordCountTimer(new QTimer(this)) {
     AddShortcut(form, KeysFor(QKeySequence::Find, "Ctrl+F"), [this] { ShowFind(); });
     AddShortcut(form, KeysFor(QKeySequence::Replace, "Ctrl+H"), [this] { ShowReplace(); });
 
@@ -35,6 +45,23 @@ WritingAids::WritingAids(TFormDialog& form)
         [&form](const QString& path) { Guarded([&] { form.FileDropped(path); }); }, this);
     drop->Watch(&form);
     drop->Watch(form.MmoText->viewport());
+
+    m_spelling->SetPersonalWordsPath(
+        QString::fromStdString(LocalDataFolder() + "lumacue-pro/words.txt"));
+    // Opening a dictionary takes a moment; the window shows first.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_spelling->Decided()) {
+            m_spelling->FindAndUseDictionary(DictionaryFolders(), QLocale::system().name());
+        }
+    });
+    form.MmoText->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(form.MmoText, &QWidget::customContextMenuRequested, this, &WritingAids::ShowTextMenu);
+}
+
+void WritingAids::ShowTextMenu(const QPoint& place) {
+    const std::unique_ptr<QMenu> menu(m_form.MmoText->createStandardContextMenu(place));
+    m_spelling->AddMenuEntries(*menu, m_form.MmoText->cursorForPosition(place));
+    menu->exec(m_form.MmoText->viewport()->mapToGlobal(place));
 }
 
 FindReplaceDialog& WritingAids::FindReplace() {

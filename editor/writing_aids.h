@@ -3,12 +3,15 @@
 #include <QObject>
 
 class FindReplaceDialog;
+class QPoint;
 class QTimer;
+class Spelling;
 class TFormDialog;
 
 // WritingAids
-// What the editor offers for writing on top of the designed window: find and replace, the
-// word count with the reading time, and files dropped on the window. Owned by the window.
+// What the editor offers for writing on top of the designed window: find and replace, spell
+// checking, the word count with the reading time, and files dropped on the window. Owned by
+// the window.
 class WritingAids : public QObject {
 public:
     explicit WritingAids(TFormDialog& form);
@@ -23,8 +26,13 @@ public:
     void UpdateWordCount();
     bool WordCountPending() const;
 
+    Spelling& Spell() { return *m_spelling; }
+
 private:
+    void ShowTextMenu(const QPoint& place);
+
     TFormDialog& m_form;
+    Spelling* m_spelling;
     FindReplaceDialog* m_findReplace = nullptr;
     QTimer* m_wordCountTimer;
 };
