@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QMenu>
 #include <QSettings>
@@ -9,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QTimer>
 
 #include "editor/spell_checker.h"
 #include "editor/spell_highlighter.h"
@@ -211,6 +214,37 @@ TEST(Spelling, ContextMenuCorrectsOrAddsTheWord) {
 // Forgets the dictionary choice kept in the settings (the tests' own, in the build tree).
 void ForgetDictionaryChoice() {
     QSettings("Lumacue Pro", "Lumacue Pro").remove("Spelling/Dictionary");
+}
+
+// A right click on a misspelled word opens the text's own menu with the corrections on top.
+TEST(Spelling, RightClickOnAWordShowsItsCorrections) {
+    TEditorHarness editor;
+    editor.form().Aids().Spell().UseDictionary(TestDictionary());
+    editor.text().SetText("the teleprmpter reads");
+    WaitForSpelling(editor);
+    QTextEdit& edit = *editor.form().MmoText;
+    QTextCursor onWord(edit.document());
+    onWord.setPosition(8);
+    const QPoint place = edit.cursorRect(onWord).center();
+
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            ADD_FAILURE() << "no menu was shown";
+            return;
+        }
+        for (const QAction* action : menu->actions()) shown.append(action->text());
+        menu->close();
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, place, edit.viewport()->mapToGlobal(place));
+    QApplication::sendEvent(edit.viewport(), &click);
+
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.front(), "teleprompter");
+    EXPECT_TRUE(shown.contains("Add to dictionary"));
+    EXPECT_TRUE(shown.contains("Spelling language"));
+    EXPECT_GT(shown.size(), 5);  // the text's own entries (undo, copy, paste...) stay
 }
 
 TEST(Spelling, ContextMenuChoosesTheLanguage) {
