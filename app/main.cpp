@@ -2,6 +2,21 @@
 #include "app/run_mode.h"
 #include "editor/form_dialog.h"
 #include "platform/system.h"
+#include "platform/connected_screens.h"
+#include "platform/presentation_options.h"
+#include "presenter/presentation_options.h"
+#include "presenter/presenter.h"
+
+namespace {
+
+// The presentation of a loaded script, on the screen the user chose and laid out for its size.
+void PresentOnChosenScreen(const TScriptSettings& settings, StringList runSection) {
+    const OutputScreen screen =
+        ApplyPresentationOptions(LoadPresentationOptions(), ConnectedScreens());
+    StartPresentation(settings, std::move(runSection), screen.width, screen.height);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     IgnoreFileSizeSignal();
@@ -9,7 +24,8 @@ int main(int argc, char** argv) {
     // named like one, so the run mode is read from the command line as it was given.
     const StartupRequest startup = ChooseRunMode(std::vector<std::string>(argv, argv + argc));
     LumacueApplication application(argc, argv);
-    TFormDialog FormDialog(startup);
+    TFormDialog FormDialog;
+    if (startup.presentScript) FormDialog.PresentOnShow(startup.scriptPath, PresentOnChosenScreen);
     FormDialog.show();
     return application.exec();
 }

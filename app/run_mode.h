@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/form_dialog.h"
+// How the process was asked to start: as the editor, or presenting a script file.
+struct StartupRequest {
+    bool presentScript = false;
+    std::string scriptPath;
+};
 
 // ChooseRunMode()
 // The command line (argument 0 the program) asks for a presentation only when argument 2 is

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "editor/form_dialog.h"
 #include "editor/rich_text_control.h"
 #include "editor/spell_highlighter.h"
@@ -22,29 +23,6 @@
 #include "script/run_records.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// Runs of five words in rotating colours and styles, a line break every twelve words.
-StringList GenerateRunSection(int wordCount) {
-    static const char* const kWords[] = {"welcome", "everyone", "to",    "the",   "show",
-                                         "tonight", "we",       "speak", "about", "Grüße"};
-    static const TColor kColors[] = {0xFFFFFF, 0x00FFFF, 0x0000FF, 0x00FF00, 0xFF00FF};
-    StringList runs;
-    for (int word = 0, run = 0; word < wordCount; ++run) {
-        std::string text;
-        for (int i = 0; i < 5 && word < wordCount; ++i, ++word) {
-            text += kWords[word % 10];
-            text += word % 12 == 11 ? "\r\n" : " ";
-        }
-        AppendRunRecord(runs, {kColors[run % 5], run % 3 == 1, run % 4 == 2}, text);
-    }
-    return runs;
-}
 
 // One paragraph of `runCount` two-word runs, each formatted differently from its neighbours.
 StringList GenerateOneParagraph(int runCount) {
@@ -65,12 +43,12 @@ struct Figures {
 Figures Measure(TFormDialog& form, StringList section, const char* unit, int count) {
     Figures figures;
     const std::size_t lineCount = section.size();
-    auto start = Clock::now();
+    auto start = BenchClock::now();
     form.StringListToText(section);
     figures.loadMs = MillisecondsSince(start);
 
     StringList saved;
-    start = Clock::now();
+    start = BenchClock::now();
     form.AddFormatStrings(saved);
     figures.saveMs = MillisecondsSince(start);
     figures.records = saved.size();
@@ -96,15 +74,15 @@ void CompareSpelling(TFormDialog& form, int wordCount) {
     for (int round = 0; round < kRounds; ++round) {
         for (const bool checking : {false, true}) {
             spelling.UseDictionary(checking ? dictionary : std::nullopt);
-            StringList section = GenerateRunSection(wordCount);
-            auto start = Clock::now();
+            StringList section = GenerateRunSection(wordCount, 5);
+            auto start = BenchClock::now();
             form.StringListToText(section);
             load[checking].push_back(MillisecondsSince(start));
             StringList saved;
-            start = Clock::now();
+            start = BenchClock::now();
             form.AddFormatStrings(saved);
             save[checking].push_back(MillisecondsSince(start));
-            start = Clock::now();
+            start = BenchClock::now();
             while (spelling.Highlighter().HasPendingWork()) QApplication::processEvents();
             if (checking) underlineMs = MillisecondsSince(start);
         }
@@ -129,7 +107,7 @@ int main(int argc, char** argv) {
     form.show();
 
     const auto words = [&](int count) {
-        return Measure(form, GenerateRunSection(count), "words", count);
+        return Measure(form, GenerateRunSection(count, 5), "words", count);
     };
     words(1000);  // warm-up: fonts, layout caches
     const Figures small = words(1000);

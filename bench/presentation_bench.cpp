@@ -8,28 +8,21 @@
 #include <GL/freeglut.h>
 #include <sys/resource.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "presenter/presentation.h"
 #include "presenter/presentation_window.h"
 #include "presenter/presenter.h"
-#include "script/run_records.h"
 #include "script/script_settings.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int32_t kWidth = 1920;
 constexpr int32_t kHeight = 1080;
 constexpr int kFrames = 300;
 constexpr double kPixelsPerFrame = 750.0 / 60.0;
-
-double MillisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 long PeakResidentKiB() {
     rusage usage{};
@@ -37,31 +30,8 @@ long PeakResidentKiB() {
     return usage.ru_maxrss;
 }
 
-// Words of the usual lengths in runs of a few colours and styles, broken into lines as a
-// speaker would write them.
-StringList GenerateRunSection(int wordCount) {
-    static const char* const kWords[] = {"the",   "presenter", "reads",  "from",    "screen",
-                                         "and",   "speaks",    "slowly", "while",   "audience",
-                                         "looks", "ahead",     "of",     "a",       "camera",
-                                         "today", "we",        "begin",  "welcome", "everyone"};
-    static const TColor kColors[] = {0xFFFFFF, 0x00FFFF, 0x0000FF, 0x00FF00};
-    StringList runs;
-    uint32_t seed = 12345;
-    int written = 0;
-    for (int run = 0; written < wordCount; ++run) {
-        std::string text;
-        for (int i = 0; i < 40 && written < wordCount; ++i, ++written) {
-            seed = seed * 1103515245u + 12345u;
-            text += kWords[(seed >> 16) % 20];
-            text += (written % 11 == 10) ? "\r\n" : " ";
-        }
-        AppendRunRecord(runs, {kColors[run % 4], run % 3 == 1, run % 5 == 2}, text);
-    }
-    return runs;
-}
-
 double MeanClearAndSwapMs() {
-    const auto start = Clock::now();
+    const auto start = BenchClock::now();
     for (int frame = 0; frame < kFrames; ++frame) {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -78,9 +48,9 @@ struct ScrollFigures {
 
 ScrollFigures ScrollFrames() {
     ScrollFigures figures;
-    const auto start = Clock::now();
+    const auto start = BenchClock::now();
     for (int frame = 0; frame < kFrames; ++frame) {
-        const auto frameStart = Clock::now();
+        const auto frameStart = BenchClock::now();
         Scroll.ScrollPosition = kHeight + frame * kPixelsPerFrame;
         RenderFrame();
         glutSwapBuffers();
@@ -98,11 +68,11 @@ std::size_t TexturesHeld() {
 }
 
 double Measure(int wordCount, bool report = true) {
-    PresentationScript = GenerateRunSection(wordCount);
+    PresentationScript = GenerateRunSection(wordCount, 40);
     ScriptSettings = TScriptSettings{};
     Scroll = ScrollState{};
 
-    const auto start = Clock::now();
+    const auto start = BenchClock::now();
     BuildLineTiles();
     const double layoutMs = MillisecondsSince(start);
     RenderFrame();

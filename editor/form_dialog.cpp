@@ -25,7 +25,7 @@
 #include "editor/rich_text_control.h"
 #include "editor/sample_text.h"
 #include "editor/writing_aids.h"
-#include "presenter/connected_screens.h"
+#include "platform/connected_screens.h"
 
 namespace {
 
@@ -121,7 +121,8 @@ void BuildFontAndColors(TFormDialog& form) {
     form.CmbFontSize = MakeList(new QComboBox(box), FontSizeNames, {4, 142, 168, 23}, 2);
     MakeLabel(box, "Label7", "Line Spacing", 4, 174);
     form.ComboBox1 = MakeList(new QComboBox(box), kLineSpacingNames, {4, 198, 168, 23}, 0);
-    // Line spacing is not part of a script; the list only shows what the program does.
+    // Line spacing is not part of a script: the list shows the single spacing every
+    // presentation uses and cannot be changed.
     form.ComboBox1->setEnabled(false);
     form.ChkCenter = MakeCheckBox(box, "Text Centered", {4, 230, 91, 19});
 }
@@ -247,8 +248,7 @@ void ConnectHandlers(TFormDialog& form) {
 
 }  // namespace
 
-TFormDialog::TFormDialog(StartupRequest startup, QWidget* parent)
-    : QWidget(parent), m_startup(std::move(startup)) {
+TFormDialog::TFormDialog(QWidget* parent) : QWidget(parent) {
     setWindowTitle("Lumacue Pro");
     resize(kDesignClientSize);
     setMinimumSize(kMinimumClientSize);

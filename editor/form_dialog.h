@@ -3,9 +3,11 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "editor/desktop_actions.h"
+#include "editor/presentation_start.h"
 #include "editor/user_prompts.h"
 #include "script/lookup_tables.h"
 #include "script/string_list.h"
@@ -24,12 +26,6 @@ class QTimer;
 class TRichTextControl;
 class WritingAids;
 
-// How the process was asked to start: as the editor, or presenting a script file.
-struct StartupRequest {
-    bool presentScript = false;
-    std::string scriptPath;
-};
-
 // Where Start writes the script it presents; set when the window is first shown.
 extern std::string TempScriptFile;
 
@@ -39,8 +35,12 @@ class TFormDialog : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TFormDialog(StartupRequest startup = {}, QWidget* parent = nullptr);
+    explicit TFormDialog(QWidget* parent = nullptr);
     ~TFormDialog() override;
+
+    // Presentation mode: once the window has been shown, the script file `scriptPath` is read
+    // and handed to `start`. Call before the window is first shown.
+    void PresentOnShow(std::string scriptPath, PresentationStart start);
 
     // Startup and hand-over to the presentation.
     void FormShow();
@@ -143,7 +143,8 @@ private:
     TUserPrompts& UserPrompts();
     void SaveAsChosenName();
 
-    StartupRequest m_startup;
+    std::optional<std::string> m_presentScriptPath;
+    PresentationStart m_startPresentation;
     std::unique_ptr<TUserPrompts> m_userPrompts;
     TDesktopActions m_desktopActions;
     bool m_shown = false;

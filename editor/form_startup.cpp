@@ -5,13 +5,15 @@
 #include "editor/rich_text_control.h"
 #include "editor/text_reflow.h"
 #include "platform/desktop.h"
-#include "presenter/connected_screens.h"
-#include "presenter/presentation_options.h"
-#include "presenter/presenter.h"
 #include "script/script_file.h"
 #include "script/script_settings.h"
 
 std::string TempScriptFile;
+
+void TFormDialog::PresentOnShow(std::string scriptPath, PresentationStart start) {
+    m_presentScriptPath = std::move(scriptPath);
+    m_startPresentation = std::move(start);
+}
 
 void TFormDialog::FormShow() {
     QString text = MmoText->toPlainText();
@@ -22,14 +24,12 @@ void TFormDialog::FormShow() {
 
     ColorChanged();
     TempScriptFile = LocalDataFolder() + "temp.tmp";
-    if (m_startup.presentScript) TmrAnimate->start();
+    if (m_presentScriptPath) TmrAnimate->start();
 }
 
 void TFormDialog::TmrAnimateTimer() {
     TmrAnimate->stop();
-    PresentationScript = ReadScriptFile(m_startup.scriptPath);
-    StringListToVars(PresentationScript, ScriptSettings);
-    const OutputScreen screen =
-        ApplyPresentationOptions(LoadPresentationOptions(), ConnectedScreens());
-    StartPresentation(screen.width, screen.height);
+    StringList script = ReadScriptFile(*m_presentScriptPath);
+    StringListToVars(script, ScriptSettings);
+    m_startPresentation(ScriptSettings, std::move(script));
 }

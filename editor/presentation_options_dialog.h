@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "presenter/output_screen.h"
-#include "presenter/presentation_options.h"
+#include "platform/output_screen.h"
+#include "platform/presentation_options.h"
 
 class QCheckBox;
 class QComboBox;

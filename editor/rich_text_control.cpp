@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "editor/color_conversion.h"
+#include "script/qt_color.h"
 
 namespace {
 

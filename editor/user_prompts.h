@@ -55,6 +55,6 @@ public:
 
 private:
     QWidget* m_parent;
-    // Like a dialog component that keeps its file name between uses; only Load reuses it.
+    // The name last chosen in the open dialog, offered there again; Save as starts empty.
     QString m_lastOpenedName;
 };

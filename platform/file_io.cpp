@@ -6,8 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -77,10 +78,9 @@ std::string ResolveTarget(const std::string& path) {
         struct stat info {};
         if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
         if (hops == 40) Fail("Cannot create file", path, ELOOP);
-        std::string link(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
-        if (length < 0) Fail("Cannot create file", path, errno);
-        link.resize(static_cast<std::size_t>(length));
+        std::error_code error;
+        const std::string link = std::filesystem::read_symlink(target, error).string();
+        if (error) Fail("Cannot create file", path, error.value());
         target = link.starts_with('/') ? link : FolderOf(target) + "/" + link;
     }
 }

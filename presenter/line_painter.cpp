@@ -8,12 +8,9 @@
 #include <new>
 
 #include "presenter/utf8_text.h"
+#include "script/qt_color.h"
 
 namespace {
-
-QColor ToQColor(TColor color) {
-    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
-}
 
 QFont FontAt(int32_t pointSize, bool bold, bool italic) {
     QFont font = QGuiApplication::font();

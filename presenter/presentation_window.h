@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "presenter/output_screen.h"
+#include "platform/output_screen.h"
 
 // The full-screen GLUT window of the presentation.
 

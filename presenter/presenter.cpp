@@ -42,8 +42,11 @@ void EndOnWindowClosed() {
 
 }  // namespace
 
-void StartPresentation(int32_t width, int32_t height) {
+void StartPresentation(const TScriptSettings& settings, StringList runSection, int32_t width,
+                       int32_t height) {
     RaiseProcessPriority();
+    ScriptSettings = settings;
+    PresentationScript = std::move(runSection);
     Scroll = ScrollState{};
     Scroll.Speed = SpeedOfKey(ScriptSettings.SpeedKey);
     ScreenWidth = width;

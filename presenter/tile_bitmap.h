@@ -34,8 +34,6 @@ public:
 
     bool Loaded() const { return !m_textures.empty(); }
     std::size_t UploadedCount() const;
-    int32_t Width() const { return m_width; }
-    int32_t Height() const { return m_height; }
     TileGrid Grid() const { return m_grid; }
     const std::vector<uint32_t>& Textures() const { return m_textures; }
 

@@ -8,10 +8,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libglu1-mesa-dev freeglut3-dev libx11-dev libgl1-mesa-dri
   fontconfig fonts-dejavu-core
   libhunspell-dev hunspell-en-us
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev
   xvfb xauth xdotool x11-utils imagemagick
   librsvg2-bin dpkg-dev
   desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin man-db lintian
+  clang-format
 )
 
 missing=()

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/text_reflow.h"
-
 namespace {
 
 TEST(ChooseRunMode, PresentsOnlyWhenTheSecondArgumentIsExactlySlashA) {
@@ -27,26 +25,6 @@ TEST(ChooseRunMode, PresentsOnlyWhenTheSecondArgumentIsExactlySlashA) {
         const StartupRequest request = ChooseRunMode(c.arguments);
         EXPECT_EQ(request.presentScript, c.present);
         EXPECT_EQ(request.scriptPath, c.script);
-    }
-}
-
-TEST(ReflowParagraphs, JoinsLinesAndKeepsParagraphBreaks) {
-    struct Case {
-        const char* text;
-        const char* expected;
-    } cases[] = {
-        {"ab\r\n cd", "ab cd"},
-        {"ab\r\ncd", "abcd"},
-        {"a\r\n\r\nb", "a\r\n\r\nb"},
-        {"a\r\n\r\n\r\nb", "a\r\n\r\nb"},
-        {"a\r\n\r\n\r\n\r\nb", "a\r\n\r\n\r\n\r\nb"},
-        {"a\r\nb\r\n\r\nc\r\nd", "ab\r\n\r\ncd"},
-        {"a<NL>b", "a\r\n\r\nb"},
-        {"", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(ReflowParagraphs(c.text), c.expected);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "tests/support/child_process.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 
@@ -55,11 +56,15 @@ TEST_F(RunModes, ArgumentsThatDoNotAskForAPresentationStayTheEditor) {
         ChildProcess program(Executable(), arguments, Environment());
         ASSERT_TRUE(WaitUntil([] { return VisibleWindows(kTitle).size() == 1; }, 20s))
             << "the editor window did not appear";
-        // Long past the moment a presentation would have taken over.
-        std::this_thread::sleep_for(1500ms);
-        EXPECT_TRUE(program.IsRunning());
-        EXPECT_EQ(VisibleWindows(kTitle).size(), 1u) << "something other than the editor showed";
-        EXPECT_TRUE(VisibleWindows("^Lumacue Pro Presentation$").empty());
+        // Watch well past the moment a presentation would have taken over: nothing but the
+        // editor shows, and it keeps running.
+        const bool changed = WaitUntil(
+            [&] {
+                return !program.IsRunning() || VisibleWindows(kTitle).size() != 1 ||
+                       !VisibleWindows(kPresentationTitle).empty();
+            },
+            3s);
+        EXPECT_FALSE(changed) << "the editor ended, or something other than the editor showed";
     }
 }
 

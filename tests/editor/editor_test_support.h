@@ -11,6 +11,7 @@
 #include "editor/form_dialog.h"
 #include "editor/rich_text_control.h"
 #include "editor/user_prompts.h"
+#include "tests/support/temporary_folder.h"
 
 // Tests that use these link qt_application_environment.cpp, which makes the QApplication.
 
@@ -80,6 +81,11 @@ private:
 
 // The attributes of every character of the control's text, in order.
 std::vector<TIntFontParams> CharacterAttributes(const TRichTextControl& control);
+
+// The path of `name` in a test's temporary folder, as the window's file commands take it.
+inline QString FilePathIn(const TemporaryFolder& folder, const QString& name) {
+    return QString::fromStdString(folder.File(name.toStdString()));
+}
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -52,10 +51,12 @@ TEditorState StateOf(TEditorHarness& editor) {
 
 class FileCommandsTest : public ::testing::Test {
 protected:
-    QString PathIn(const QString& name) const { return m_folder.filePath(name); }
-    QStringList FilesInFolder() const { return QDir(m_folder.path()).entryList(QDir::Files); }
+    QString PathIn(const QString& name) const { return FilePathIn(m_folder, name); }
+    QStringList FilesInFolder() const {
+        return QDir(QString::fromStdString(m_folder.path())).entryList(QDir::Files);
+    }
 
-    QTemporaryDir m_folder;
+    TemporaryFolder m_folder;
     TErrorRecorder m_errors;
 };
 
@@ -96,15 +97,15 @@ TEST_F(FileCommandsTest, NewAfterTypingFollowsTheAnswer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir folder;
+        TemporaryFolder folder;
         TEditorHarness editor;
-        const QString ownFile = folder.filePath("own.tpt");
+        const QString ownFile = FilePathIn(folder, "own.tpt");
         if (c.hasFileName) editor.form().CurrentFileName = ownFile;
         editor.prompts->saveAnswers = {c.answer};
         if (!c.hasFileName) {
-            editor.prompts->saveChoices = {c.saveDialogChoice
-                                               ? std::optional(folder.filePath(*c.saveDialogChoice))
-                                               : std::nullopt};
+            editor.prompts->saveChoices = {
+                c.saveDialogChoice ? std::optional(FilePathIn(folder, *c.saveDialogChoice))
+                                   : std::nullopt};
         }
         editor.text().Clear();
         editor.Type("Hello");
@@ -116,7 +117,8 @@ TEST_F(FileCommandsTest, NewAfterTypingFollowsTheAnswer) {
         EXPECT_EQ(editor.text().Text(), c.cleared ? "" : "Hello");
         EXPECT_EQ(editor.form().TextModified, c.modifiedAfter);
         EXPECT_EQ(editor.form().CurrentFileName.isEmpty(), c.cleared || !c.hasFileName);
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), c.written ? 1 : 0);
+        EXPECT_EQ(QDir(QString::fromStdString(folder.path())).entryList(QDir::Files).size(),
+                  c.written ? 1 : 0);
     }
 }
 
@@ -219,7 +221,7 @@ TEST_F(FileCommandsTest, LoadRestoresWhatWasSaved) {
 TEST_F(FileCommandsTest, LoadThatStopsChangesNothing) {
     const QString eightLines = PathIn("eight.tpt");
     WriteFileBytes(eightLines.toStdString(), "255\r\n0\r\n64\r\n3\r\n1\r\n1\r\n1\r\n40\r\n");
-    QDir(m_folder.path()).mkdir("folder.tpt");
+    QDir(QString::fromStdString(m_folder.path())).mkdir("folder.tpt");
     struct Case {
         const char* name;
         TSaveAnswer answer;

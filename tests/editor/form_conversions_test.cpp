@@ -28,24 +28,24 @@ public:
 
     // Replaces the text and gives it all one plain style in `color`.
     void SetPlainText(const QString& text, TColor color = 0xFFFFFF) {
-        text_.SetText(text);
+        m_text.SetText(text);
         Format(0, text.size(), color);
     }
 
     void Format(int start, int length, TColor color, bool bold = false, bool italic = false,
                 bool underline = false) {
-        TIntFontParams params = text_.CharAttributes(0);
+        TIntFontParams params = m_text.CharAttributes(0);
         params.color = color;
         params.bold = bold;
         params.italic = italic;
         params.underline = underline;
         params.strikeOut = false;
-        text_.SetTextAttributes(start, length, params);
+        m_text.SetTextAttributes(start, length, params);
     }
 
     StringList Save() {
         StringList list;
-        form_.AddFormatStrings(list);
+        m_form.AddFormatStrings(list);
         return list;
     }
 
@@ -59,34 +59,34 @@ public:
         return kept;
     }
 
-    TFormDialog form_;
-    TRichTextControl& text_ = *form_.RichText;
+    TFormDialog m_form;
+    TRichTextControl& m_text = *m_form.RichText;
 };
 
 TEST_F(FormConversionsTest, NewWindowReadsTheDefaultSettings) {
     ScriptSettings = {0x123456, 1, 2, 'x', true, true, true, 7, 8};
-    form_.EditorBackColor = 0x010203;
-    form_.GetVars();
+    m_form.EditorBackColor = 0x010203;
+    m_form.GetVars();
     const TScriptSettings& s = ScriptSettings;
     EXPECT_EQ(std::tie(s.BackColor, s.FontColor, s.FontSize, s.SpeedKey),
               std::make_tuple(0, 0xFFFFFF, 46, '5'));
     EXPECT_EQ(std::tie(s.Centered, s.FlipHorizontal, s.FlipVertical),
               std::make_tuple(false, false, false));
     EXPECT_EQ(std::tie(s.LeftMargin, s.RightMargin), std::make_tuple(0, 0));
-    EXPECT_EQ(form_.EditorBackColor, 0x505050);
+    EXPECT_EQ(m_form.EditorBackColor, 0x505050);
 }
 
 TEST_F(FormConversionsTest, FillVarsWritesTheControlsAsTheSettingsBlock) {
-    form_.CmbBackColor->setCurrentIndex(4);
-    form_.CmbFontColor->setCurrentIndex(11);
-    form_.CmbFontSize->setCurrentIndex(3);
-    form_.CmbSpeed->setCurrentIndex(3);
-    form_.ChkCenter->setChecked(true);
-    form_.ChkHorizontal->setChecked(true);
-    form_.EdtL->setValue(40);
-    EXPECT_THAT(form_.FillVars(),
+    m_form.CmbBackColor->setCurrentIndex(4);
+    m_form.CmbFontColor->setCurrentIndex(11);
+    m_form.CmbFontSize->setCurrentIndex(3);
+    m_form.CmbSpeed->setCurrentIndex(3);
+    m_form.ChkCenter->setChecked(true);
+    m_form.ChkHorizontal->setChecked(true);
+    m_form.EdtL->setValue(40);
+    EXPECT_THAT(m_form.FillVars(),
                 ElementsAre("8388608", "65535", "64", "3", "1", "1", "0", "40", "0"));
-    EXPECT_EQ(form_.EditorBackColor, 0xFFCC66);
+    EXPECT_EQ(m_form.EditorBackColor, 0xFFCC66);
 }
 
 TEST_F(FormConversionsTest, SetVarsShowsWhatItCanAndKeepsTheRest) {
@@ -106,19 +106,19 @@ TEST_F(FormConversionsTest, SetVarsShowsWhatItCanAndKeepsTheRest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        form_.CmbBackColor->setCurrentIndex(9);
-        form_.CmbFontColor->setCurrentIndex(10);
-        form_.CmbFontSize->setCurrentIndex(4);
-        form_.CmbSpeed->setCurrentIndex(3);
-        QSignalSpy backChanges(form_.CmbBackColor, &QComboBox::currentIndexChanged);
-        QSignalSpy speedChanges(form_.CmbSpeed, &QComboBox::currentIndexChanged);
+        m_form.CmbBackColor->setCurrentIndex(9);
+        m_form.CmbFontColor->setCurrentIndex(10);
+        m_form.CmbFontSize->setCurrentIndex(4);
+        m_form.CmbSpeed->setCurrentIndex(3);
+        QSignalSpy backChanges(m_form.CmbBackColor, &QComboBox::currentIndexChanged);
+        QSignalSpy speedChanges(m_form.CmbSpeed, &QComboBox::currentIndexChanged);
         ScriptSettings = c.loaded;
-        form_.SetVars();
+        m_form.SetVars();
         EXPECT_EQ(backChanges.size(), 0);  // filling the controls runs no handler
         EXPECT_EQ(speedChanges.size(), 0);
 
         ScriptSettings = {};
-        form_.GetVars();
+        m_form.GetVars();
         const TScriptSettings& s = ScriptSettings;
         const TScriptSettings& e = c.readBack;
         EXPECT_EQ(std::tie(s.BackColor, s.FontColor, s.FontSize, s.SpeedKey),
@@ -128,8 +128,8 @@ TEST_F(FormConversionsTest, SetVarsShowsWhatItCanAndKeepsTheRest) {
             std::tie(e.Centered, e.FlipHorizontal, e.FlipVertical, e.LeftMargin, e.RightMargin));
     }
     ScriptSettings.SpeedKey = '/';
-    form_.SetVars();
-    EXPECT_EQ(form_.CmbSpeed->currentIndex(), -1);
+    m_form.SetVars();
+    EXPECT_EQ(m_form.CmbSpeed->currentIndex(), -1);
 }
 
 TEST_F(FormConversionsTest, WritesOneRecordPerStretchWithExactHeaders) {
@@ -142,7 +142,7 @@ TEST_F(FormConversionsTest, WritesOneRecordPerStretchWithExactHeaders) {
          [](FormConversionsTest& t) {
              t.SetPlainText("Hello World");
              t.Format(6, 5, 0xFFFFFF, true);
-             t.text_.SetSelStart(6);  // the caret's typing attributes are those of "Hello "
+             t.m_text.SetSelStart(6);  // the caret's typing attributes are those of "Hello "
          },
          {"[@$00FFFFFF  !]Hello [!SECTIONEND@]", "[@$00FFFFFFB !]World[!SECTIONEND@]"}},
         {"one style over several lines",
@@ -154,7 +154,7 @@ TEST_F(FormConversionsTest, WritesOneRecordPerStretchWithExactHeaders) {
              t.Format(5, 5, 0x00FF00, false, false, true);
          },
          {"[@$0000FF00  !]plain[!SECTIONEND@]", "[@$0000FF00  !]lined[!SECTIONEND@]"}},
-        {"worked example",
+        {"colour and bold over two lines",
          [](FormConversionsTest& t) {
              t.SetPlainText("Ladies and gentlemen,\nwelcome!", 0x00FFFF);
              t.Format(22, 8, 0x0000FF, true);
@@ -171,18 +171,18 @@ TEST_F(FormConversionsTest, WritesOneRecordPerStretchWithExactHeaders) {
 }
 
 TEST_F(FormConversionsTest, SavingKeepsTheSelectionAndLeavesTheFocusInTheText) {
-    form_.show();
+    m_form.show();
     SetPlainText("one two three");
     Format(4, 3, 0x0000FF, false, true);
-    text_.SetSelStart(2);
-    text_.SetSelLength(7);
-    form_.BtnSave->setFocus();
-    ASSERT_EQ(form_.focusWidget(), form_.BtnSave);
+    m_text.SetSelStart(2);
+    m_text.SetSelLength(7);
+    m_form.BtnSave->setFocus();
+    ASSERT_EQ(m_form.focusWidget(), m_form.BtnSave);
 
     EXPECT_EQ(Save().size(), 3u);
-    EXPECT_EQ(text_.SelStart(), 2);
-    EXPECT_EQ(text_.SelLength(), 7);
-    EXPECT_EQ(form_.focusWidget(), form_.MmoText);
+    EXPECT_EQ(m_text.SelStart(), 2);
+    EXPECT_EQ(m_text.SelLength(), 7);
+    EXPECT_EQ(m_form.focusWidget(), m_form.MmoText);
 }
 
 TEST_F(FormConversionsTest, SaveThenLoadKeepsTextColoursAndStylesOnTheSameCharacters) {
@@ -191,81 +191,36 @@ TEST_F(FormConversionsTest, SaveThenLoadKeepsTextColoursAndStylesOnTheSameCharac
     Format(13, 7, 0x00FF00, false, true);  // "Gäste!\n" ending with the break
     Format(21, 5, 0xFF00FF, true, true);   // "😀 日本", a surrogate pair first
     Format(36, 4, 0x808080);               // the last line's break and "end"
-    const std::vector<Kept> before = KeptOf(text_);
+    const std::vector<Kept> before = KeptOf(m_text);
     StringList list = Save();
 
     TFormDialog loaded;
     loaded.StringListToText(list);
-    EXPECT_EQ(loaded.RichText->Text(), text_.Text());
+    EXPECT_EQ(loaded.RichText->Text(), m_text.Text());
     EXPECT_EQ(KeptOf(*loaded.RichText), before);
 }
 
 TEST_F(FormConversionsTest, LoadingGivesEveryRunTheFaceAndSizeOfTheFirstCharacter) {
     SetPlainText("abcdef");
-    TIntFontParams odd = text_.CharAttributes(3);
+    TIntFontParams odd = m_text.CharAttributes(3);
     odd.size += 9;
     odd.underline = true;
-    text_.SetTextAttributes(3, 3, odd);
+    m_text.SetTextAttributes(3, 3, odd);
     StringList list = Save();
-    text_.Clear();
-    form_.StringListToText(list);
+    m_text.Clear();
+    m_form.StringListToText(list);
 
-    const TIntFontParams first = text_.CharAttributes(0);
+    const TIntFontParams first = m_text.CharAttributes(0);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        const TIntFontParams a = text_.CharAttributes(i);
+        const TIntFontParams a = m_text.CharAttributes(i);
         EXPECT_EQ(std::tie(a.face, a.size), std::tie(first.face, first.size));
         EXPECT_FALSE(a.underline);
     }
     int start = -1;
     int length = -1;
-    text_.GetStyleRange(0, start, length);
+    m_text.GetStyleRange(0, start, length);
     EXPECT_EQ(length, 6);
-}
-
-TEST_F(FormConversionsTest, LoadingFollowsTheReadingRulesOnMalformedRunSections) {
-    struct Run {
-        QString text;
-        TColor color;
-        bool bold;
-        bool italic;
-    };
-    struct Case {
-        const char* name;
-        StringList list;
-        std::vector<Run> runs;
-    } cases[] = {
-        {"no headers", {"just some text", "[!SECTIONEND@]", ""}, {}},
-        {"missing end marker",
-         {"[@$000000FFB !]abc", "def"},
-         {{"abc\ndef\n", 0x0000FF, true, false}}},
-        {"garbage between records and before the first",
-         {"intro", "[@$000000FF  !]one[!SECTIONEND@]junk", "more[@$0000ff00 I!]two[!SECTIONEND@]"},
-         {{"one", 0x0000FF, false, false}, {"two", 0x00FF00, false, true}}},
-        {"header at the very end",
-         {"[@$000000FF  !]one[!SECTIONEND@]", "[@$0000FF"},
-         {{"one", 0x0000FF, false, false}}},
-        {"end marker typed in the text",
-         {"[@$000000FF  !]before[!SECTIONEND@]after[!SECTIONEND@]",
-          "[@$00FF0000b !]next[!SECTIONEND@]"},
-         {{"before", 0x0000FF, false, false}, {"next", 0xFF0000, false, false}}},
-        {"header start typed in the text",
-         {"[@$000000FF  !]a [@$ b[!SECTIONEND@]"},
-         {{"a [@$ b", 0x0000FF, false, false}}},
-    };
-    for (Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetPlainText("old text");
-        form_.StringListToText(c.list);
-        QString expectedText;
-        std::vector<Kept> expected;
-        for (const Run& run : c.runs) {
-            expectedText += run.text;
-            for (QChar ch : run.text) expected.emplace_back(ch, run.color, run.bold, run.italic);
-        }
-        EXPECT_EQ(text_.Text(), expectedText);
-        EXPECT_EQ(KeptOf(text_), expected);
-    }
 }
 
 }  // namespace

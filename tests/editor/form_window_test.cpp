@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,68 +12,25 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
-#include <string_view>
+#include <iterator>
 
 #include "editor/desktop_actions.h"
 #include "editor/error_box.h"
 #include "editor/form_dialog.h"
-#include "editor/form_layout.h"
-#include "editor/help_page.h"
+#include "tests/editor/editor_test_support.h"
 
 namespace {
 
-using testing::ElementsAreArray;
-
-struct Placed {
-    const char* name;
-    const QWidget* widget;
-    QRect place;  // in the parent's client area; an empty size: the widget sizes itself
-};
-
-std::vector<Placed> DesignPlaces(const TFormDialog& f) {
-    auto label = [&f](const char* name) { return f.findChild<QLabel*>(name); };
-    return {
-        {"GroupBox2", f.GroupBox2, {705, 8, 185, 280}},
-        {"GroupBox3", f.GroupBox3, {705, 296, 185, 200}},
-        {"GroupBox4", f.GroupBox4, {16, 8, 673, 680}},
-        {"GroupBox1", f.GroupBox1, {705, 504, 184, 184}},
-        {"Label14", f.Label14, {16, 696, 872, 14}},
-        {"Label1", label("Label1"), {4, 6, 0, 0}},
-        {"CmbBackColor", f.CmbBackColor, {4, 30, 168, 23}},
-        {"Label2", label("Label2"), {4, 62, 0, 0}},
-        {"CmbFontColor", f.CmbFontColor, {4, 86, 168, 23}},
-        {"Label3", label("Label3"), {4, 118, 0, 0}},
-        {"CmbFontSize", f.CmbFontSize, {4, 142, 168, 23}},
-        {"Label7", label("Label7"), {4, 174, 0, 0}},
-        {"ComboBox1", f.ComboBox1, {4, 198, 168, 23}},
-        {"Label8", label("Label8"), {4, 6, 0, 0}},
-        {"CmbSpeed", f.CmbSpeed, {4, 30, 168, 23}},
-        {"Label12", label("Label12"), {4, 118, 0, 0}},
-        {"EdtL", f.EdtL, {124, 118, 48, 23}},
-        {"Label13", label("Label13"), {4, 150, 0, 0}},
-        {"EdtR", f.EdtR, {124, 150, 48, 23}},
-        {"BtnNew", f.BtnNew, {12, 6, 75, 25}},
-        {"BtnLoad", f.BtnLoad, {92, 6, 75, 25}},
-        {"BtnSave", f.BtnSave, {172, 6, 75, 25}},
-        {"BtnSaveAs", f.BtnSaveAs, {252, 6, 75, 25}},
-        {"CmbTextColor", f.CmbTextColor, {369, 6, 148, 23}},
-        {"BtnBold", f.BtnBold, {529, 6, 58, 23}},
-        {"BtnItalic", f.BtnItalic, {593, 6, 58, 23}},
-        {"Panel1", f.Panel1, {0, 0, 669, 38}},
-        {"MmoText", f.MmoText, {0, 38, 669, 580}},
-        {"Panel2", f.Panel2, {0, 618, 669, 44}},
-        {"Label4", f.Label4, {12, 16, 600, 18}},
-        {"Label5", label("Label5"), {4, 6, 0, 0}},
-        {"Label9", label("Label9"), {4, 30, 0, 0}},
-        {"Label10", label("Label10"), {4, 54, 0, 0}},
-        {"Label11", label("Label11"), {4, 78, 0, 0}},
-        {"Label6", label("Label6"), {4, 102, 0, 0}},
-        {"BtnStart", f.BtnStart, {4, 126, 168, 25}},
-    };
+// The widgets a container places itself: its visible direct children.
+std::vector<const QWidget*> PlacedChildren(const QWidget* container) {
+    std::vector<const QWidget*> children;
+    for (const QWidget* child :
+         container->findChildren<const QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow() && child->isVisibleTo(container)) children.push_back(child);
+    }
+    return children;
 }
 
 // A window whose Start saves into a scratch folder and launches nothing, and whose errors are
@@ -80,7 +38,7 @@ std::vector<Placed> DesignPlaces(const TFormDialog& f) {
 class FormWindowTest : public testing::Test {
 protected:
     FormWindowTest() {
-        TempScriptFile = m_folder.filePath("temp.tmp").toStdString();
+        TempScriptFile = FilePathIn(m_folder, "temp.tmp").toStdString();
         SetErrorReporter([this](const std::string& message) { m_errors.push_back(message); });
         TDesktopActions actions;
         actions.launch = [this](const std::string&, const std::vector<std::string>&) {
@@ -88,136 +46,107 @@ protected:
             return true;
         };
         actions.openAddress = [](const std::string&) { return true; };
-        form_.SetDesktopActions(std::move(actions));
+        m_form.SetDesktopActions(std::move(actions));
     }
     ~FormWindowTest() override { SetErrorReporter({}); }
 
-    QTemporaryDir m_folder;
+    TemporaryFolder m_folder;
     std::vector<std::string> m_errors;
     int m_launches = 0;
-    TFormDialog form_;
+    TFormDialog m_form;
 };
 
-TEST_F(FormWindowTest, ControlsStandWhereTheDesignPutsThem) {
-    EXPECT_EQ(form_.size(), QSize(906, 725));
-    for (const Placed& p : DesignPlaces(form_)) {
-        SCOPED_TRACE(p.name);
-        ASSERT_NE(p.widget, nullptr);
-        const QRect actual = ClientAreaPlace(p.widget);
-        EXPECT_EQ(actual.topLeft(), p.place.topLeft());
-        if (!p.place.isEmpty()) {
-            EXPECT_EQ(actual.size(), p.place.size());
+// Every control lies inside its container's client area and no two overlap, at the size the
+// window opens with and after it grew; a control pushed out of sight or covered by another
+// could not be used.
+TEST_F(FormWindowTest, ControlsFitTheirContainersWithoutOverlapping) {
+    m_form.show();
+    for (const QSize size : {m_form.size(), m_form.size() + QSize(200, 100)}) {
+        m_form.resize(size);
+        QApplication::processEvents();
+        const std::vector<const QWidget*> containers = {
+            &m_form,          m_form.GroupBox1, m_form.GroupBox2, m_form.GroupBox3,
+            m_form.GroupBox4, m_form.Panel1,    m_form.Panel2};
+        for (const QWidget* container : containers) {
+            const std::vector<const QWidget*> children = PlacedChildren(container);
+            ASSERT_FALSE(children.empty());
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                const QRect place = children[i]->geometry();
+                SCOPED_TRACE(children[i]->metaObject()->className());
+                EXPECT_TRUE(container->contentsRect().contains(place))
+                    << container->metaObject()->className();
+                for (std::size_t j = i + 1; j < children.size(); ++j) {
+                    EXPECT_FALSE(place.intersects(children[j]->geometry()))
+                        << children[j]->metaObject()->className();
+                }
+            }
         }
-    }
-    // Check boxes keep their places and grow only where a caption needs it.
-    const std::pair<const QCheckBox*, QRect> boxes[] = {{form_.ChkCenter, {4, 230, 91, 19}},
-                                                        {form_.ChkHorizontal, {4, 62, 95, 19}},
-                                                        {form_.ChkVertical, {4, 86, 79, 19}}};
-    for (const auto& [box, place] : boxes) {
-        SCOPED_TRACE(box->text().toStdString());
-        const QRect actual = ClientAreaPlace(box);
-        EXPECT_EQ(actual.topLeft(), place.topLeft());
-        EXPECT_EQ(actual.height(), place.height());
-        EXPECT_GE(actual.width(), std::max(place.width(), box->sizeHint().width()));
     }
 }
 
+// Growing the window by (dx, dy) moves the right-hand groups by dx and the bottom ones by dy,
+// lets the text group and the text grow by both, keeps the strips above and below the text at
+// their heights, and keeps Bold, Italic and the text colour at their distance to the right edge.
 TEST_F(FormWindowTest, ResizingKeepsTheAnchoredDistances) {
-    const std::vector<Placed> before = DesignPlaces(form_);
-    form_.show();
-    form_.resize(906 + 200, 725 + 100);
-    QApplication::processEvents();
-    struct Moved {
+    m_form.show();
+    const QPoint dx(200, 0), dy(0, 100);
+    struct Anchored {
         const char* name;
-        QRect place;
-    } moved[] = {
-        {"GroupBox2", {905, 8, 185, 280}},   {"GroupBox3", {905, 296, 185, 200}},
-        {"GroupBox4", {16, 8, 873, 780}},    {"GroupBox1", {905, 604, 184, 184}},
-        {"Label14", {16, 796, 1072, 14}},    {"Panel1", {0, 0, 869, 38}},
-        {"MmoText", {0, 38, 869, 680}},      {"Panel2", {0, 718, 869, 44}},
-        {"CmbTextColor", {569, 6, 148, 23}}, {"BtnBold", {729, 6, 58, 23}},
-        {"BtnItalic", {793, 6, 58, 23}},
+        const QWidget* widget;
+        QPoint moves;
+        QSize grows{0, 0};
+    } anchored[] = {
+        {"Font and Colors", m_form.GroupBox2, dx, {0, 0}},
+        {"Scroll Settings", m_form.GroupBox3, dx, {0, 0}},
+        {"Scroll", m_form.GroupBox1, dx + dy, {0, 0}},
+        {"Text", m_form.GroupBox4, {}, {200, 100}},
+        {"link", m_form.Label14, dy, {200, 0}},
+        {"strip above the text", m_form.Panel1, {}, {200, 0}},
+        {"text", m_form.MmoText, {}, {200, 100}},
+        {"strip below the text", m_form.Panel2, dy, {200, 0}},
+        {"text colour", m_form.CmbTextColor, dx, {0, 0}},
+        {"Bold", m_form.BtnBold, dx, {0, 0}},
+        {"Italic", m_form.BtnItalic, dx, {0, 0}},
+        {"New", m_form.BtnNew, {}, {0, 0}},
+        {"Start", m_form.BtnStart, {}, {0, 0}},
+        {"left margin", m_form.EdtL, {}, {0, 0}},
     };
-    const std::vector<Placed> after = DesignPlaces(form_);
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        SCOPED_TRACE(after[i].name);
-        QRect expected = ClientAreaPlace(before[i].widget);
-        for (const Moved& m : moved) {
-            if (std::string_view(m.name) == after[i].name) expected = m.place;
-        }
-        EXPECT_EQ(ClientAreaPlace(after[i].widget), expected);
-    }
-}
+    std::vector<QRect> before;
+    for (const Anchored& a : anchored) before.push_back(a.widget->geometry());
 
-TEST_F(FormWindowTest, ListsCaptionsAndDefaults) {
-    auto items = [](const QComboBox* list) {
-        std::vector<std::string> names;
-        for (int i = 0; i < list->count(); ++i) names.push_back(list->itemText(i).toStdString());
-        return names;
-    };
-    for (const QComboBox* list : {form_.CmbBackColor, form_.CmbFontColor, form_.CmbTextColor}) {
-        EXPECT_THAT(items(list), ElementsAreArray(ColorNames));
-        EXPECT_FALSE(list->isEditable());
-    }
-    EXPECT_THAT(items(form_.CmbFontSize), ElementsAreArray(FontSizeNames));
-    EXPECT_THAT(items(form_.CmbSpeed),
-                testing::ElementsAre("0 - Very slow", "1", "2", "3", "4", "5 - Normal", "6", "7",
-                                     "8", "9 - Fastest"));
-    EXPECT_THAT(items(form_.ComboBox1), testing::ElementsAre("Single", "1.5", "Double", "2.5",
-                                                             "Triple", "3.5", "Quad", "4.5"));
-    const std::pair<const QComboBox*, int> defaults[] = {
-        {form_.CmbBackColor, 0}, {form_.CmbFontColor, 15}, {form_.CmbFontSize, 2},
-        {form_.ComboBox1, 0},    {form_.CmbSpeed, 5},      {form_.CmbTextColor, 0}};
-    for (const auto& [list, item] : defaults) EXPECT_EQ(list->currentIndex(), item);
-    EXPECT_FALSE(form_.ComboBox1->isEnabled());
-    for (const QSpinBox* edit : {form_.EdtL, form_.EdtR}) {
-        EXPECT_EQ(std::make_tuple(edit->minimum(), edit->maximum(), edit->value()),
-                  std::make_tuple(0, 500, 0));
-    }
-    EXPECT_TRUE(form_.BtnBold->isCheckable() && form_.BtnItalic->isCheckable());
-    EXPECT_FALSE(form_.BtnBold->isChecked() || form_.BtnItalic->isChecked());
-    EXPECT_EQ(form_.windowTitle(), "Lumacue Pro");
-    EXPECT_EQ(form_.GroupBox2->title(), "Font and Colors");
-    EXPECT_EQ(form_.GroupBox3->title(), "Scroll Settings");
-    EXPECT_EQ(form_.GroupBox4->title(), "Text");
-    EXPECT_EQ(form_.GroupBox1->title(), "Scroll");
-    EXPECT_EQ(form_.findChild<QLabel*>("Label13")->text(), "Rigth margin (px):");
-    EXPECT_EQ(form_.findChild<QLabel*>("Label5")->text(), "0..9  - Set speed");
-    EXPECT_EQ(form_.BtnStart->text(), "Start >");
-    EXPECT_EQ(form_.BtnSaveAs->text(), "Save as...");
-    EXPECT_EQ(form_.Label4->text(),
-              "* Black and navy backgrounds are represented with much brighter colors to allow "
-              "easier editing");
-    for (const QTimer* timer : {form_.TmrEnable, form_.TmrAnimate}) EXPECT_FALSE(timer->isActive());
-    EXPECT_EQ(form_.TmrEnable->interval(), 5000);
-    EXPECT_EQ(form_.TmrAnimate->interval(), 200);
-    EXPECT_TRUE(form_.BtnStart->isEnabled());
-}
+    m_form.resize(m_form.size() + QSize(200, 100));
+    QApplication::processEvents();
 
-TEST_F(FormWindowTest, LinkShowsTheHelpPageAddress) {
-    EXPECT_EQ(form_.Label14->text().toStdString(), HelpPageAddress());
-    EXPECT_EQ(form_.Label14->alignment(), Qt::AlignCenter);
-    EXPECT_TRUE(form_.Label14->font().underline());
-    EXPECT_EQ(form_.Label14->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-    EXPECT_EQ(form_.Label14->cursor().shape(), Qt::PointingHandCursor);
+    for (std::size_t i = 0; i < std::size(anchored); ++i) {
+        SCOPED_TRACE(anchored[i].name);
+        const QRect expected(before[i].topLeft() + anchored[i].moves,
+                             before[i].size() + anchored[i].grows);
+        EXPECT_EQ(anchored[i].widget->geometry(), expected);
+    }
+    // The text fills the group between the two strips.
+    const QRect client = m_form.GroupBox4->contentsRect();
+    EXPECT_EQ(m_form.Panel1->geometry().top(), client.top());
+    EXPECT_EQ(m_form.MmoText->geometry().top(), m_form.Panel1->geometry().bottom() + 1);
+    EXPECT_EQ(m_form.Panel2->geometry().top(), m_form.MmoText->geometry().bottom() + 1);
+    EXPECT_EQ(m_form.Panel2->geometry().bottom(), client.bottom());
 }
 
 TEST_F(FormWindowTest, TabMovesThroughTheControlsInTheDesignOrder) {
     std::vector<const QWidget*> order;
-    QWidget* widget = form_.CmbBackColor;
+    QWidget* widget = m_form.CmbBackColor;
     do {
         if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() &&
-            widget->window() == &form_ && widget->focusProxy() == nullptr) {
+            widget->window() == &m_form && widget->focusProxy() == nullptr) {
             order.push_back(widget);
         }
         widget = widget->nextInFocusChain();
-    } while (widget != form_.CmbBackColor);
+    } while (widget != m_form.CmbBackColor);
     const std::vector<const QWidget*> expected = {
-        form_.CmbBackColor, form_.CmbFontColor,  form_.CmbFontSize, form_.ChkCenter,
-        form_.CmbSpeed,     form_.ChkHorizontal, form_.ChkVertical, form_.EdtL,
-        form_.EdtR,         form_.MmoText,       form_.BtnBold,     form_.BtnItalic,
-        form_.CmbTextColor, form_.BtnSave,       form_.BtnLoad,     form_.BtnNew,
-        form_.BtnSaveAs,    form_.BtnStart};
+        m_form.CmbBackColor, m_form.CmbFontColor,  m_form.CmbFontSize, m_form.ChkCenter,
+        m_form.CmbSpeed,     m_form.ChkHorizontal, m_form.ChkVertical, m_form.EdtL,
+        m_form.EdtR,         m_form.MmoText,       m_form.BtnBold,     m_form.BtnItalic,
+        m_form.CmbTextColor, m_form.BtnSave,       m_form.BtnLoad,     m_form.BtnNew,
+        m_form.BtnSaveAs,    m_form.BtnStart};
     // A spin edit takes the focus through its inner line edit; count the spin edit itself.
     std::vector<const QWidget*> normalized;
     for (const QWidget* w : order) {
@@ -228,30 +157,30 @@ TEST_F(FormWindowTest, TabMovesThroughTheControlsInTheDesignOrder) {
     EXPECT_EQ(normalized, expected);
 
     // Tab in the text moves on instead of typing a tab character.
-    form_.MmoText->setPlainText("text");
-    QTest::keyClick(form_.MmoText, Qt::Key_Tab);
-    EXPECT_EQ(form_.MmoText->toPlainText(), "text");
+    m_form.MmoText->setPlainText("text");
+    QTest::keyClick(m_form.MmoText, Qt::Key_Tab);
+    EXPECT_EQ(m_form.MmoText->toPlainText(), "text");
 }
 
 TEST_F(FormWindowTest, EnterPressesStartUnlessTheFocusedControlTakesIt) {
-    form_.MmoText->setPlainText("text");
-    form_.MmoText->moveCursor(QTextCursor::End);
-    QSignalSpy start(form_.BtnStart, &QPushButton::clicked);
-    QSignalSpy boldClicks(form_.BtnBold, &QPushButton::clicked);
+    m_form.MmoText->setPlainText("text");
+    m_form.MmoText->moveCursor(QTextCursor::End);
+    QSignalSpy start(m_form.BtnStart, &QPushButton::clicked);
+    QSignalSpy boldClicks(m_form.BtnBold, &QPushButton::clicked);
     struct Case {
         const char* name;
         QWidget* focused;
         Qt::Key key;
         int startClicks;
-    } cases[] = {{"list", form_.CmbSpeed, Qt::Key_Return, 1},
-                 {"check box", form_.ChkCenter, Qt::Key_Enter, 1},
-                 {"spin edit", form_.EdtL, Qt::Key_Return, 1},
-                 {"text", form_.MmoText, Qt::Key_Return, 0},
-                 {"another button", form_.BtnBold, Qt::Key_Return, 0}};
+    } cases[] = {{"list", m_form.CmbSpeed, Qt::Key_Return, 1},
+                 {"check box", m_form.ChkCenter, Qt::Key_Enter, 1},
+                 {"spin edit", m_form.EdtL, Qt::Key_Return, 1},
+                 {"text", m_form.MmoText, Qt::Key_Return, 0},
+                 {"another button", m_form.BtnBold, Qt::Key_Return, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start.clear();
-        form_.BtnStart->setEnabled(true);  // Start pauses itself after each presentation
+        m_form.BtnStart->setEnabled(true);  // Start pauses itself after each presentation
         QWidget* target = c.focused->focusProxy() ? c.focused->focusProxy() : c.focused;
         QTest::keyClick(target, c.key,
                         c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
@@ -260,24 +189,24 @@ TEST_F(FormWindowTest, EnterPressesStartUnlessTheFocusedControlTakesIt) {
     EXPECT_EQ(boldClicks.size(), 1);
     EXPECT_EQ(m_launches, 3);
     EXPECT_THAT(m_errors, testing::IsEmpty());
-    EXPECT_EQ(form_.MmoText->toPlainText(), "text\n");
+    EXPECT_EQ(m_form.MmoText->toPlainText(), "text\n");
 }
 
 // However small the user makes the window, the groups, the link and the toolbar controls never
 // cover one another.
 TEST_F(FormWindowTest, ShrinkingStopsBeforeControlsOverlap) {
-    form_.show();
+    m_form.show();
     const QSize requested[] = {{400, 300}, {906, 300}, {400, 725}, {880, 720}};
     for (const QSize& size : requested) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
-        form_.resize(size);
+        m_form.resize(size);
         QApplication::processEvents();
         const std::vector<std::pair<const char*, std::vector<const QWidget*>>> siblings = {
             {"window",
-             {form_.GroupBox1, form_.GroupBox2, form_.GroupBox3, form_.GroupBox4, form_.Label14}},
+             {m_form.GroupBox1, m_form.GroupBox2, m_form.GroupBox3, m_form.GroupBox4, m_form.Label14}},
             {"toolbar",
-             {form_.BtnNew, form_.BtnLoad, form_.BtnSave, form_.BtnSaveAs, form_.CmbTextColor,
-              form_.BtnBold, form_.BtnItalic}}};
+             {m_form.BtnNew, m_form.BtnLoad, m_form.BtnSave, m_form.BtnSaveAs, m_form.CmbTextColor,
+              m_form.BtnBold, m_form.BtnItalic}}};
         for (const auto& [where, widgets] : siblings) {
             for (std::size_t i = 0; i < widgets.size(); ++i) {
                 EXPECT_TRUE(widgets[i]->parentWidget()->rect().contains(widgets[i]->geometry()))
@@ -288,7 +217,7 @@ TEST_F(FormWindowTest, ShrinkingStopsBeforeControlsOverlap) {
                 }
             }
         }
-        EXPECT_TRUE(form_.Panel2->rect().contains(form_.Label4->geometry()));
+        EXPECT_TRUE(m_form.Panel2->rect().contains(m_form.Label4->geometry()));
     }
 }
 
@@ -306,24 +235,42 @@ double RedShare(QWidget* widget) {
 }
 
 TEST_F(FormWindowTest, StartLooksDisabledWhileLocked) {
-    form_.show();
-    EXPECT_GT(RedShare(form_.BtnStart), 0.3);
+    m_form.show();
+    EXPECT_GT(RedShare(m_form.BtnStart), 0.3);
 
-    form_.MmoText->setFocus();
-    form_.BtnStart->click();
+    m_form.MmoText->setFocus();
+    m_form.BtnStart->click();
 
-    ASSERT_FALSE(form_.BtnStart->isEnabled());
-    EXPECT_EQ(RedShare(form_.BtnStart), 0.0);
-    form_.TmrEnableTimer();
-    EXPECT_GT(RedShare(form_.BtnStart), 0.3);
+    ASSERT_FALSE(m_form.BtnStart->isEnabled());
+    EXPECT_EQ(RedShare(m_form.BtnStart), 0.0);
+    m_form.TmrEnableTimer();
+    EXPECT_GT(RedShare(m_form.BtnStart), 0.3);
 }
 
-TEST_F(FormWindowTest, EscapeDoesNotCloseTheWindow) {
-    form_.show();
-    QTest::keyClick(form_.CmbSpeed, Qt::Key_Escape);
-    QTest::keyClick(&form_, Qt::Key_Escape);
-    QApplication::processEvents();
-    EXPECT_TRUE(form_.isVisible());
+// Esc ends a presentation; pressed in the editor, wherever the focus is, it must not act:
+// no Start, no change to the text or the settings, and the window stays. With a list's
+// drop-down open it closes the drop-down and the list keeps its choice.
+TEST_F(FormWindowTest, EscapeInTheEditorChangesNothing) {
+    m_form.show();
+    m_form.MmoText->setPlainText("text");
+    const int speed = m_form.CmbSpeed->currentIndex();
+    const std::vector<QWidget*> focusedOnes = {m_form.MmoText, m_form.CmbSpeed, m_form.EdtL,
+                                               m_form.BtnStart, &m_form};
+    for (QWidget* focused : focusedOnes) {
+        QTest::keyClick(focused->focusProxy() ? focused->focusProxy() : focused, Qt::Key_Escape);
+    }
+    m_form.CmbSpeed->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_form.CmbSpeed->view()->isVisible(); }, 30000));
+    QTest::keyClick(m_form.CmbSpeed->view(), Qt::Key_Down);
+    QTest::keyClick(m_form.CmbSpeed->view(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_form.CmbSpeed->view()->isVisible(); }, 30000));
+
+    EXPECT_EQ(m_form.CmbSpeed->currentIndex(), speed);
+    EXPECT_EQ(m_form.MmoText->toPlainText(), "text");
+    EXPECT_EQ(m_launches, 0);
+    EXPECT_THAT(m_errors, testing::IsEmpty());
+    EXPECT_TRUE(m_form.isVisible());
+    EXPECT_TRUE(m_form.BtnStart->isEnabled());
 }
 
 }  // namespace

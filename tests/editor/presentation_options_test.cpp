@@ -15,7 +15,7 @@
 #include <QTextEdit>
 
 #include "editor/presentation_options_dialog.h"
-#include "presenter/presentation_options.h"
+#include "platform/presentation_options.h"
 #include "tests/editor/editor_test_support.h"
 
 namespace {

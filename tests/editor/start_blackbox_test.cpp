@@ -15,6 +15,7 @@
 
 #include "script/script_file.h"
 #include "tests/support/child_process.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 

@@ -4,11 +4,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <filesystem>
 
+#include "editor/error_box.h"
 #include "editor/help_page.h"
 #include "platform/desktop.h"
 #include "script/script_file.h"
@@ -19,19 +20,20 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 class StartTest : public ::testing::Test {
 protected:
     StartTest() {
         // Blanks and quotes in the path must reach the presentation whole.
-        QDir(m_folder.path()).mkdir("data \"folder\" 1");
-        TempScriptFile = m_folder.filePath("data \"folder\" 1/temp.tmp").toStdString();
+        QDir(QString::fromStdString(m_folder.path())).mkdir("data \"folder\" 1");
+        TempScriptFile = FilePathIn(m_folder, "data \"folder\" 1/temp.tmp").toStdString();
         WriteFileBytes(m_ownFile.toStdString(), "the user's own script");
     }
     ~StartTest() override { TempScriptFile.clear(); }
 
-    QTemporaryDir m_folder;
-    QString m_ownFile = m_folder.filePath("own.tpt");
+    TemporaryFolder m_folder;
+    QString m_ownFile = FilePathIn(m_folder, "own.tpt");
     TErrorRecorder m_errors;
 };
 
@@ -71,16 +73,18 @@ TEST_F(StartTest, SavesTheTemporaryScriptAndLaunchesAPresentationOfIt) {
     }
 }
 
-TEST_F(StartTest, StartComesBackWhenTheTimerFires) {
+// Start pauses for five seconds after a launch and comes back on its own timer: the real timer,
+// shortened here, so that a timer nobody listens to fails the test.
+TEST_F(StartTest, StartComesBackWhenItsTimerFires) {
     TEditorHarness editor;
 
     editor.form().BtnStart->click();
     EXPECT_FALSE(editor.form().BtnStart->isEnabled());
-    EXPECT_TRUE(editor.form().TmrEnable->isActive());
+    ASSERT_TRUE(editor.form().TmrEnable->isActive());
     EXPECT_EQ(editor.form().TmrEnable->interval(), 5000);
 
-    editor.form().TmrEnableTimer();
-    EXPECT_TRUE(editor.form().BtnStart->isEnabled());
+    editor.form().TmrEnable->start(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.form().BtnStart->isEnabled(); }, 30000));
     EXPECT_FALSE(editor.form().TmrEnable->isActive());
 }
 
@@ -88,7 +92,7 @@ TEST_F(StartTest, StartComesBackWhenTheTimerFires) {
 // still goes to the user's own file.
 TEST_F(StartTest, FailedTemporarySaveIsReportedAndPutsEverythingBack) {
     TEditorHarness editor;
-    TempScriptFile = m_folder.filePath("missing folder/temp.tmp").toStdString();
+    TempScriptFile = FilePathIn(m_folder, "missing folder/temp.tmp").toStdString();
     editor.form().CurrentFileName = m_ownFile;
     editor.text().Clear();
     editor.Type("x");
@@ -152,6 +156,89 @@ TEST(WebLink, OpensTheHelpPageAndReportsWhenItCannot) {
 
     EXPECT_THAT(editor.openedAddresses, ElementsAre(HelpPageAddress(), HelpPageAddress()));
     EXPECT_THAT(errors.messages, ElementsAre(HasSubstr(HelpPageAddress())));
+}
+
+// Points the per-user data folder at a test's own folder while it lives.
+class ScopedDataHome {
+public:
+    explicit ScopedDataHome(const std::string& folder) : m_kept(qgetenv("XDG_DATA_HOME")) {
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(folder));
+    }
+    ~ScopedDataHome() { qputenv("XDG_DATA_HOME", m_kept); }
+
+private:
+    QByteArray m_kept;
+};
+
+// The link writes the help page where its address points when it is first opened, not
+// before, and writes it again when what is there is not the page (an older version, a
+// damaged file).
+TEST(WebLink, WritesTheHelpPageWhenOpenedAndRefreshesAStaleOne) {
+    TemporaryFolder data;
+    const ScopedDataHome dataHome(data.path());
+    TErrorRecorder errors;
+    TEditorHarness editor;
+    const std::string page =
+        QUrl(QString::fromStdString(HelpPageAddress())).toLocalFile().toStdString();
+    ASSERT_THAT(page, StartsWith(data.path() + "/"));
+    EXPECT_FALSE(std::filesystem::exists(page));
+
+    QTest::mouseClick(editor.form().Label14, Qt::LeftButton);
+    EXPECT_EQ(ReadFileBytes(page), kHelpPageHtml);
+
+    WriteFileBytes(page, "an older help page");
+    QTest::mouseClick(editor.form().Label14, Qt::LeftButton);
+    EXPECT_EQ(ReadFileBytes(page), kHelpPageHtml);
+    EXPECT_THAT(editor.openedAddresses, ElementsAre(HelpPageAddress(), HelpPageAddress()));
+    EXPECT_THAT(errors.messages, IsEmpty());
+}
+
+// In presentation mode the shown window reads the script and hands its settings and run section
+// to the presentation, on its own timer; a script that cannot be read is reported instead.
+TEST(PresentationMode, TheShownWindowHandsTheScriptToThePresentation) {
+    TemporaryFolder folder;
+    const std::string script = FilePathIn(folder, "talk.tpt").toStdString();
+    WriteFileBytes(script,
+                   "255\r\n0\r\n64\r\n3\r\n1\r\n1\r\n0\r\n40\r\n7\r\n"
+                   "[@$000000FF  !]Hi[!SECTIONEND@]\r\n");
+    struct Case {
+        const char* name;
+        std::string path;
+        bool presents;
+    } cases[] = {{"script", script, true},
+                 {"missing file", FilePathIn(folder, "missing.tpt").toStdString(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TErrorRecorder errors;
+        struct Call {
+            TScriptSettings settings;
+            StringList runSection;
+        };
+        std::vector<Call> calls;
+        TFormDialog form;
+        form.PresentOnShow(c.path, [&calls](const TScriptSettings& settings, StringList runSection) {
+            calls.push_back({settings, std::move(runSection)});
+        });
+        form.show();
+
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !calls.empty() || !errors.messages.empty(); }, 30000));
+        if (!c.presents) {
+            EXPECT_THAT(calls, IsEmpty());
+            EXPECT_THAT(errors.messages, ElementsAre(HasSubstr(c.path)));
+            continue;
+        }
+        EXPECT_THAT(errors.messages, IsEmpty());
+        ASSERT_EQ(calls.size(), 1u);
+        const TScriptSettings& settings = calls[0].settings;
+        EXPECT_EQ(settings.BackColor, 255);
+        EXPECT_EQ(settings.FontSize, 64);
+        EXPECT_EQ(settings.SpeedKey, '3');
+        EXPECT_TRUE(settings.Centered && settings.FlipHorizontal && !settings.FlipVertical);
+        EXPECT_EQ(settings.LeftMargin, 40);
+        EXPECT_EQ(settings.RightMargin, 7);
+        EXPECT_THAT(calls[0].runSection, ElementsAre("[@$000000FF  !]Hi[!SECTIONEND@]"));
+    }
 }
 
 }  // namespace

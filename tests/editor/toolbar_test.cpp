@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
 #include <QPixmap>
@@ -127,6 +128,31 @@ TEST(Toolbar, FollowsTheCaretWithoutChangingTheText) {
     Select(editor.text(), 6, 3);
     editor.form().BtnBold->click();
     EXPECT_EQ(editor.text().CharAttributes(7).color, kLime);
+}
+
+// Closing the text colour list, with or without a choice, applies the whole toolbar to the
+// selection again: what the toolbar shows is what the selection gets.
+TEST(Toolbar, ClosingTheTextColourListAppliesTheToolbar) {
+    TEditorHarness editor;
+    SetFormattedText(editor.text(), "abc", {{0, 3, kWhite}});
+    Select(editor.text(), 0, 3);
+    // Shown on the toolbar but not yet applied: no click, no choice in the list.
+    editor.form().CmbTextColor->setCurrentIndex(9);
+    editor.form().BtnBold->setChecked(true);
+    ASSERT_EQ(editor.text().CharAttributes(1).color, kWhite);
+
+    QComboBox* list = editor.form().CmbTextColor;
+    list->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->view()->isVisible(); }, 30000));
+    QTest::keyClick(list->view(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->view()->isVisible(); }, 30000));
+
+    for (const TIntFontParams& params : CharacterAttributes(editor.text())) {
+        EXPECT_EQ(params.color, kRed);
+        EXPECT_TRUE(params.bold);
+        EXPECT_FALSE(params.italic);
+    }
+    EXPECT_EQ(list->currentIndex(), 9);
 }
 
 TEST(ColorPreview, RecoloursTheWholeTextAndKeepsTheSelection) {

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -121,7 +120,7 @@ TEST(UserPrompts, TheNotUtf8NoticeNamesTheFile) {
 }
 
 TEST(UserPrompts, SaveAsOpensWithoutANameAndAddsTheScriptSuffix) {
-    QTemporaryDir folder;
+    TemporaryFolder folder;
     QWidget parent;
     TDialogPrompts prompts(&parent);
     for (const char* name : {"talk", "second"}) {
@@ -133,11 +132,11 @@ TEST(UserPrompts, SaveAsOpensWithoutANameAndAddsTheScriptSuffix) {
             filters = dialog->nameFilters();
             suffix = dialog->defaultSuffix();
             offeredName = NameField(dialog);
-            dialog->selectFile(folder.filePath(name));
+            dialog->selectFile(FilePathIn(folder, name));
             QMetaObject::invokeMethod(dialog, "accept");
         });
 
-        EXPECT_EQ(prompts.ChooseScriptToSave(), folder.filePath(QString(name) + ".tpt"));
+        EXPECT_EQ(prompts.ChooseScriptToSave(), FilePathIn(folder, QString(name) + ".tpt"));
         EXPECT_EQ(filters, QStringList{"Text (*.tpt)"});
         EXPECT_EQ(suffix, "tpt");
         EXPECT_EQ(offeredName, "");
@@ -145,8 +144,8 @@ TEST(UserPrompts, SaveAsOpensWithoutANameAndAddsTheScriptSuffix) {
 }
 
 TEST(UserPrompts, LoadOffersTheNameLastChosenThere) {
-    QTemporaryDir folder;
-    const QString script = folder.filePath("talk.tpt");
+    TemporaryFolder folder;
+    const QString script = FilePathIn(folder, "talk.tpt");
     WriteFileBytes(script.toStdString(), "");
     QWidget parent;
     TDialogPrompts prompts(&parent);
@@ -172,7 +171,7 @@ TEST(UserPrompts, LoadOffersTheNameLastChosenThere) {
     });
     EXPECT_EQ(prompts.ChooseScriptToOpen(), std::nullopt);
     EXPECT_EQ(offeredName, "talk.tpt");
-    EXPECT_EQ(offeredFolder, QDir(folder.path()).absolutePath());
+    EXPECT_EQ(offeredFolder, QDir(QString::fromStdString(folder.path())).absolutePath());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +22,7 @@
 #include <sstream>
 
 #include "platform/system.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 
@@ -106,21 +108,10 @@ std::string MessageInChild(const SavingUser& user, rlim_t sizeLimit,
     return message;
 }
 
-// A folder under /tmp, removed with all it holds (read-only folders included) when it goes.
+// A test's own temporary folder, with what the cases below need to know of it.
 class ScratchFolder {
 public:
-    ScratchFolder() {
-        char pattern[] = "/tmp/lumacue-io-XXXXXX";
-        if (mkdtemp(pattern) != nullptr) m_path = pattern;
-    }
-    ~ScratchFolder() {
-        if (m_path.empty()) return;
-        chmod(m_path.c_str(), 0755);
-        for (const auto& entry : fs::recursive_directory_iterator(m_path)) {
-            if (entry.is_directory() && !entry.is_symlink()) chmod(entry.path().c_str(), 0755);
-        }
-        fs::remove_all(m_path);
-    }
+    ScratchFolder() = default;
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
@@ -160,7 +151,8 @@ public:
     }
 
 private:
-    fs::path m_path;
+    TemporaryFolder m_folder;
+    fs::path m_path = m_folder.path();
 };
 
 ino_t InodeOf(const fs::path& path) {
@@ -371,6 +363,48 @@ TEST(FileLayer, SavingKeepsTheModeAndTheOtherNamesOfTheFile) {
     EXPECT_EQ(InodeOf(folder / "script.tpt"), inode);
     EXPECT_EQ(fs::hard_link_count(folder / "script.tpt"), 2u);
     EXPECT_EQ(BytesOf(folder / "script.tpt"), "shorter\r\n");
+}
+
+// A file over the size limit is refused, with its name, before it is read into memory; a file
+// of exactly the limit is read whole.
+TEST(FileLayer, ReadingRefusesAFileOverTheSizeLimit) {
+    const ScratchFolder scratch;
+    const fs::path path = scratch.path() / "big.tpt";
+    for (const std::size_t size : {kMaxFileSize + 1, kMaxFileSize}) {
+        SCOPED_TRACE(size);
+        std::ofstream{path};
+        fs::resize_file(path, size);  // sparse: no disk space needed
+        if (size == kMaxFileSize) {
+            EXPECT_EQ(ReadWholeFile(path.string()).size(), kMaxFileSize);
+            continue;
+        }
+        try {
+            ReadWholeFile(path.string());
+            ADD_FAILURE() << "read a file over the limit";
+        } catch (const FileError& error) {
+            EXPECT_THAT(error.what(), HasSubstr("\"" + path.string() + "\""));
+            EXPECT_THAT(error.what(), HasSubstr(std::strerror(EFBIG)));
+        }
+    }
+}
+
+// An administrator saving over a user's script leaves it the user's, owner and group alike.
+TEST(FileLayer, SavingOverAFileKeepsItsOwner) {
+    if (geteuid() != 0) GTEST_SKIP() << "only an administrator may give a file to another user";
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const ScratchFolder scratch;
+    const fs::path path = scratch.path() / "script.tpt";
+    WriteBytes(path, kOriginal);
+    ASSERT_EQ(chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+
+    WriteFileAtomically(path.string(), "new\r\n");
+
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, nobody->pw_uid);
+    EXPECT_EQ(info.st_gid, nobody->pw_gid);
+    EXPECT_EQ(BytesOf(path), "new\r\n");
 }
 
 TEST(FileLayer, ReadingRefusesWhatIsNotARegularFileWithoutWaiting) {

@@ -25,7 +25,7 @@ TEST(FlipOrtho, MirrorsAsConfigured) {
     }
 }
 
-// The drawing loop as the program describes it: from the last line back, drawing a line when
+// The drawing loop written out the plain way: from the last line back, drawing a line when
 // its top edge is at most a line below the screen, stopping after the first one above -h.
 std::vector<std::pair<int64_t, int64_t>> LiteralLoop(int64_t n, int64_t h, int64_t H, double p) {
     std::vector<std::pair<int64_t, int64_t>> drawn;

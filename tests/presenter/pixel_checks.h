@@ -5,10 +5,10 @@
 #include <climits>
 #include <cstdlib>
 
-#include "script/lookup_tables.h"
+#include "script/qt_color.h"
 
 inline QRgb RgbOf(TColor color) {
-    return qRgb(RedOf(color), GreenOf(color), BlueOf(color));
+    return ToQColor(color).rgb();
 }
 
 // Smoothing blends a text colour into the background; any other colour is a fault.

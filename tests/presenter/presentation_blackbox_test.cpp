@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/child_process.h"
+#include "tests/support/temporary_folder.h"
+#include "tests/support/x_window.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -24,6 +29,10 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr uint8_t kBackGrey = 0x80;
 
+// Generous bounds for a loaded machine; they only tell a fault from a slow run.
+constexpr milliseconds kPatience(30000);
+
+// A timed interval, not a wait for the program: what it did meanwhile is measured afterwards.
 void Pause(int ms) {
     std::this_thread::sleep_for(milliseconds(ms));
 }
@@ -107,63 +116,114 @@ int UpwardShift(const Screenshot& before, const Screenshot& after, int right = k
     return best;
 }
 
-bool WaitForPresentationWindow() {
-    return WaitUntil([] { return !VisibleWindows("^Lumacue Pro Presentation$").empty(); },
-                     milliseconds(20000));
+std::string WaitForPresentationWindow() {
+    std::vector<std::string> windows;
+    WaitUntil([&] { return !(windows = VisibleWindows("^Lumacue Pro Presentation$")).empty(); },
+              kPatience);
+    return windows.empty() ? std::string() : windows.front();
 }
 
-TEST(PresentationBlackBox, KeysDriveTheScrollAndEscEndsTheProgram) {
-    ASSERT_NE(std::getenv("LUMACUE_EXECUTABLE"), nullptr);
-    const TemporaryFolder temporary;
-    const fs::path folder = temporary.path();
-    ChildProcess presentation(std::getenv("LUMACUE_EXECUTABLE"),
-                              {WriteScript(folder).string(), "/A"}, {{"HOME", folder.string()}});
-    ASSERT_TRUE(WaitForPresentationWindow());
-    Pause(1500);  // text scrolls into view from the bottom
+// Two screenshots `gap` apart (or more, on a loaded machine) and what happened between them.
+struct Motion {
+    bool still = false;  // the two pictures are the same
+    int shift = 0;       // how far the picture moved up (negative: down)
+    double pixelsPerSecond = 0;
+};
 
-    const Screenshot start = TakeScreenshot(folder);
-    Pause(600);
-    const Screenshot later = TakeScreenshot(folder);
-    ASSERT_NE(start, later);
-    const int fastShift = UpwardShift(start, later);
-    EXPECT_GT(fastShift, 0);
+Motion WatchMotion(const fs::path& folder, milliseconds gap) {
+    const auto start = std::chrono::steady_clock::now();
+    const Screenshot before = TakeScreenshot(folder);
+    std::this_thread::sleep_for(gap);
+    const Screenshot after = TakeScreenshot(folder);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Motion motion;
+    motion.still = before == after;
+    // Only the left half counts, where the text starts and no notice shows.
+    motion.shift = motion.still ? 0 : UpwardShift(before, after, kWidth / 2);
+    motion.pixelsPerSecond = motion.shift / seconds;
+    return motion;
+}
+
+// Watches the screen until a pair of screenshots shows what `wanted` asks for; the keys sent
+// before take effect whenever the loaded machine gets to them.
+std::optional<Motion> WaitForMotion(const fs::path& folder, milliseconds gap,
+                                    const std::function<bool(const Motion&)>& wanted) {
+    std::optional<Motion> seen;
+    const bool found = WaitUntil(
+        [&] {
+            seen = WatchMotion(folder, gap);
+            return wanted(*seen);
+        },
+        kPatience);
+    return found ? seen : std::nullopt;
+}
+
+// Enough of the script on the screen that the rows' ink tells one position from another.
+bool TextFillsTheScreen(const fs::path& folder) {
+    const std::vector<int> ink = TakeScreenshot(folder).InkPerRow();
+    return std::count_if(ink.begin(), ink.end(), [](int row) { return row > 0; }) > 300;
+}
+
+class PresentationBlackBox : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(std::getenv("LUMACUE_EXECUTABLE"), nullptr); }
+
+    std::unique_ptr<ChildProcess> StartPresentation() {
+        return std::make_unique<ChildProcess>(
+            std::getenv("LUMACUE_EXECUTABLE"),
+            std::vector<std::string>{WriteScript(m_folder).string(), "/A"},
+            std::map<std::string, std::string>{{"HOME", m_folder.string()}});
+    }
+
+    TemporaryFolder m_temporary;
+    fs::path m_folder = m_temporary.path();
+};
+
+TEST_F(PresentationBlackBox, KeysDriveTheScrollAndEscEndsTheProgram) {
+    const auto presentation = StartPresentation();
+    ASSERT_FALSE(WaitForPresentationWindow().empty());
+    // The text scrolls into view from the bottom.
+    ASSERT_TRUE(WaitUntil([&] { return TextFillsTheScreen(m_folder); }, kPatience));
+
+    const auto moving = [](const Motion& m) { return m.shift > 0; };
+    const std::optional<Motion> fast = WaitForMotion(m_folder, milliseconds(600), moving);
+    ASSERT_TRUE(fast) << "the text does not move up";
 
     Key("0");  // 1 pixel a second instead of 150
-    Pause(100);
-    const Screenshot slowStart = TakeScreenshot(folder);
-    Pause(600);
-    const int slowShift = UpwardShift(slowStart, TakeScreenshot(folder));
-    EXPECT_GE(slowShift, 0);
-    EXPECT_LT(slowShift * 2, fastShift);
+    EXPECT_TRUE(WaitForMotion(m_folder, milliseconds(600), [&](const Motion& m) {
+        return m.shift >= 0 && m.pixelsPerSecond * 2 < fast->pixelsPerSecond;
+    })) << "'0' did not slow the scroll";
+
+    // Paused, the picture stands still even at speed 2, which a digit sets but does not resume.
+    Key("space");
+    Key("2");
+    EXPECT_TRUE(WaitForMotion(m_folder, milliseconds(800), [](const Motion& m) { return m.still; }))
+        << "Space did not pause, or the digit resumed";
 
     Key("space");
-    Pause(300);
-    const Screenshot paused = TakeScreenshot(folder);
-    Key("2");  // a digit changes the speed but does not end the pause
-    Pause(800);
-    EXPECT_EQ(TakeScreenshot(folder), paused);
-
-    Key("space");
-    Pause(300);
-    const Screenshot resumed = TakeScreenshot(folder);
-    Pause(500);
-    EXPECT_GT(UpwardShift(resumed, TakeScreenshot(folder)), 0);
+    EXPECT_TRUE(WaitForMotion(m_folder, milliseconds(500), moving)) << "Space did not resume";
 
     Key("D");
-    Pause(200);
-    const Screenshot back = TakeScreenshot(folder);
-    Pause(500);
-    EXPECT_LT(UpwardShift(back, TakeScreenshot(folder)), 0);
+    EXPECT_TRUE(WaitForMotion(m_folder, milliseconds(500), [](const Motion& m) {
+        return m.shift < 0;
+    })) << "D did not turn the scroll back";
 
     Key("u");
-    Pause(200);
-    const Screenshot on = TakeScreenshot(folder);
-    Pause(500);
-    EXPECT_GT(UpwardShift(on, TakeScreenshot(folder)), 0);
+    EXPECT_TRUE(WaitForMotion(m_folder, milliseconds(500), moving)) << "U did not turn it on";
 
     Key("Escape");
-    // The bound only tells a hang from an ending.
-    EXPECT_EQ(presentation.WaitForExit(milliseconds(10000)), std::optional<int>(0));
+    EXPECT_EQ(presentation->WaitForExit(kPatience), std::optional<int>(0));
+}
+
+// Closing the window from outside, as a window manager's close button does, ends the
+// presentation as Esc does.
+TEST_F(PresentationBlackBox, ClosingTheWindowFromOutsideEndsThePresentation) {
+    const auto presentation = StartPresentation();
+    const std::string window = WaitForPresentationWindow();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(AskWindowToClose(window));
+    EXPECT_EQ(presentation->WaitForExit(kPatience), std::optional<int>(0));
 }
 
 }  // namespace
@@ -224,7 +284,7 @@ TEST(PresentationBlackBox, ClickerKeysSetFineSpeedBlankPageAndGoHome) {
     const fs::path folder = temporary.path();
     ChildProcess presentation(std::getenv("LUMACUE_EXECUTABLE"),
                               {WriteScript(folder).string(), "/A"}, {{"HOME", folder.string()}});
-    ASSERT_TRUE(WaitForPresentationWindow());
+    ASSERT_FALSE(WaitForPresentationWindow().empty());
     // Text rises into view until it reaches the upper half of the screen.
     ASSERT_TRUE(WaitForScreen(folder, [](const Screenshot& shot) {
         const std::vector<int> ink = shot.InkPerRow();

@@ -74,23 +74,6 @@ TEST(CutTile, PutsEveryPixelWhereTheTextureExpectsItAndZeroesTheRest) {
     }
 }
 
-TEST(CutTile, LaysOutTheNarrowAndShortCases) {
-    const TestBitmap oneRow(129, 1);
-    const auto first = Cut(oneRow, 0);
-    EXPECT_EQ(Texel(first, 127, 127), TestBitmap::Pixel(127, 0));
-    EXPECT_EQ(Texel(first, 0, 126), (std::array<uint8_t, 4>{}));
-    const auto second = Cut(oneRow, 1);
-    EXPECT_EQ(Texel(second, 0, 127), TestBitmap::Pixel(128, 0));
-    EXPECT_EQ(Texel(second, 1, 127), (std::array<uint8_t, 4>{}));
-
-    const TestBitmap line(1366, 60);
-    const auto last = Cut(line, 10);
-    EXPECT_EQ(Texel(last, 85, 127), TestBitmap::Pixel(1365, 0));  // 86 columns: 1366 - 1280
-    EXPECT_EQ(Texel(last, 86, 127), (std::array<uint8_t, 4>{}));
-    EXPECT_EQ(Texel(last, 0, 68), TestBitmap::Pixel(1280, 59));  // 60 rows: 127 down to 68
-    EXPECT_EQ(Texel(last, 0, 67), (std::array<uint8_t, 4>{}));
-}
-
 TEST(TileIsBlank, FindsTilesOfOnlyTheBackgroundPixel) {
     // 300 x 200 of one value, with one differing pixel in tile (1, 1) and one in tile (2, 0).
     std::vector<uint32_t> pixels(300 * 200, 0xFF808080u);

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "platform/file_io.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 
@@ -23,17 +24,9 @@ using ::testing::HasSubstr;
 
 class ScriptFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/lumacue-file-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override {
-        fs::permissions(m_folder, fs::perms::owner_all);
-        fs::remove_all(m_folder);
-    }
+    void SetUp() override { ASSERT_FALSE(m_temporary.path().empty()); }
 
-    std::string PathOf(const std::string& name) const { return (m_folder / name).string(); }
+    std::string PathOf(const std::string& name) const { return m_temporary.File(name); }
 
     void WriteBytes(const std::string& name, const std::string& bytes) const {
         std::ofstream(PathOf(name), std::ios::binary) << bytes;
@@ -50,7 +43,8 @@ protected:
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_folder), {}));
     }
 
-    fs::path m_folder;
+    TemporaryFolder m_temporary;
+    fs::path m_folder = m_temporary.path();
 };
 
 TEST_F(ScriptFileTest, ReadsEveryLineBreakStyleAlike) {

@@ -1,13 +1,13 @@
 #include "tests/support/child_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -60,20 +60,39 @@ std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds timeout) 
 }
 
 std::string RunCommand(const std::vector<std::string>& command, int* exitCode) {
-    std::string line;
-    for (const auto& word : command) {
-        line += "'";
-        for (char c : word) line += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        line += "' ";
-    }
-    line += "2>/dev/null";
-    FILE* pipe = popen(line.c_str(), "r");
+    if (exitCode != nullptr) *exitCode = -1;
     std::string output;
-    if (pipe == nullptr) return output;
-    char buffer[4096];
-    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-    const int status = pclose(pipe);
-    if (exitCode != nullptr) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (command.empty()) return output;
+    std::vector<std::string> words = command;
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return output;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned == 0) {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            output.append(buffer, std::size_t(got));
+        }
+    }
+    close(pipeEnds[0]);
+    if (spawned != 0) return output;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (exitCode != nullptr && WIFEXITED(status)) *exitCode = WEXITSTATUS(status);
     return output;
 }
 
@@ -103,14 +122,4 @@ WindowGeometry WindowSize(const std::string& window) {
         std::sscanf(report.c_str() + at, "Geometry: %dx%d", &geometry.width, &geometry.height);
     }
     return geometry;
-}
-
-TemporaryFolder::TemporaryFolder() {
-    char pattern[] = "/tmp/lumacue-test-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) m_path = pattern;
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code ignored;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
 }

@@ -18,7 +18,6 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    pid_t pid() const { return m_pid; }
     bool IsRunning();
     // The exit code once the process has ended within `timeout`; nullopt if it still runs or
     // was ended by a signal.
@@ -30,7 +29,9 @@ private:
     int m_status = 0;
 };
 
-// Runs a command to its end and returns what it printed; `exitCode` receives its exit code.
+// Runs a command (found on PATH, each word passed as it stands) to its end and returns what it
+// printed on standard output; `exitCode` receives its exit code, -1 when it could not run or
+// was ended by a signal.
 std::string RunCommand(const std::vector<std::string>& command, int* exitCode = nullptr);
 
 // Polls `condition` every 50 ms until it holds or `timeout` passes; returns its last result.
@@ -46,15 +47,3 @@ struct WindowGeometry {
 
 // The size of an X window, as xdotool reports it; zero when it cannot be read.
 WindowGeometry WindowSize(const std::string& window);
-
-// A folder under /tmp, removed with everything in it when the object goes.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    const std::string& path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};

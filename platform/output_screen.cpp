@@ -1,4 +1,4 @@
-#include "presenter/output_screen.h"
+#include "platform/output_screen.h"
 
 #include <algorithm>
 

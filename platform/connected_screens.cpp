@@ -1,4 +1,4 @@
-#include "presenter/connected_screens.h"
+#include "platform/connected_screens.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "presenter/output_screen.h"
+#include "platform/output_screen.h"
 
 // ConnectedScreens()
 // The screens the desktop has now, primary first, with their names, positions and sizes in

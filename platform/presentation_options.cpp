@@ -1,0 +1,34 @@
+#include "platform/presentation_options.h"
+
+#include <QSettings>
+#include <QString>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char kScreenKey[] = "presentation/screen";
+constexpr char kReadingCueKey[] = "presentation/readingCue";
+constexpr char kReadingCueHeightKey[] = "presentation/readingCueHeightPercent";
+
+}  // namespace
+
+PresentationOptions LoadPresentationOptions() {
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Lumacue Pro",
+                             "Lumacue Pro");
+    PresentationOptions options;
+    options.screenName = settings.value(kScreenKey).toString().toStdString();
+    options.readingCue = settings.value(kReadingCueKey, false).toBool();
+    bool isNumber = false;
+    const int height = settings.value(kReadingCueHeightKey).toInt(&isNumber);
+    if (isNumber) options.readingCueHeightPercent = std::clamp(height, 0, 100);
+    return options;
+}
+
+void SavePresentationOptions(const PresentationOptions& options) {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Lumacue Pro", "Lumacue Pro");
+    settings.setValue(kScreenKey, QString::fromStdString(options.screenName));
+    settings.setValue(kReadingCueKey, options.readingCue);
+    settings.setValue(kReadingCueHeightKey, std::clamp(options.readingCueHeightPercent, 0, 100));
+    settings.sync();
+}
