@@ -13,6 +13,7 @@
 
 #include "tests/packaging/installed_files.h"
 #include "tests/support/child_process.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 
