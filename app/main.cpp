@@ -1,9 +1,9 @@
 #include "app/lumacue_application.h"
 #include "app/run_mode.h"
 #include "editor/form_dialog.h"
-#include "platform/system.h"
 #include "platform/connected_screens.h"
 #include "platform/presentation_options.h"
+#include "platform/system.h"
 #include "presenter/presentation_options.h"
 #include "presenter/presenter.h"
 

@@ -3,9 +3,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QGuiApplication>
 #include <QProcess>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -35,11 +33,4 @@ bool OpenWithDesktop(const std::string& address) {
     const QString text = QString::fromStdString(address);
     const QUrl url = QUrl::fromUserInput(text, QDir::currentPath(), QUrl::AssumeLocalFile);
     return QDesktopServices::openUrl(url);
-}
-
-ScreenSize PrimaryScreenSize() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) return {};
-    const QSize size = screen->size() * screen->devicePixelRatio();
-    return {size.width(), size.height()};
 }

@@ -16,11 +16,3 @@ bool LaunchDetached(const std::string& program, const std::vector<std::string>& 
 
 // Opens a web address or a local file with the desktop's default handler.
 bool OpenWithDesktop(const std::string& address);
-
-struct ScreenSize {
-    int width = 0;
-    int height = 0;
-};
-
-// The primary screen's size in device pixels.
-ScreenSize PrimaryScreenSize();

@@ -203,7 +203,8 @@ TEST_F(FormWindowTest, ShrinkingStopsBeforeControlsOverlap) {
         QApplication::processEvents();
         const std::vector<std::pair<const char*, std::vector<const QWidget*>>> siblings = {
             {"window",
-             {m_form.GroupBox1, m_form.GroupBox2, m_form.GroupBox3, m_form.GroupBox4, m_form.Label14}},
+             {m_form.GroupBox1, m_form.GroupBox2, m_form.GroupBox3, m_form.GroupBox4,
+              m_form.Label14}},
             {"toolbar",
              {m_form.BtnNew, m_form.BtnLoad, m_form.BtnSave, m_form.BtnSaveAs, m_form.CmbTextColor,
               m_form.BtnBold, m_form.BtnItalic}}};

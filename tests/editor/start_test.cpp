@@ -216,9 +216,10 @@ TEST(PresentationMode, TheShownWindowHandsTheScriptToThePresentation) {
         };
         std::vector<Call> calls;
         TFormDialog form;
-        form.PresentOnShow(c.path, [&calls](const TScriptSettings& settings, StringList runSection) {
-            calls.push_back({settings, std::move(runSection)});
-        });
+        form.PresentOnShow(c.path,
+                           [&calls](const TScriptSettings& settings, StringList runSection) {
+                               calls.push_back({settings, std::move(runSection)});
+                           });
         form.show();
 
         EXPECT_TRUE(
