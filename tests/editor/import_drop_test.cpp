@@ -9,7 +9,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -65,7 +64,7 @@ StringList SavedRecords(TFormDialog& form) {
 class ImportTest : public ::testing::Test {
 protected:
     QString WriteFile(const QString& name, const std::string& bytes) {
-        const QString path = m_folder.filePath(name);
+        const QString path = FilePathIn(m_folder, name);
         WriteFileBytes(path.toStdString(), bytes);
         return path;
     }
@@ -75,7 +74,7 @@ protected:
         editor.form().BtnLoad->click();
     }
 
-    QTemporaryDir m_folder;
+    TemporaryFolder m_folder;
     TErrorRecorder m_errors;
 };
 
@@ -83,7 +82,7 @@ TEST_F(ImportTest, MarkdownBecomesBoldAndItalicRunsInTheFontColour) {
     TEditorHarness editor;
     ChooseSettings(editor.form());
     const TSettingsShown settings = SettingsShown(editor.form());
-    editor.form().CurrentFileName = m_folder.filePath("earlier.tpt");
+    editor.form().CurrentFileName = FilePathIn(m_folder, "earlier.tpt");
 
     Load(editor, WriteFile("notes.md",
                            "# Welcome\n\nSay **hello** and *good bye*.\n\n- one\n- ***two***\n"));
@@ -150,7 +149,7 @@ TEST_F(ImportTest, PlainTextComesInWholeAndLeavesTheSettings) {
 TEST_F(ImportTest, SavingAnImportedTextAsksForAScriptName) {
     TEditorHarness editor;
     Load(editor, WriteFile("draft.txt", "Hello"));
-    const QString script = m_folder.filePath("draft.tpt");
+    const QString script = FilePathIn(m_folder, "draft.tpt");
     editor.prompts->saveChoices.push_back(script);
 
     editor.form().BtnSave->click();
@@ -159,7 +158,7 @@ TEST_F(ImportTest, SavingAnImportedTextAsksForAScriptName) {
     EXPECT_EQ(ReadFileBytes(script.toStdString()),
               "0\r\n16777215\r\n46\r\n5\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"
               "[@$00FFFFFF  !]Hello[!SECTIONEND@]\r\n");
-    EXPECT_EQ(ReadFileBytes(m_folder.filePath("draft.txt").toStdString()), "Hello");
+    EXPECT_EQ(ReadFileBytes(FilePathIn(m_folder, "draft.txt").toStdString()), "Hello");
 }
 
 TEST(TextImport, DecodesUtf8OrElseLatin1) {

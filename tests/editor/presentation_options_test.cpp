@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -30,7 +29,8 @@ const OutputScreen kGlass{"HDMI-1", 1920, 0, 1280, 720, false};
 class PresentationOptionsTest : public ::testing::Test {
 protected:
     PresentationOptionsTest() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(m_folder.path()));
     }
 
     static std::vector<std::string> Items(const QComboBox& list) {
@@ -39,7 +39,7 @@ protected:
         return items;
     }
 
-    QTemporaryDir m_folder;
+    TemporaryFolder m_folder;
 };
 
 TEST_F(PresentationOptionsTest, DefaultsSaveAndLoadBack) {

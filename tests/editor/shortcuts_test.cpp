@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <functional>
@@ -58,27 +57,27 @@ struct TPrepared {
 // One command of the table: the state it starts from, its button and its keys.
 struct TShortcutCase {
     const char* name;
-    std::function<TPrepared(TEditorHarness&, const QTemporaryDir&)> prepare;
+    std::function<TPrepared(TEditorHarness&, const TemporaryFolder&)> prepare;
     QPushButton* TFormDialog::*button;
     std::vector<QKeySequence> keys;
     bool changesSomething = true;
 };
 
-TPrepared TypedText(TEditorHarness& editor, const QTemporaryDir& folder) {
+TPrepared TypedText(TEditorHarness& editor, const TemporaryFolder& folder) {
     editor.text().Clear();
     editor.Type("Hello there");
-    return {folder.filePath("out.tpt")};
+    return {FilePathIn(folder, "out.tpt")};
 }
 
-TPrepared TypedTextAnsweringNo(TEditorHarness& editor, const QTemporaryDir& folder) {
+TPrepared TypedTextAnsweringNo(TEditorHarness& editor, const TemporaryFolder& folder) {
     TPrepared prepared = TypedText(editor, folder);
     editor.prompts->saveAnswers.push_back(TSaveAnswer::No);
     return prepared;
 }
 
-TPrepared ScriptToLoad(TEditorHarness& editor, const QTemporaryDir& folder) {
+TPrepared ScriptToLoad(TEditorHarness& editor, const TemporaryFolder& folder) {
     TPrepared prepared = TypedTextAnsweringNo(editor, folder);
-    const QString path = folder.filePath("talk.tpt");
+    const QString path = FilePathIn(folder, "talk.tpt");
     WriteFileBytes(path.toStdString(),
                    "0\r\n16777215\r\n46\r\n5\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"
                    "[@$000000FFB !]Loaded[!SECTIONEND@]");
@@ -86,20 +85,20 @@ TPrepared ScriptToLoad(TEditorHarness& editor, const QTemporaryDir& folder) {
     return prepared;
 }
 
-TPrepared NameToSaveAs(TEditorHarness& editor, const QTemporaryDir& folder) {
+TPrepared NameToSaveAs(TEditorHarness& editor, const TemporaryFolder& folder) {
     TPrepared prepared = TypedText(editor, folder);
     editor.prompts->saveChoices.push_back(prepared.savedPath);
     return prepared;
 }
 
-TPrepared SelectedWord(TEditorHarness& editor, const QTemporaryDir& folder) {
+TPrepared SelectedWord(TEditorHarness& editor, const TemporaryFolder& folder) {
     TPrepared prepared = TypedText(editor, folder);
     editor.text().SetSelStart(6);
     editor.text().SetSelLength(5);
     return prepared;
 }
 
-TPrepared LockedStart(TEditorHarness& editor, const QTemporaryDir& folder) {
+TPrepared LockedStart(TEditorHarness& editor, const TemporaryFolder& folder) {
     TPrepared prepared = TypedText(editor, folder);
     editor.form().BtnStart->click();
     return prepared;
@@ -107,10 +106,10 @@ TPrepared LockedStart(TEditorHarness& editor, const QTemporaryDir& folder) {
 
 class ShortcutsTest : public ::testing::Test {
 protected:
-    ShortcutsTest() { TempScriptFile = m_tempFolder.filePath("temp.tmp").toStdString(); }
+    ShortcutsTest() { TempScriptFile = FilePathIn(m_tempFolder, "temp.tmp").toStdString(); }
     ~ShortcutsTest() override { TempScriptFile.clear(); }
 
-    QTemporaryDir m_tempFolder;
+    TemporaryFolder m_tempFolder;
     TErrorRecorder m_errors;
 };
 
@@ -131,7 +130,7 @@ TEST_F(ShortcutsTest, EachShortcutDoesWhatItsButtonDoes) {
     };
     for (const TShortcutCase& c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir clickFolder;
+        TemporaryFolder clickFolder;
         TEditorHarness clicked;
         const TPrepared clickPrepared = c.prepare(clicked, clickFolder);
         const TObserved before = Observe(clicked, clickPrepared.savedPath);
@@ -141,7 +140,7 @@ TEST_F(ShortcutsTest, EachShortcutDoesWhatItsButtonDoes) {
 
         for (const QKeySequence& key : c.keys) {
             SCOPED_TRACE(key.toString().toStdString());
-            QTemporaryDir keyFolder;
+            TemporaryFolder keyFolder;
             TEditorHarness pressed;
             const TPrepared keyPrepared = c.prepare(pressed, keyFolder);
             ActivateWindow(pressed.form());

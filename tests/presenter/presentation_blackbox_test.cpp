@@ -165,7 +165,7 @@ bool TextFillsTheScreen(const fs::path& folder) {
     return std::count_if(ink.begin(), ink.end(), [](int row) { return row > 0; }) > 300;
 }
 
-class PresentationBlackBox : public ::testing::Test {
+class PresentationProcess : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(std::getenv("LUMACUE_EXECUTABLE"), nullptr); }
 
@@ -180,7 +180,7 @@ protected:
     fs::path m_folder = m_temporary.path();
 };
 
-TEST_F(PresentationBlackBox, KeysDriveTheScrollAndEscEndsTheProgram) {
+TEST_F(PresentationProcess, KeysDriveTheScrollAndEscEndsTheProgram) {
     const auto presentation = StartPresentation();
     ASSERT_FALSE(WaitForPresentationWindow().empty());
     // The text scrolls into view from the bottom.
@@ -218,7 +218,7 @@ TEST_F(PresentationBlackBox, KeysDriveTheScrollAndEscEndsTheProgram) {
 
 // Closing the window from outside, as a window manager's close button does, ends the
 // presentation as Esc does.
-TEST_F(PresentationBlackBox, ClosingTheWindowFromOutsideEndsThePresentation) {
+TEST_F(PresentationProcess, ClosingTheWindowFromOutsideEndsThePresentation) {
     const auto presentation = StartPresentation();
     const std::string window = WaitForPresentationWindow();
     ASSERT_FALSE(window.empty());
