@@ -13,9 +13,6 @@ int32_t ScreenHeight = 0;
 std::vector<TOpenGLTileBitmap> LineTiles;
 int64_t ContentHeight = 0;
 int32_t LineHeight = 1;
-int32_t ClearRed = 0;
-int32_t ClearGreen = 0;
-int32_t ClearBlue = 0;
 
 namespace {
 
@@ -28,9 +25,6 @@ std::vector<int64_t> s_loadedLines;
 void BuildLineTiles() {
     FreeLineTiles();
     SeparatedScript script = SeparateRunMarkup(PresentationScript);
-    ClearRed = RedOf(ScriptSettings.BackColor);
-    ClearGreen = GreenOf(ScriptSettings.BackColor);
-    ClearBlue = BlueOf(ScriptSettings.BackColor);
 
     s_painter = std::make_unique<LinePainter>(ScreenWidth, ScreenHeight, ScriptSettings.FontSize,
                                               ScriptSettings.BackColor);

@@ -20,9 +20,6 @@ extern int32_t ScreenHeight;
 extern std::vector<TOpenGLTileBitmap> LineTiles;  // one per screen line, top line first
 extern int64_t ContentHeight;                     // screen lines x LineHeight + 2 x ScreenHeight
 extern int32_t LineHeight;
-extern int32_t ClearRed;  // BackColor's channels, 0..255
-extern int32_t ClearGreen;
-extern int32_t ClearBlue;
 
 // BuildLineTiles()
 // Lays PresentationScript out with ScriptSettings for ScreenWidth x ScreenHeight and paints the

@@ -94,8 +94,9 @@ void DisplayFrame() {
 }
 
 void RenderFrame() {
-    glClearColor(float(ClearRed) / 255.0f, float(ClearGreen) / 255.0f, float(ClearBlue) / 255.0f,
-                 0.0f);
+    const TColor back = ScriptSettings.BackColor;
+    glClearColor(float(RedOf(back)) / 255.0f, float(GreenOf(back)) / 255.0f,
+                 float(BlueOf(back)) / 255.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

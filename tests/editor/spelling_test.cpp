@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QMenu>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -118,7 +117,7 @@ TEST(Spelling, UnderlinesMisspelledWordsOnly) {
 
 // Underlines belong to the display only: the script saved is the same byte for byte.
 TEST(Spelling, SavedScriptIsTheSameWithUnderlines) {
-    QTemporaryDir folder;
+    TemporaryFolder folder;
     TErrorRecorder errors;
     std::string saved[2];
     for (const bool checking : {true, false}) {
@@ -133,7 +132,7 @@ TEST(Spelling, SavedScriptIsTheSameWithUnderlines) {
         editor.text().SetTextAttributes(4, 17, params);
         WaitForSpelling(editor);
         EXPECT_EQ(UnderlinedWords(*editor.form().MmoText).size(), checking ? 2u : 0u);
-        const QString path = folder.filePath(checking ? "with.tpt" : "without.tpt");
+        const QString path = FilePathIn(folder, checking ? "with.tpt" : "without.tpt");
         editor.form().CurrentFileName = path;
         ASSERT_TRUE(editor.form().DoSaveText());
         saved[checking ? 0 : 1] = ReadFileBytes(path.toStdString());
@@ -145,10 +144,10 @@ TEST(Spelling, SavedScriptIsTheSameWithUnderlines) {
 
 TEST(Spelling, NoDictionaryMeansNoUnderlinesAndNoError) {
     TErrorRecorder errors;
-    QTemporaryDir emptyFolder;
+    TemporaryFolder emptyFolder;
     TEditorHarness editor;
     Spelling& spelling = editor.form().Aids().Spell();
-    spelling.FindAndUseDictionary({emptyFolder.path()}, "en_US");
+    spelling.FindAndUseDictionary({QString::fromStdString(emptyFolder.path())}, "en_US");
     editor.text().SetText("teleprmpter camra");
     WaitForSpelling(editor);
     EXPECT_FALSE(spelling.Current().has_value());
@@ -169,10 +168,10 @@ QAction* ActionNamed(const QMenu& menu, const QString& text) {
 
 // The context menu on a misspelled word offers its corrections and to add it to the dictionary.
 TEST(Spelling, ContextMenuCorrectsOrAddsTheWord) {
-    QTemporaryDir folder;
+    TemporaryFolder folder;
     TEditorHarness editor;
     Spelling& spelling = editor.form().Aids().Spell();
-    spelling.SetPersonalWordsPath(folder.filePath("words.txt"));
+    spelling.SetPersonalWordsPath(FilePathIn(folder, "words.txt"));
     spelling.UseDictionary(TestDictionary());
     editor.text().SetText("the teleprmpter reads Lumacue");
     TIntFontParams params = editor.text().CharAttributes(4);
@@ -203,7 +202,7 @@ TEST(Spelling, ContextMenuCorrectsOrAddsTheWord) {
     ActionNamed(second, "Add to dictionary")->trigger();
     WaitForSpelling(editor);
     EXPECT_THAT(UnderlinedWords(*editor.form().MmoText), IsEmpty());
-    EXPECT_EQ(ReadFileBytes(folder.filePath("words.txt").toStdString()), "Lumacue\n");
+    EXPECT_EQ(ReadFileBytes(FilePathIn(folder, "words.txt").toStdString()), "Lumacue\n");
 
     // The added word stays correct with the dictionary opened again.
     spelling.UseDictionary(TestDictionary());
@@ -249,16 +248,16 @@ TEST(Spelling, RightClickOnAWordShowsItsCorrections) {
 
 TEST(Spelling, ContextMenuChoosesTheLanguage) {
     ForgetDictionaryChoice();
-    QTemporaryDir folder;
+    TemporaryFolder folder;
     for (const char* name : {"de_DE", "en_GB"}) {
         for (const char* suffix : {".aff", ".dic"}) {
             QFile::copy(QString(TestDictionary().affPath).replace(".aff", suffix),
-                        folder.filePath(QString(name) + suffix));
+                        FilePathIn(folder, QString(name) + suffix));
         }
     }
     TEditorHarness editor;
     Spelling& spelling = editor.form().Aids().Spell();
-    spelling.FindAndUseDictionary({folder.path()}, "en_US");
+    spelling.FindAndUseDictionary({QString::fromStdString(folder.path())}, "en_US");
     ASSERT_TRUE(spelling.Current().has_value());
     EXPECT_EQ(spelling.Current()->name, "en_GB");
 
@@ -272,14 +271,16 @@ TEST(Spelling, ContextMenuChoosesTheLanguage) {
 
     // The choice is kept for the next start; "No spell checking" likewise.
     TEditorHarness later;
-    later.form().Aids().Spell().FindAndUseDictionary({folder.path()}, "en_US");
+    later.form().Aids().Spell().FindAndUseDictionary({QString::fromStdString(folder.path())},
+                                                     "en_US");
     EXPECT_EQ(later.form().Aids().Spell().Current()->name, "de_DE");
     QMenu laterMenu;
     later.form().Aids().Spell().AddMenuEntries(laterMenu,
                                                QTextCursor(later.form().MmoText->document()));
     ActionNamed(laterMenu, "No spell checking")->trigger();
     TEditorHarness third;
-    third.form().Aids().Spell().FindAndUseDictionary({folder.path()}, "en_US");
+    third.form().Aids().Spell().FindAndUseDictionary({QString::fromStdString(folder.path())},
+                                                     "en_US");
     EXPECT_FALSE(third.form().Aids().Spell().Current().has_value());
     ForgetDictionaryChoice();
 }
@@ -307,23 +308,23 @@ TEST(Spelling, DictionaryForTheLocale) {
 }
 
 TEST(Spelling, FindsDictionariesWithBothFiles) {
-    QTemporaryDir first, second;
-    WriteFileBytes(first.filePath("en_US.aff").toStdString(), "");
-    WriteFileBytes(first.filePath("en_US.dic").toStdString(), "");
-    WriteFileBytes(first.filePath("fr_FR.dic").toStdString(), "");  // no .aff: not usable
-    WriteFileBytes(second.filePath("de_DE.aff").toStdString(), "");
-    WriteFileBytes(second.filePath("de_DE.dic").toStdString(), "");
-    WriteFileBytes(second.filePath("en_US.aff").toStdString(), "");
-    WriteFileBytes(second.filePath("en_US.dic").toStdString(), "");
+    TemporaryFolder first, second;
+    WriteFileBytes(first.File("en_US.aff"), "");
+    WriteFileBytes(first.File("en_US.dic"), "");
+    WriteFileBytes(first.File("fr_FR.dic"), "");  // no .aff: not usable
+    WriteFileBytes(second.File("de_DE.aff"), "");
+    WriteFileBytes(second.File("de_DE.dic"), "");
+    WriteFileBytes(second.File("en_US.aff"), "");
+    WriteFileBytes(second.File("en_US.dic"), "");
 
     const std::vector<DictionaryInfo> found =
-        FindDictionaries({first.path(), second.path(), "/nonexistent"});
+        FindDictionaries({QString::fromStdString(first.path()),
+                          QString::fromStdString(second.path()), "/nonexistent"});
 
-    EXPECT_THAT(
-        found,
-        ElementsAre(
-            DictionaryInfo{"de_DE", second.filePath("de_DE.aff"), second.filePath("de_DE.dic")},
-            DictionaryInfo{"en_US", first.filePath("en_US.aff"), first.filePath("en_US.dic")}));
+    EXPECT_THAT(found, ElementsAre(DictionaryInfo{"de_DE", FilePathIn(second, "de_DE.aff"),
+                                                  FilePathIn(second, "de_DE.dic")},
+                                   DictionaryInfo{"en_US", FilePathIn(first, "en_US.aff"),
+                                                  FilePathIn(first, "en_US.dic")}));
 }
 
 }  // namespace
