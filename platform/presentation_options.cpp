@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -31,4 +32,8 @@ void SavePresentationOptions(const PresentationOptions& options) {
     settings.setValue(kReadingCueKey, options.readingCue);
     settings.setValue(kReadingCueHeightKey, std::clamp(options.readingCueHeightPercent, 0, 100));
     settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        throw std::runtime_error("Could not save the presentation options in " +
+                                 settings.fileName().toStdString() + ".");
+    }
 }

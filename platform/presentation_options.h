@@ -15,5 +15,6 @@ struct PresentationOptions {
 };
 
 // Values outside their ranges read as the nearest allowed one; missing ones as the defaults.
+// Saving throws when the settings file cannot be written.
 PresentationOptions LoadPresentationOptions();
 void SavePresentationOptions(const PresentationOptions& options);

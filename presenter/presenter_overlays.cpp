@@ -136,8 +136,11 @@ void DrawCue() {
         s_cueTexture.Load(ReadingCueImage(key.fontColor, ScreenHeight));
         s_cueKey = key;
     }
+    // At 0 % or 100 % the triangle still shows whole, against the edge.
+    const int32_t half = s_cueTexture.height() / 2;
     const int32_t middle =
-        int32_t(int64_t(ScreenHeight) * std::clamp(s_cue.heightPercent, 0, 100) / 100);
+        std::clamp(int32_t(int64_t(ScreenHeight) * std::clamp(s_cue.heightPercent, 0, 100) / 100),
+                   half, std::max(half, ScreenHeight - half));
     s_cueTexture.Draw(0, middle - s_cueTexture.height() / 2);
 }
 

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
+#include <stdexcept>
 
 #include "editor/presentation_options_dialog.h"
 #include "platform/presentation_options.h"
@@ -51,6 +53,15 @@ TEST_F(PresentationOptionsTest, DefaultsSaveAndLoadBack) {
     const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Lumacue Pro",
                              "Lumacue Pro");
     EXPECT_EQ(settings.value("presentation/screen").toString(), "HDMI-1");
+}
+
+TEST_F(PresentationOptionsTest, ASaveThatCannotBeWrittenIsReported) {
+    // A folder that cannot exist: its parent is a file.
+    QFile blocker(QString::fromStdString(m_folder.File("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, blocker.fileName());
+    EXPECT_THROW(SavePresentationOptions({"HDMI-1", true, 45}), std::runtime_error);
 }
 
 TEST_F(PresentationOptionsTest, OddStoredValuesReadAsTheNearestAllowedOne) {

@@ -208,6 +208,37 @@ TEST_F(PresentationGlTest, SpeedNoticeAndReadingCueAreMirroredWithTheText) {
     }
 }
 
+TEST_F(PresentationGlTest, TheReadingCueShowsWholeAtAnyHeight) {
+    LayOut({});
+    // Where the cue's middle ends up: at the height asked for, or as near the edge as it goes
+    // while showing whole (the triangle is a little over 30 pixels high).
+    struct Case {
+        int32_t percent;
+        int lowest, highest;
+    } cases[] = {{50, kHeight / 2 - 2, kHeight / 2 + 2},
+                 {0, 14, 20},
+                 {100, kHeight - 21, kHeight - 15},
+                 {33, kHeight * 33 / 100 - 2, kHeight * 33 / 100 + 2}};
+    int wholeCount = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        UseReadingCue({true, c.percent});
+        const Frame frame = RenderAt(0);
+        Ink cue;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (frame.At(x, y) != RgbOf(kGrey)) cue.Add(x, y);
+            }
+        }
+        ASSERT_GT(cue.count, 100);
+        EXPECT_LT(cue.right, 60);
+        if (wholeCount == 0) wholeCount = cue.count;
+        EXPECT_EQ(cue.count, wholeCount);  // nothing cut off
+        EXPECT_GE((cue.top + cue.bottom) / 2, c.lowest);
+        EXPECT_LE((cue.top + cue.bottom) / 2, c.highest);
+    }
+}
+
 TEST_F(PresentationGlTest, BlankShowsTheBackgroundOnly) {
     LayOut({"[@$000000FF  !]HHHHHH"});
     UseReadingCue({true, 50});
