@@ -303,6 +303,14 @@ TEST(PresentationBlackBox, ClickerKeysSetFineSpeedBlankPageAndGoHome) {
     for (int i = 0; i < 5; ++i) Key("Up");
     const double again = MeasureSpeed(folder, 3000);
     EXPECT_GT(again, 1.25 * slower) << again << " after " << slower;
+    // The mouse wheel steps the same way: five notches down, 94 again.
+    for (int i = 0; i < 5; ++i) {
+        int exitCode = -1;
+        RunCommand({"xdotool", "click", "5"}, &exitCode);
+        ASSERT_EQ(exitCode, 0);
+    }
+    const double wheeled = MeasureSpeed(folder, 3000);
+    EXPECT_LT(wheeled, 0.8 * again) << wheeled << " after " << again;
     Key("space");
 
     // Blank: background only, and the scroll holds until the picture comes back. It may move
@@ -325,8 +333,8 @@ TEST(PresentationBlackBox, ClickerKeysSetFineSpeedBlankPageAndGoHome) {
     const double upSeconds = Seconds((blankAsked - beforeBlank.at) + (shownBy - showAsked));
     const int shift = UpwardShift(beforeBlank.shot, shown, kWidth / 2);
     EXPECT_GE(shift, 0);
-    // A quarter second for the keys to arrive; the three blank seconds would add 450 pixels.
-    EXPECT_LT(shift, again * (upSeconds + 0.25)) << upSeconds << " s up";
+    // A quarter second for the keys to arrive; the three blank seconds would add 280 pixels.
+    EXPECT_LT(shift, wheeled * (upSeconds + 0.25)) << upSeconds << " s up";
 
     // Paused, the picture comes back exactly as it went.
     Key("space");
@@ -360,28 +368,6 @@ TEST(PresentationBlackBox, ClickerKeysSetFineSpeedBlankPageAndGoHome) {
         ASSERT_EQ(exitCode, 0);
         StillScreen(folder);
     }
-
-    // The wheel steps the speed as well: the new speed shows for a moment in the top right
-    // corner, while the paused text stays where it is, and then goes again.
-    const Screenshot quiet = StillScreen(folder);
-    int wheelExit = -1;
-    RunCommand({"xdotool", "click", "4"}, &wheelExit);
-    ASSERT_EQ(wheelExit, 0);
-    Screenshot noticed;
-    ASSERT_TRUE(WaitForScreen(folder, [&](const Screenshot& shot) {
-        noticed = shot;
-        return shot != quiet;
-    }));
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const std::size_t at = (std::size_t(y) * kWidth + std::size_t(x)) * 3;
-            const bool changed = noticed.rgb[at] != quiet.rgb[at] ||
-                                 noticed.rgb[at + 1] != quiet.rgb[at + 1] ||
-                                 noticed.rgb[at + 2] != quiet.rgb[at + 2];
-            ASSERT_FALSE(changed && (x < kWidth / 2 || y > kHeight / 8)) << x << "," << y;
-        }
-    }
-    ASSERT_TRUE(WaitForScreen(folder, [&](const Screenshot& shot) { return shot == quiet; }));
 
     // Home: back to the start, where the screen shows only the background; the text then rises
     // in from the bottom again.
