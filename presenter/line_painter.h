@@ -4,24 +4,31 @@
 #include <QFont>
 #include <QImage>
 
-#include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "presenter/line_layout.h"
+#include "presenter/shaped_text.h"
 #include "script/lookup_tables.h"
 
 // LinePainter
 // Draws screen lines into one reused line bitmap, ScreenWidth x LineHeight, in the
-// application's default font face at the script's point size, one character at a time in the
-// colour and style of its run. It is also the layout's measurer, so the layout and the drawing
-// agree on every advance. Needs a QGuiApplication; no OpenGL.
+// application's default face at the script's point size. Each screen line is shaped as one
+// line of text with Qt's text layout, every run in its colour and style, so right-to-left
+// scripts read in order, letters join, and marks and emoji sequences draw as one. It is also
+// the layout's measurer (through a TextShaper), so the layout and the drawing agree on every
+// width. Needs a QGuiApplication; no OpenGL.
+//
+// Measuring and painting share no state: one thread may lay out while another paints, as
+// long as each keeps to its own half. Paint reads only the layout's lines, changes and default
+// style, which never change once the layout has started; hand it a copy of the ScreenLine
+// rather than a reference into a layout that is still growing.
 class LinePainter final : public TextMeasurer {
 public:
-    // The font size is fitted (FitFontSize) so that the size is at least 1 and a line is never
-    // taller than the screen. Throws std::bad_alloc when the line bitmap cannot be made.
+    // The font size is fitted (FitFontSize): a size below 1 becomes the default size, and a
+    // line is never taller than the screen. Throws std::bad_alloc when the line bitmap cannot
+    // be made.
     LinePainter(int32_t screenWidth, int32_t screenHeight, int32_t fontSize, TColor backColor);
 
     int32_t LineHeight() const { return m_lineHeight; }
@@ -30,24 +37,18 @@ public:
     uint32_t BackgroundPixel() const { return m_backColor.rgb(); }
 
     int32_t Advance(std::string_view character, const RunStyle& style) override;
+    void MeasureUnits(const StyledSlice& slice, std::vector<TextUnit>& units) override;
+    bool ShapesText() const override { return true; }
+    int64_t ShapedWidth(const StyledSlice& slice) override;
+    bool IsRightToLeft(std::string_view line) override;
 
     // Paints one screen line of `layout`; the image stays valid until the next call.
     const QImage& Paint(const ScriptLayout& layout, const ScreenLine& line);
 
 private:
-    struct StyledFont {
-        QFont font;
-        int32_t ascent = 0;
-        std::array<int32_t, 128> asciiAdvances{};  // -1 until measured
-        std::unordered_map<uint64_t, int32_t> otherAdvances;
-    };
-
-    StyledFont& FontOf(const RunStyle& style);
-    void DrawCharacter(QPainter& painter, std::string_view character, const RunStyle& style,
-                       int64_t x);
-
-    std::array<StyledFont, 4> m_fonts;       // regular, bold, italic, bold italic
-    std::optional<RunStyle> m_painterStyle;  // what the painter of the line in hand is set to
+    TextShaper m_shaper;  // the measuring half
+    QFont m_font;         // the painting half's own copy
+    int32_t m_baseline = 0;
     QImage m_image;
     QColor m_backColor;
     int32_t m_pointSize = 1;

@@ -39,3 +39,20 @@ Utf8Char Utf8CharAt(std::string_view text, std::size_t pos) {
     }
     return {rule.length, true};
 }
+
+char32_t CodePointAt(std::string_view text, std::size_t pos) {
+    const Utf8Char character = Utf8CharAt(text, pos);
+    if (!character.valid) return U'\uFFFD';
+    const auto byte = [&](std::size_t i) { return char32_t(static_cast<unsigned char>(text[i])); };
+    switch (character.length) {
+        case 1:
+            return byte(pos);
+        case 2:
+            return (byte(pos) & 0x1F) << 6 | (byte(pos + 1) & 0x3F);
+        case 3:
+            return (byte(pos) & 0x0F) << 12 | (byte(pos + 1) & 0x3F) << 6 | (byte(pos + 2) & 0x3F);
+        default:
+            return (byte(pos) & 0x07) << 18 | (byte(pos + 1) & 0x3F) << 12 |
+                   (byte(pos + 2) & 0x3F) << 6 | (byte(pos + 3) & 0x3F);
+    }
+}

@@ -17,3 +17,8 @@ struct Utf8Char {
 //   Utf8CharAt("a", 0) == {1, true}     Utf8CharAt("\xC3\xA9", 0) == {2, true}
 //   Utf8CharAt("\xE2\x82", 0) == {1, false}
 Utf8Char Utf8CharAt(std::string_view text, std::size_t pos);
+
+// CodePointAt()
+// The code point of the character that starts at byte `pos`; U+FFFD for a stray byte.
+//   CodePointAt("\xE2\x82\xAC", 0) == U'\u20AC'     CodePointAt("\xFF", 0) == U'\uFFFD'
+char32_t CodePointAt(std::string_view text, std::size_t pos);

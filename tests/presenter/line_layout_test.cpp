@@ -214,7 +214,7 @@ TEST(FitFontSize, KeepsTheSizeAtLeastOneAndTheLineWithinTheScreen) {
         SCOPED_TRACE(std::to_string(c.requested) + " on " + std::to_string(c.screenHeight));
         const int32_t size = FitFontSize(c.requested, c.screenHeight, proportional);
         EXPECT_GE(size, 1);
-        EXPECT_LE(size, std::max(c.requested, 1));
+        EXPECT_LE(size, c.requested < 1 ? kDefaultFontSize : c.requested);
         if (size > 1) {
             EXPECT_LE(proportional(size), c.screenHeight);
         }
@@ -223,6 +223,12 @@ TEST(FitFontSize, KeepsTheSizeAtLeastOneAndTheLineWithinTheScreen) {
         }
     }
     EXPECT_EQ(FitFontSize(46, 1080, proportional), 46);
+    // A size below 1 is the default size, as the editor shows it; only the top is clamped.
+    for (const int32_t unusable : {0, -7, INT32_MIN}) {
+        SCOPED_TRACE(unusable);
+        EXPECT_EQ(FitFontSize(unusable, 1080, proportional), kDefaultFontSize);
+    }
+    EXPECT_EQ(FitFontSize(INT32_MAX, 100000, proportional), kLargestFontSize);
     EXPECT_EQ(FitFontSize(46, 1080, [](int32_t) { return 5000; }), 1);  // metrics that never fit
 }
 

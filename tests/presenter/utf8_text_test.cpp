@@ -34,4 +34,24 @@ TEST(Utf8CharAt, TakesWellFormedSequencesWholeAndStrayBytesAlone) {
     }
 }
 
+TEST(CodePointAt, DecodesEachLengthAndReplacesStrayBytes) {
+    struct Case {
+        const char* name;
+        std::string text;
+        char32_t expected;
+    } cases[] = {
+        {"ascii", "a", U'a'},
+        {"two bytes", "\xC3\xA9", U'\u00E9'},
+        {"three bytes", "\xE2\x82\xAC", U'\u20AC'},
+        {"four bytes", "\xF0\x9F\x98\x80", U'\U0001F600'},
+        {"highest", "\xF4\x8F\xBF\xBF", U'\U0010FFFF'},
+        {"surrogate", "\xED\xA0\x80", U'\uFFFD'},
+        {"cut short", "\xF0\x9F\x98", U'\uFFFD'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CodePointAt(c.text, 0), c.expected);
+    }
+}
+
 }  // namespace
