@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "presenter/presenter.h"
 #include "script/script_settings.h"
@@ -19,28 +20,50 @@ namespace {
 ScriptLayout s_layout;
 std::unique_ptr<LinePainter> s_painter;
 std::vector<int64_t> s_loadedLines;
+std::optional<SeparatedScript> s_separated;  // PresentationScript's text, made ahead
+
+// Lays the script out at least through screen line `line`, giving every new screen line its
+// entry in LineTiles. The layout runs ahead of the scroll rather than all at once, so a script
+// of any length shows its first screen at once and holds no more layout than it has shown.
+void LayOutThrough(int64_t line) {
+    if (line < static_cast<int64_t>(LineTiles.size()) || LayoutComplete(s_layout)) return;
+    ExtendLayout(s_layout, static_cast<std::size_t>(line) + 1, *s_painter);
+    LineTiles.resize(s_layout.screenLines.size());
+    ContentHeight = ContentHeightOf(LineTiles.size(), LineHeight, ScreenHeight);
+}
+
+int64_t Screenful() {
+    return ScreenHeight / LineHeight + 2;
+}
 
 }  // namespace
 
+void SeparateScriptText() {
+    s_separated = SeparateRunMarkup(PresentationScript);
+}
+
 void BuildLineTiles() {
     FreeLineTiles();
-    SeparatedScript script = SeparateRunMarkup(PresentationScript);
+    if (!s_separated) SeparateScriptText();
+    SeparatedScript script = std::move(*s_separated);
+    s_separated.reset();
 
     s_painter = std::make_unique<LinePainter>(ScreenWidth, ScreenHeight, ScriptSettings.FontSize,
                                               ScriptSettings.BackColor);
     LineHeight = s_painter->LineHeight();
     const LayoutSettings settings{ScreenWidth, ScriptSettings.LeftMargin,
                                   ScriptSettings.RightMargin, ScriptSettings.Centered};
-    s_layout = LayoutScript(std::move(script), RunStyle{ScriptSettings.FontColor, false, false},
-                            settings, *s_painter);
-    LineTiles.resize(s_layout.screenLines.size());
-    ContentHeight = ContentHeightOf(LineTiles.size(), LineHeight, ScreenHeight);
+    s_layout =
+        StartLayout(std::move(script), RunStyle{ScriptSettings.FontColor, false, false}, settings);
+    ContentHeight = ContentHeightOf(0, LineHeight, ScreenHeight);
 
     // The lines of the first screenful, so that the opening seconds paint nothing.
     LoadLineTiles(0, ScreenHeight / LineHeight + 1);
 }
 
 void LoadLineTiles(int64_t first, int64_t last) {
+    // Two screenfuls ahead of the lines asked for: a frame never scrolls further than that.
+    LayOutThrough(last + 2 * Screenful());
     const int64_t count = static_cast<int64_t>(LineTiles.size());
     for (int64_t i = std::max<int64_t>(first, 0); i <= last && i < count; ++i) {
         TOpenGLTileBitmap& tiles = LineTiles[static_cast<std::size_t>(i)];

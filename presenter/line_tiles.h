@@ -21,13 +21,22 @@ extern std::vector<TOpenGLTileBitmap> LineTiles;  // one per screen line, top li
 extern int64_t ContentHeight;                     // screen lines x LineHeight + 2 x ScreenHeight
 extern int32_t LineHeight;
 
+// SeparateScriptText()
+// Takes the run markup out of PresentationScript for the next BuildLineTiles. This is the part
+// of the layout whose time grows with the script's length, so the presentation does it before
+// its window appears: once the window shows, the keys work at once, whatever the script.
+void SeparateScriptText();
+
 // BuildLineTiles()
-// Lays PresentationScript out with ScriptSettings for ScreenWidth x ScreenHeight and paints the
-// lines that scroll in first. On an exception the lines made so far stay in LineTiles until
-// FreeLineTiles.
+// Lays the first screenfuls of PresentationScript out with ScriptSettings for ScreenWidth x
+// ScreenHeight and paints the lines that scroll in first. On an exception the lines made so
+// far stay in LineTiles until FreeLineTiles. Uses the text SeparateScriptText made, when it
+// ran, and separates PresentationScript itself otherwise.
 void BuildLineTiles();
 
-// Makes sure screen lines first..last (clipped to the script) hold their textures.
+// Makes sure screen lines first..last (clipped to the script) hold their textures. The layout
+// goes on as far as two screenfuls beyond `last` first, so LineTiles and ContentHeight grow as
+// the scroll approaches the end of what is laid out, until the whole script is.
 void LoadLineTiles(int64_t first, int64_t last);
 
 // Frees the textures of every line outside first..last.

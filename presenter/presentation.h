@@ -17,8 +17,8 @@ extern ScrollState Scroll;
 void PreparePresentation(int32_t width, int32_t height, const std::function<void()>& layOut);
 
 // RunPresentation()
-// PreparePresentation with BuildLineTiles, then GLUT's main loop, which does not return: the
-// process ends in EndPresentation.
+// SeparateScriptText, then PreparePresentation with BuildLineTiles, then GLUT's main loop, which
+// does not return: the process ends in EndPresentation.
 [[noreturn]] void RunPresentation(int32_t width, int32_t height);
 
 // DisplayFrame()

@@ -66,6 +66,7 @@ void PreparePresentation(int32_t width, int32_t height, const std::function<void
 }
 
 void RunPresentation(int32_t width, int32_t height) {
+    SeparateScriptText();
     PreparePresentation(width, height, BuildLineTiles);
     Scroll.LastTick.reset();
     glutDisplayFunc(DisplayFrame);
