@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ TEST_F(LinePainterTest, FitsTheFontToSizeAndScreen) {
     LinePainter normal(640, 1080, 46, kGrey), huge(640, 1080, 10000, kGrey);
     EXPECT_EQ(normal.PointSize(), 46);
     EXPECT_GT(huge.LineHeight(), 1080 * 8 / 10);  // as large as fits, not just small
+    // A size below 1 draws at the default size, as the editor shows such a script.
+    for (const int32_t unusable : {0, -3, INT32_MIN}) {
+        SCOPED_TRACE(unusable);
+        EXPECT_EQ(LinePainter(640, 1080, unusable, kGrey).LineHeight(), normal.LineHeight());
+    }
 }
 
 TEST_F(LinePainterTest, PaintsEachRunInItsColourOnTheBackground) {
