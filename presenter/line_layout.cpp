@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "presenter/line_wrap.h"
 #include "presenter/utf8_text.h"
@@ -213,14 +214,13 @@ int64_t LargestFitting(int64_t count, int64_t guess, const std::function<bool(in
 Cut ShapedCut(const Stretch& stretch, std::size_t from, std::size_t estimate,
               int64_t availableWidth) {
     const std::size_t count = stretch.UnitCount();
-    std::size_t measuredEnd = 0;
-    int64_t measuredWidth = 0;
+    std::vector<std::pair<std::size_t, int64_t>> measured;  // end, width
     const auto widthTo = [&](std::size_t end) {
-        if (end != measuredEnd) {
-            measuredEnd = end;
-            measuredWidth = stretch.ShapedWidth(from, end);
+        for (const auto& [measuredEnd, width] : measured) {
+            if (measuredEnd == end) return width;
         }
-        return measuredWidth;
+        measured.emplace_back(end, stretch.ShapedWidth(from, end));
+        return measured.back().second;
     };
     const auto cutAt = [&](std::size_t end, bool last) {
         return Cut{end, widthTo(end), last && !stretch.ReachesLineEnd()};
@@ -261,9 +261,10 @@ void NextLine(LayoutProgress& progress, std::size_t lineLength) {
     progress.directionKnown = false;
 }
 
-// Lays out screen lines from one stretch of the current script line. Returns false when the
-// stretch held no whole screen line and must be longer.
-bool LayOutStretch(ScriptLayout& layout, std::size_t bytes, TextMeasurer& measurer) {
+// Lays out screen lines from one stretch of the current script line, up to `screenLineCount`
+// in all. Returns false when the stretch held no whole screen line and must be longer.
+bool LayOutStretch(ScriptLayout& layout, std::size_t bytes, std::size_t screenLineCount,
+                   TextMeasurer& measurer) {
     LayoutProgress& progress = layout.progress;
     const LayoutSettings& settings = layout.settings;
     const int64_t availableWidth =
@@ -272,7 +273,7 @@ bool LayOutStretch(ScriptLayout& layout, std::size_t bytes, TextMeasurer& measur
     const bool longest = bytes >= kLargestSliceBytes;
     const std::vector<WrapChar> chars = stretch.WrapChars();
     std::size_t from = 0;
-    while (from < stretch.UnitCount()) {
+    while (from < stretch.UnitCount() && layout.screenLines.size() < screenLineCount) {
         // The advances are exact for a measurer that does not shape, and show a shaping one
         // where to look.
         const std::size_t estimate =
@@ -331,7 +332,7 @@ void ExtendLayout(ScriptLayout& layout, std::size_t screenLineCount, TextMeasure
             progress.rightToLeft = measurer.IsRightToLeft(line);
             progress.directionKnown = true;
         }
-        if (LayOutStretch(layout, bytes, measurer)) {
+        if (LayOutStretch(layout, bytes, screenLineCount, measurer)) {
             bytes = kFirstSliceBytes;
         } else {
             bytes = std::min(bytes * 2, kLargestSliceBytes);
