@@ -3,6 +3,7 @@
 #include "presenter/line_painter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,10 @@ std::unique_ptr<LinePainter> s_painter;
 std::vector<int64_t> s_loadedLines;
 std::optional<SeparatedScript> s_separated;  // PresentationScript's text, made ahead
 
+int64_t Screenful() {
+    return ScreenHeight / LineHeight + 2;
+}
+
 // Lays the script out at least through screen line `line`, giving every new screen line its
 // entry in LineTiles. The layout runs ahead of the scroll rather than all at once, so a script
 // of any length shows its first screen at once and holds no more layout than it has shown.
@@ -32,11 +37,21 @@ void LayOutThrough(int64_t line) {
     ContentHeight = ContentHeightOf(LineTiles.size(), LineHeight, ScreenHeight);
 }
 
-int64_t Screenful() {
-    return ScreenHeight / LineHeight + 2;
+}  // namespace
+
+void LayOutForPosition(double scrollPosition) {
+    // Line i is on screen once its top edge, ScreenHeight - p + (i + 1) x LineHeight, is no
+    // lower than a line below the screen: i <= p / LineHeight.
+    const double lastShown = std::clamp(scrollPosition / LineHeight, 0.0, 1e15);
+    LayOutThrough(static_cast<int64_t>(lastShown) + 2 * Screenful());
 }
 
-}  // namespace
+void LayOutAheadFor(std::chrono::milliseconds budget) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!LayoutComplete(s_layout) && std::chrono::steady_clock::now() - start < budget) {
+        LayOutThrough(static_cast<int64_t>(LineTiles.size()) + 64);
+    }
+}
 
 void SeparateScriptText() {
     s_separated = SeparateRunMarkup(PresentationScript);

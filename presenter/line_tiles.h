@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +39,17 @@ void BuildLineTiles();
 // goes on as far as two screenfuls beyond `last` first, so LineTiles and ContentHeight grow as
 // the scroll approaches the end of what is laid out, until the whole script is.
 void LoadLineTiles(int64_t first, int64_t last);
+
+// LayOutForPosition()
+// Lays the script out through two screenfuls beyond what scroll position `scrollPosition`
+// shows, so that each frame finds its lines whatever moved the scroll.
+void LayOutForPosition(double scrollPosition);
+
+// LayOutAheadFor()
+// Lays more of the script out, for at most about `budget`, so that a jump to the end finds
+// it: a script of usual length is then laid out to its end, and a huge one as far as the
+// budget reaches, without the keys waiting long.
+void LayOutAheadFor(std::chrono::milliseconds budget);
 
 // Frees the textures of every line outside first..last.
 void ReleaseLineTilesOutside(int64_t first, int64_t last);

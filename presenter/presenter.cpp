@@ -22,6 +22,7 @@ ScrollState Scroll;
 namespace {
 
 void DrawLines() {
+    LayOutForPosition(Scroll.ScrollPosition);
     const VisibleLines visible = VisibleLinesAt(static_cast<int64_t>(LineTiles.size()), LineHeight,
                                                 ScreenHeight, Scroll.ScrollPosition);
     if (visible.Count() <= 0) return;

@@ -15,6 +15,8 @@ static_assert(GlutCode::kF5 == GLUT_KEY_F5 && GlutCode::kLeft == GLUT_KEY_LEFT &
 namespace {
 
 void Apply(std::optional<Control> control) {
+    // The layout runs only a little ahead of the scroll; the end must be found first.
+    if (control == Control::kToEnd) LayOutAheadFor(std::chrono::milliseconds(250));
     if (control) ApplyControl(Scroll, *control, ContentHeight, ScreenHeight);
 }
 

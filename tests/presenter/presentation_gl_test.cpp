@@ -269,6 +269,24 @@ TEST_F(PresentationGlTest, LinesFollowEachOtherDownTheScreen) {
     EXPECT_LT(blue.bottom, 100 + 2 * LineHeight);
 }
 
+TEST_F(PresentationGlTest, TheLayoutRunsAheadOfTheScrollAndFindsTheEnd) {
+    StringList script{"[@$000000FF  !]Line 0"};
+    for (int i = 1; i < 400; ++i) script.push_back("Line " + std::to_string(i));
+    LayOut(script);
+    const int64_t screenful = kHeight / LineHeight;
+    EXPECT_GT(int64_t(LineTiles.size()), screenful);
+    EXPECT_LT(LineTiles.size(), 400u);
+    EXPECT_EQ(ContentHeight, ContentHeightOf(LineTiles.size(), LineHeight, kHeight));
+
+    // A frame further down lays out what it shows and more.
+    RenderAt(PositionFor(200, 0));
+    EXPECT_GE(int64_t(LineTiles.size()), 200 + screenful);
+
+    LayOutAheadFor(std::chrono::seconds(60));  // as End does before it jumps
+    EXPECT_EQ(LineTiles.size(), 400u);
+    EXPECT_EQ(ContentHeight, ContentHeightOf(400, LineHeight, kHeight));
+}
+
 TEST_F(PresentationGlTest, AScriptWithoutTextShowsOnlyTheBackground) {
     LayOut({});
     EXPECT_EQ(ContentHeight, 2 * kHeight);
