@@ -113,8 +113,8 @@ TEST(UserPrompts, TheNotUtf8NoticeNamesTheFile) {
         text = box->text();
         box->button(QMessageBox::Ok)->click();
     });
-    prompts.TellNotUtf8("/home/ann/talk.tpt");
-    EXPECT_EQ(text, QString::fromUtf8("/home/ann/talk.tpt is not UTF-8 text; characters that "
+    prompts.TellNotUtf8("/media/scripts/talk.tpt");
+    EXPECT_EQ(text, QString::fromUtf8("/media/scripts/talk.tpt is not UTF-8 text; characters that "
                                       "cannot be read are shown as \uFFFD and will be saved "
                                       "that way"));
 }
