@@ -1,23 +1,46 @@
-// Presentation cost for generated scripts at 1920 x 1080, font size 46: layout time, textures,
-// peak memory, and frame time against a loop that only clears and swaps, measured in one run.
+// Presentation cost at 1920 x 1080, measured in one run and printed as figures and ratios:
+// - layout time, textures and peak memory for generated scripts, and the frame cost against a
+//   loop that only clears and swaps;
+// - what each drawing choice costs (texture state per tile or once, linear or nearest
+//   sampling, depth test);
+// - a paced run of the real frame loop for a 10,000-word script at speed key '1', margins 40:
+//   frames per second, frame intervals, process CPU time, and the scroll speed over 5 s;
+// - the start-up of a 100,000-word presentation, step by step.
 // Run on a display, e.g.: scripts/with-display.sh build/bench/presentation_bench
-#include <QGuiApplication>
+// The same source builds against earlier versions of the presenter (with bench_support), for
+// before/after figures.
+#include <QApplication>
 
 #include "presenter/line_tiles.h"
 
 #include <GL/freeglut.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bench/bench_support.h"
+#include "editor/form_dialog.h"
+#include "presenter/frame_geometry.h"
 #include "presenter/presentation.h"
 #include "presenter/presentation_window.h"
 #include "presenter/presenter.h"
+#include "script/script_file.h"
 #include "script/script_settings.h"
 
+#if __has_include("presenter/frame_pacing.h")
+#include "presenter/frame_pacing.h"
+#define LUMACUE_PACED_FRAMES 1
+#endif
+
 namespace {
+
+using Clock = BenchClock;
 
 constexpr int32_t kWidth = 1920;
 constexpr int32_t kHeight = 1080;
@@ -30,11 +53,27 @@ long PeakResidentKiB() {
     return usage.ru_maxrss;
 }
 
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void LayOut(int wordCount, int32_t margins = 0) {
+    PresentationScript = GenerateRunSection(wordCount, 40);
+    ScriptSettings = TScriptSettings{};
+    ScriptSettings.LeftMargin = margins;
+    ScriptSettings.RightMargin = margins;
+    Scroll = ScrollState{};
+    BuildLineTiles();
+}
+
 double MeanClearAndSwapMs() {
-    const auto start = BenchClock::now();
+    const auto start = Clock::now();
     for (int frame = 0; frame < kFrames; ++frame) {
         glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT);
         glutSwapBuffers();
         glFinish();
     }
@@ -48,9 +87,9 @@ struct ScrollFigures {
 
 ScrollFigures ScrollFrames() {
     ScrollFigures figures;
-    const auto start = BenchClock::now();
+    const auto start = Clock::now();
     for (int frame = 0; frame < kFrames; ++frame) {
-        const auto frameStart = BenchClock::now();
+        const auto frameStart = Clock::now();
         Scroll.ScrollPosition = kHeight + frame * kPixelsPerFrame;
         RenderFrame();
         glutSwapBuffers();
@@ -68,12 +107,8 @@ std::size_t TexturesHeld() {
 }
 
 double Measure(int wordCount, bool report = true) {
-    PresentationScript = GenerateRunSection(wordCount, 40);
-    ScriptSettings = TScriptSettings{};
-    Scroll = ScrollState{};
-
-    const auto start = BenchClock::now();
-    BuildLineTiles();
+    const auto start = Clock::now();
+    LayOut(wordCount);
     const double layoutMs = MillisecondsSince(start);
     RenderFrame();
     glutSwapBuffers();
@@ -106,11 +141,261 @@ double Measure(int wordCount, bool report = true) {
     return layoutMs;
 }
 
+// --- What each drawing choice costs -------------------------------------------------------
+
+struct DrawChoice {
+    const char* name;
+    bool stateEveryTile;  // texture parameters set for every tile in every frame
+    GLint filter;
+    bool depthTest;  // tested against a depth buffer that is cleared every frame
+};
+
+void SetTextureState(GLint filter) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+}
+
+// The frame as RenderFrame draws it, with the drawing choices of `choice`.
+void DrawFrameWith(const DrawChoice& choice) {
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | (choice.depthTest ? GL_DEPTH_BUFFER_BIT : 0));
+    if (choice.depthTest) {
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kWidth, kHeight, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glEnable(GL_TEXTURE_2D);
+    const VisibleLines visible = VisibleLinesAt(static_cast<int64_t>(LineTiles.size()), LineHeight,
+                                                kHeight, Scroll.ScrollPosition);
+    for (int64_t i = visible.last; i >= visible.first; --i) {
+        const TOpenGLTileBitmap& tiles = LineTiles[std::size_t(i)];
+        const TileGrid grid = tiles.Grid();
+        const float y = float(visible.TopOf(i, LineHeight));
+        for (int32_t r = 0; r < grid.Rows; ++r) {
+            for (int32_t c = 0; c < grid.Columns; ++c) {
+                const uint32_t texture = tiles.Textures()[std::size_t(r * grid.Columns + c)];
+                if (texture == 0) continue;
+                const TileQuad quad =
+                    TileQuadOf(tiles.Width(), tiles.Height(), c, r, 0, y, TileWidth, TileHeight);
+                glBindTexture(GL_TEXTURE_2D, texture);
+                if (choice.stateEveryTile) SetTextureState(choice.filter);
+                glBegin(GL_QUADS);
+                glTexCoord2f(0, 1);
+                glVertex2f(quad.left, quad.top);
+                glTexCoord2f(0, quad.tBottom);
+                glVertex2f(quad.left, quad.bottom);
+                glTexCoord2f(quad.sRight, quad.tBottom);
+                glVertex2f(quad.right, quad.bottom);
+                glTexCoord2f(quad.sRight, 1);
+                glVertex2f(quad.right, quad.top);
+                glEnd();
+            }
+        }
+    }
+    glDisable(GL_DEPTH_TEST);
+}
+
+void ReportDrawChoices() {
+    LayOut(10000, 40);
+    Scroll.ScrollPosition = 3.0 * kHeight;
+    LoadLineTiles(0, int64_t(LineTiles.size()) - 1 < 200 ? int64_t(LineTiles.size()) - 1 : 200);
+    GLint depthBits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    const DrawChoice choices[] = {
+        {"texture state every tile, linear, depth test", true, GL_LINEAR, true},
+        {"texture state once, linear, depth test", false, GL_LINEAR, true},
+        {"texture state once, nearest, depth test", false, GL_NEAREST, true},
+        {"texture state once, nearest, no depth test", false, GL_NEAREST, false},
+    };
+    std::printf("drawing choices, a full screen of a 10,000-word script (depth buffer: %d bits):\n",
+                depthBits);
+    const double base = (MeanClearAndSwapMs() + MeanClearAndSwapMs()) / 2;
+    double first = 0;
+    for (const DrawChoice& choice : choices) {
+        if (!choice.stateEveryTile) {
+            for (const TOpenGLTileBitmap& tiles : LineTiles) {
+                for (const uint32_t texture : tiles.Textures()) {
+                    if (texture == 0) continue;
+                    glBindTexture(GL_TEXTURE_2D, texture);
+                    SetTextureState(choice.filter);
+                }
+            }
+        }
+        DrawFrameWith(choice);
+        glutSwapBuffers();
+        glFinish();
+        const auto start = Clock::now();
+        for (int frame = 0; frame < kFrames; ++frame) {
+            DrawFrameWith(choice);
+            glutSwapBuffers();
+            glFinish();
+        }
+        const double ms = MillisecondsSince(start) / kFrames;
+        if (first == 0) first = ms;
+        std::printf("  %-46s %.3f ms, %.2f x clear-and-swap, %.2f x the first\n", choice.name, ms,
+                    ms / base, ms / first);
+    }
+    FreeLineTiles();
+}
+
+// --- The real frame loop, paced as the program runs it ---------------------------------------
+
+struct PacedRun {
+    std::vector<double> frameEnds;  // ms since the run began
+    double cpuStart = 0;
+    double cpuEnd = 0;
+    double seconds = 0;
+    std::optional<double> positionAt1s, positionAt6s;
+    double time1s = 0, time6s = 0;
+    Clock::time_point start;
+    double length = 0;  // seconds to run
+};
+
+PacedRun s_run;
+
+void RecordFrame() {
+    const double now = MillisecondsSince(s_run.start);
+    s_run.frameEnds.push_back(now);
+    if (!s_run.positionAt1s && now >= 1000) {
+        s_run.positionAt1s = Scroll.ScrollPosition;
+        s_run.time1s = now;
+    }
+    if (!s_run.positionAt6s && now >= 6000) {
+        s_run.positionAt6s = Scroll.ScrollPosition;
+        s_run.time6s = now;
+    }
+    if (now >= s_run.length * 1000) glutLeaveMainLoop();
+}
+
+void PacedIdle() {
+#ifdef LUMACUE_PACED_FRAMES
+    if (!FrameDue()) return;
+#endif
+    DisplayFrame();
+    RecordFrame();
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(fraction * double(values.size())))];
+}
+
+void ReportPacedRun(double seconds) {
+    LayOut(10000, 40);
+    Scroll.Speed = SpeedOfKey('1');
+    Scroll.LastTick.reset();
+    s_run = {};
+    s_run.length = seconds;
+#ifdef LUMACUE_PACED_FRAMES
+    StartFramePacing(PrimaryScreenRefreshRate());
+#endif
+    glutIdleFunc(PacedIdle);
+    s_run.cpuStart = CpuSeconds();
+    s_run.start = Clock::now();
+    glutMainLoop();
+    s_run.cpuEnd = CpuSeconds();
+    s_run.seconds = MillisecondsSince(s_run.start) / 1000;
+    // GLUT is shut down once its main loop returns: nothing may call it from here on.
+
+    std::vector<double> intervals;
+    for (std::size_t i = 1; i < s_run.frameEnds.size(); ++i) {
+        intervals.push_back(s_run.frameEnds[i] - s_run.frameEnds[i - 1]);
+    }
+    const auto over50 =
+        std::count_if(intervals.begin(), intervals.end(), [](double ms) { return ms > 50; });
+    std::printf("paced run, 10,000 words, speed key 1, margins 40, %.1f s:\n", s_run.seconds);
+#ifdef LUMACUE_PACED_FRAMES
+    std::printf("  paced by %s, screen refresh %.1f Hz\n",
+                FramesPacedBySwap() ? "the swap (vertical sync)" : "a timer",
+                PrimaryScreenRefreshRate());
+    std::printf("  lines painted inside frames: %zu\n", LinesPaintedInFrames());
+#else
+    std::printf("  frames in a busy loop\n");
+#endif
+    std::printf(
+        "  %.1f frames/s; interval median %.2f ms, p99 %.2f ms, max %.2f ms; %ld over 50 ms\n",
+        double(s_run.frameEnds.size()) / s_run.seconds, Percentile(intervals, 0.5),
+        Percentile(intervals, 0.99), Percentile(intervals, 1.0), long(over50));
+    std::printf("  process CPU time: %.3f s per second of presentation\n",
+                (s_run.cpuEnd - s_run.cpuStart) / s_run.seconds);
+    if (s_run.positionAt1s && s_run.positionAt6s) {
+        const double speed =
+            (*s_run.positionAt6s - *s_run.positionAt1s) / ((s_run.time6s - s_run.time1s) / 1000);
+        std::printf("  scroll speed over 5 s: %.2f px/s for %.0f in the table, ratio %.4f\n", speed,
+                    SpeedOfKey('1'), speed / SpeedOfKey('1'));
+    }
+    std::printf("  peak resident memory so far: %.1f MiB\n", PeakResidentKiB() / 1024.0);
+}
+
+// --- Start-up of a long script ---------------------------------------------------------------
+
+void ReportStartUp(int wordCount) {
+    char folder[] = "/tmp/lumacue-bench-XXXXXX";
+    if (mkdtemp(folder) == nullptr) return;
+    const std::string path = std::string(folder) + "/script.tpt";
+    {
+        TScriptSettings settings;
+        settings.LeftMargin = settings.RightMargin = 40;
+        StringList lines = SettingsLines(settings);
+        for (const std::string& line : GenerateRunSection(wordCount, 40)) lines.push_back(line);
+        WriteScriptFile(path, lines);
+    }
+    std::printf("start-up of a %d-word script, step by step:\n", wordCount);
+    auto step = Clock::now();
+    double total = 0;
+    const auto report = [&](const char* name) {
+        const double ms = MillisecondsSince(step);
+        total += ms;
+        std::printf("  %-52s %7.1f ms\n", name, ms);
+        step = Clock::now();
+    };
+    {
+        TFormDialog form;
+        form.show();
+        QApplication::processEvents();
+        report("editor window made and shown (FormShow)");
+    }
+    std::printf("  %-52s %7.1f ms\n", "the window's own time before presenting", 200.0);
+    total += 200;
+    step = Clock::now();
+    PresentationScript = ReadScriptFile(path);
+    report("script file read");
+    StringListToVars(PresentationScript, ScriptSettings);
+    report("settings taken off");
+    OpenPresentationWindow(kWidth, kHeight);
+    report("full-screen window opened");
+    BuildLineTiles();
+    report("laid out, first screenful painted and uploaded");
+    Scroll = ScrollState{};
+    RenderFrame();
+    glutSwapBuffers();
+    glFinish();
+    report("first frame drawn");
+    std::printf("  %-52s %7.1f ms (after the application object)\n", "total", total);
+    FreeLineTiles();
+    ClosePresentationWindow();
+    std::remove(path.c_str());
+    rmdir(folder);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    const auto processStart = Clock::now();
+    QApplication application(argc, argv);
+    // Parts to run: startup, frames, choices, paced; all of them when none is named.
+    const QStringList parts = application.arguments().mid(1);
+    const auto runs = [&](const char* part) { return parts.isEmpty() || parts.contains(part); };
+    std::printf("application object made in %.1f ms\n", MillisecondsSince(processStart));
+    if (runs("startup")) ReportStartUp(100000);
+
     ScreenWidth = kWidth;
     ScreenHeight = kHeight;
     OpenPresentationWindow(kWidth, kHeight);
@@ -119,9 +404,17 @@ int main(int argc, char** argv) {
 
     std::printf("peak resident memory before any script: %.1f MiB\n", PeakResidentKiB() / 1024.0);
     Measure(1000, false);  // fonts, glyph caches and the rasteriser's shaders warm up here
-    const double small = Measure(1000);
-    const double large = Measure(10000);
-    std::printf("layout time 10,000 / 1,000 words: %.2f (10 would be linear)\n", large / small);
-    ClosePresentationWindow();
-    return 0;
+    if (runs("frames")) {
+        const double small = Measure(1000);
+        const double large = Measure(10000);
+        std::printf("layout time 10,000 / 1,000 words: %.2f (10 would be linear)\n", large / small);
+    }
+    if (runs("choices")) ReportDrawChoices();
+    if (!runs("paced")) {
+        ClosePresentationWindow();
+        return 0;
+    }
+    ReportPacedRun(10.0);  // last: it ends GLUT, and with it the window and the textures
+    std::fflush(stdout);
+    std::_Exit(0);
 }

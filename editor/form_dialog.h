@@ -25,6 +25,7 @@ class QTextEdit;
 class QTimer;
 class TRichTextControl;
 class WritingAids;
+class WindowInputBlock;
 
 // Where Start writes the script it presents; set when the window is first shown.
 extern std::string TempScriptFile;
@@ -149,4 +150,6 @@ private:
     TDesktopActions m_desktopActions;
     bool m_shown = false;
     WritingAids* m_aids = nullptr;
+    // Set while a presentation starts: the window then takes no input.
+    WindowInputBlock* m_startupInputBlock = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "editor/form_dialog.h"
 #include "editor/rich_text_control.h"
 #include "editor/text_reflow.h"
+#include "editor/window_input_block.h"
 #include "platform/desktop.h"
 #include "script/script_file.h"
 #include "script/script_settings.h"
@@ -24,12 +25,25 @@ void TFormDialog::FormShow() {
 
     ColorChanged();
     TempScriptFile = LocalDataFolder() + "temp.tmp";
-    if (m_presentScriptPath) TmrAnimate->start();
+    if (m_presentScriptPath) {
+        // The window stands for the moments before the presentation covers it. A click on its
+        // Start (or Save) then would write the sample text over the script being presented and
+        // launch another presentation, so none of its controls may act meanwhile.
+        m_startupInputBlock = new WindowInputBlock(this);
+        TmrAnimate->start();
+    }
 }
 
 void TFormDialog::TmrAnimateTimer() {
     TmrAnimate->stop();
-    StringList script = ReadScriptFile(*m_presentScriptPath);
-    StringListToVars(script, ScriptSettings);
-    m_startPresentation(ScriptSettings, std::move(script));
+    try {
+        StringList script = ReadScriptFile(*m_presentScriptPath);
+        StringListToVars(script, ScriptSettings);
+        m_startPresentation(ScriptSettings, std::move(script));
+    } catch (...) {
+        // No presentation: the window is the editor from now on.
+        delete m_startupInputBlock;
+        m_startupInputBlock = nullptr;
+        throw;
+    }
 }

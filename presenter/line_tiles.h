@@ -10,10 +10,11 @@
 // The laid-out script of the running presentation.
 //
 // Every screen line has its entry in LineTiles, but only the lines near the screen hold
-// textures: a line is painted and uploaded when a frame first needs it and released once it is
-// far off screen. A 1920-pixel line costs 15 textures of 64 KiB, so holding every line of a long
-// script at once would take about a megabyte per line. All calls need the presentation's OpenGL
-// context to be current.
+// textures. The first screenful is painted before the first frame; from then on a worker thread
+// paints the lines ahead of the scroll, each frame uploads a few of them, and lines far off
+// screen are released. A 1920-pixel line costs 15 textures of 64 KiB, so holding every line of a
+// long script at once would take about a megabyte per line. All calls need the presentation's
+// OpenGL context to be current.
 
 extern int32_t ScreenWidth;  // the screen the lines are laid out for, in pixels
 extern int32_t ScreenHeight;
@@ -50,6 +51,20 @@ void LayOutForPosition(double scrollPosition);
 // it: a script of usual length is then laid out to its end, and a huge one as far as the
 // budget reaches, without the keys waiting long.
 void LayOutAheadFor(std::chrono::milliseconds budget);
+
+// ProvideLineTiles()
+// A frame's share of the line work, for a frame that shows lines first..last while the scroll
+// moves in `direction` (+1 towards later lines): uploads the lines it shows that were painted
+// ahead, and a few more of those, and asks the worker for the lines within a screenful either
+// side that hold no textures, those ahead of the scroll first. A line the frame shows that is
+// not painted yet is painted at once (LinesPaintedInFrames counts these).
+void ProvideLineTiles(int64_t first, int64_t last, int32_t direction);
+
+// Waits until the worker has painted every line asked for (tests and measurements).
+void WaitForLinesPaintedAhead();
+
+// How many lines frames had to paint themselves since the script was laid out.
+std::size_t LinesPaintedInFrames();
 
 // Frees the textures of every line outside first..last.
 void ReleaseLineTilesOutside(int64_t first, int64_t last);

@@ -22,7 +22,8 @@ void PreparePresentation(int32_t width, int32_t height, const std::function<void
 [[noreturn]] void RunPresentation(int32_t width, int32_t height);
 
 // DisplayFrame()
-// One frame, GLUT's display and idle callback: advance the scroll, draw, swap.
+// One frame, GLUT's display callback and, paced to the display, its idle callback: advance the
+// scroll, draw, swap.
 void DisplayFrame();
 
 // RenderFrame()

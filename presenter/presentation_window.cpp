@@ -2,6 +2,7 @@
 
 #include "platform/desktop.h"
 #include "presenter/window_manager.h"
+#include "presenter/window_focus.h"
 
 #include <GL/freeglut.h>
 
@@ -35,7 +36,9 @@ void InitGlut() {
 
 void OpenPresentationWindow(int32_t width, int32_t height) {
     InitGlut();
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
+    // No depth buffer: the lines' quads never overlap, so a depth test would change no pixel
+    // and only cost fill time.
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
     // Closing the window from outside ends the presentation through our close callback
     // rather than through exit(), which would run the application's static teardown.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
@@ -56,7 +59,7 @@ void OpenPresentationWindow(int32_t width, int32_t height) {
     }
     glutSetCursor(GLUT_CURSOR_NONE);
     glViewport(0, 0, width, height);
-    glEnable(GL_DEPTH_TEST);
+    BeginTakingKeyboardFocus();
 }
 
 void UseOutputScreen(const OutputScreen& screen) {

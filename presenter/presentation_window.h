@@ -13,10 +13,11 @@
 void InitGlut();
 
 // OpenPresentationWindow()
-// Covers the screen with a window of width x height and a current OpenGL context with a depth
-// buffer: game mode at the screen's own resolution where the X server can switch modes, else
-// (Xvfb and many current servers lack the VidMode extension) a borderless full-screen window.
-// Hides the pointer, sets the viewport and turns on the depth test.
+// Covers the screen with a window of width x height and a current OpenGL context: game mode at the
+// screen's own resolution where the X server can switch modes, else (Xvfb and many current servers
+// lack the VidMode extension) a borderless full-screen window. Hides the pointer and sets the
+// viewport. The window asks for the keyboard focus as soon as it is viewable (see
+// TakeKeyboardFocus, which every frame calls).
 void OpenPresentationWindow(int32_t width, int32_t height);
 
 // UseOutputScreen()

@@ -10,10 +10,12 @@
 
 #include "platform/system.h"
 #include "presenter/frame_geometry.h"
+#include "presenter/frame_pacing.h"
 #include "presenter/presentation.h"
 #include "presenter/presentation_window.h"
 #include "presenter/presenter_input.h"
 #include "presenter/presenter_overlays.h"
+#include "presenter/window_focus.h"
 #include "script/script_settings.h"
 
 StringList PresentationScript;
@@ -26,7 +28,7 @@ void DrawLines() {
     const VisibleLines visible = VisibleLinesAt(static_cast<int64_t>(LineTiles.size()), LineHeight,
                                                 ScreenHeight, Scroll.ScrollPosition);
     if (visible.Count() <= 0) return;
-    LoadLineTiles(visible.first, visible.last);
+    ProvideLineTiles(visible.first, visible.last, Scroll.Direction);
     for (int64_t i = visible.last; i >= visible.first; --i) {
         LineTiles[static_cast<std::size_t>(i)].Draw(0, float(visible.TopOf(i, LineHeight)),
                                                     TileWidth, TileHeight);
@@ -35,6 +37,11 @@ void DrawLines() {
     // that a change of direction brings back.
     const int64_t screenful = ScreenHeight / LineHeight + 2;
     ReleaseLineTilesOutside(visible.first - screenful, visible.last + screenful);
+}
+
+// GLUT's idle callback: a frame when one is due, else a sleep until then.
+void PacedFrame() {
+    if (FrameDue()) DisplayFrame();
 }
 
 void EndOnWindowClosed() {
@@ -70,12 +77,13 @@ void RunPresentation(int32_t width, int32_t height) {
     SeparateScriptText();
     PreparePresentation(width, height, BuildLineTiles);
     Scroll.LastTick.reset();
+    StartFramePacing(PrimaryScreenRefreshRate());
     glutDisplayFunc(DisplayFrame);
     glutReshapeFunc(ReshapeWindow);
     glutKeyboardFunc(KeyboardInput);
     glutSpecialFunc(SpecialInput);
     glutMouseFunc(MouseInput);
-    glutIdleFunc(DisplayFrame);
+    glutIdleFunc(PacedFrame);
     glutCloseFunc(EndOnWindowClosed);
     glutMainLoop();
     EndPresentation();
@@ -88,6 +96,7 @@ void DisplayFrame() {
         UpdateScroll(Scroll, TickMilliseconds(), ContentHeight);
         RenderFrame();
         glutSwapBuffers();
+        TakeKeyboardFocus();
     } catch (const std::exception& error) {
         EndPresentationAfterError(error.what());
     } catch (...) {
@@ -99,7 +108,7 @@ void RenderFrame() {
     const TColor back = ScriptSettings.BackColor;
     glClearColor(float(RedOf(back)) / 255.0f, float(GreenOf(back)) / 255.0f,
                  float(BlueOf(back)) / 255.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     const OrthoBox box = FlipOrtho(ScriptSettings.FlipHorizontal, ScriptSettings.FlipVertical,

@@ -33,33 +33,52 @@ TOpenGLTileBitmap::~TOpenGLTileBitmap() {
     FreeTextures();
 }
 
-void TOpenGLTileBitmap::LoadFromBitmap(const QImage* bitmap, std::optional<uint32_t> blank) {
-    FreeTextures();
-    m_grid = {};
-    m_width = m_height = 0;
-    if (bitmap == nullptr || bitmap->width() == 0 || bitmap->height() == 0) return;
+CutBitmap CutBitmapOf(const QImage* bitmap, std::optional<uint32_t> blank) {
+    CutBitmap cut;
+    if (bitmap == nullptr || bitmap->width() == 0 || bitmap->height() == 0) return cut;
 
     // RGB32 is already blue, green, red, 0xFF in memory; anything else is converted once.
     const QImage copy =
         bitmap->format() == QImage::Format_RGB32 || bitmap->format() == QImage::Format_ARGB32
             ? *bitmap
             : bitmap->convertToFormat(QImage::Format_RGB32);
-    m_width = copy.width();
-    m_height = copy.height();
-    m_grid = TileGridOf(m_width, m_height);
-    const BgraRows rows{copy.constBits(), copy.bytesPerLine(), m_width, m_height};
+    cut.width = copy.width();
+    cut.height = copy.height();
+    cut.grid = TileGridOf(cut.width, cut.height);
+    const BgraRows rows{copy.constBits(), copy.bytesPerLine(), cut.width, cut.height};
+    cut.tiles.resize(static_cast<std::size_t>(cut.grid.TileCount()));
+    for (int32_t i = 0; i < cut.grid.TileCount(); ++i) {
+        if (blank && TileIsBlank(rows, cut.grid, i, *blank)) continue;
+        std::vector<uint8_t>& tile = cut.tiles[static_cast<std::size_t>(i)];
+        tile.resize(kTileBufferBytes);
+        CutTile(rows, cut.grid, i, tile.data());
+    }
+    return cut;
+}
 
-    auto buffer = std::make_unique<uint8_t[]>(kTileBufferBytes);
-    m_textures.assign(static_cast<std::size_t>(m_grid.TileCount()), 0);
-    glEnable(GL_TEXTURE_2D);
-    for (int32_t i = 0; i < m_grid.TileCount(); ++i) {
-        if (blank && TileIsBlank(rows, m_grid, i, *blank)) continue;
-        GLuint& texture = m_textures[static_cast<std::size_t>(i)];
+void TOpenGLTileBitmap::LoadFromBitmap(const QImage* bitmap, std::optional<uint32_t> blank) {
+    Upload(CutBitmapOf(bitmap, blank));
+}
+
+void TOpenGLTileBitmap::Upload(const CutBitmap& cut) {
+    FreeTextures();
+    m_width = cut.width;
+    m_height = cut.height;
+    m_grid = cut.grid;
+    if (cut.tiles.empty()) return;
+    m_textures.assign(cut.tiles.size(), 0);
+    for (std::size_t i = 0; i < cut.tiles.size(); ++i) {
+        if (cut.tiles[i].empty()) continue;
+        GLuint& texture = m_textures[i];
         glGenTextures(1, &texture);
-        CutTile(rows, m_grid, i, buffer.get());
         glBindTexture(GL_TEXTURE_2D, texture);
+        // Texture state belongs to the texture: set once here rather than in every frame.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
         glTexImage2D(GL_TEXTURE_2D, 0, 4, TileWidth, TileHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                     buffer.get());
+                     cut.tiles[i].data());
     }
 }
 
@@ -77,10 +96,6 @@ void TOpenGLTileBitmap::Draw(float x, float y, float tileW, float tileH) const {
             if (texture == 0) continue;
             const TileQuad quad = TileQuadOf(m_width, m_height, c, r, x, y, tileW, tileH);
             glBindTexture(GL_TEXTURE_2D, texture);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
             glBegin(GL_QUADS);
             glTexCoord2f(0, 1);
             glVertex2d(quad.left, quad.top);

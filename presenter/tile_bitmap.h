@@ -8,6 +8,21 @@
 
 class QImage;
 
+// CutBitmap
+// A bitmap cut into its tiles as OpenGL takes them (CutTile), made on any thread and uploaded
+// later on the OpenGL thread. Tiles that are all `blank` hold no texels and get no texture.
+struct CutBitmap {
+    int32_t width = 0;
+    int32_t height = 0;
+    TileGrid grid;
+    std::vector<std::vector<uint8_t>> tiles;  // row-major like the grid; empty: blank
+};
+
+// CutBitmapOf()
+// Cuts `bitmap` (any format; RGB32 and ARGB32 are used as they are, others converted once).
+// A null or empty bitmap gives an empty grid.
+CutBitmap CutBitmapOf(const QImage* bitmap, std::optional<uint32_t> blank = std::nullopt);
+
 // TOpenGLTileBitmap
 // A bitmap uploaded as a grid of 128 x 128 textures and drawn as textured quads. It owns its
 // textures. Every call needs the presentation's OpenGL context to be current.
@@ -26,8 +41,13 @@ public:
     // memory and fill time. The bitmap stays the caller's.
     void LoadFromBitmap(const QImage* bitmap, std::optional<uint32_t> blank = std::nullopt);
 
+    // Replaces all textures with the tiles of a bitmap cut beforehand.
+    void Upload(const CutBitmap& cut);
+
     // Draws the grid with the bitmap's top-left corner at (x, y), a whole tile measuring
     // tileW x tileH. Partial tiles cover only the bitmap's own pixels. Nothing without textures.
+    // The textures sample the nearest texel: the presentation draws them one to one at whole
+    // pixels, where that shows every texel exactly and costs the least.
     void Draw(float x, float y, float tileW, float tileH) const;
 
     void FreeTextures();

@@ -59,8 +59,13 @@ void TScriptedPrompts::TellNotUtf8(const QString& fileName) {
     notUtf8Notices.push_back(fileName);
 }
 
-TEditorHarness::TEditorHarness() {
+TEditorHarness::TEditorHarness(std::optional<std::string> presentScriptPath) {
     m_form = std::make_unique<TFormDialog>();
+    if (presentScriptPath) {
+        m_form->PresentOnShow(*presentScriptPath, [this](const TScriptSettings&, StringList) {
+            ++presentationsStarted;
+        });
+    }
     auto scripted = std::make_unique<TScriptedPrompts>();
     prompts = scripted.get();
     m_form->SetUserPrompts(std::move(scripted));

@@ -60,7 +60,8 @@ struct TLaunchRequest {
 // addresses are recorded instead of happening.
 class TEditorHarness {
 public:
-    TEditorHarness();
+    // With a script path, the window is a presentation's: it presents that file once shown.
+    explicit TEditorHarness(std::optional<std::string> presentScriptPath = std::nullopt);
 
     TFormDialog& form() { return *m_form; }
     TRichTextControl& text() { return *m_form->RichText; }
@@ -69,6 +70,7 @@ public:
 
     TScriptedPrompts* prompts = nullptr;
     std::vector<TLaunchRequest> launches;
+    int presentationsStarted = 0;
     bool launchSucceeds = true;
     // Runs inside the launch, while the window is still in Start.
     std::function<void(const TLaunchRequest&)> onLaunch;

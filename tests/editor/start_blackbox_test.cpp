@@ -10,12 +10,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
 #include "script/script_file.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temporary_folder.h"
+#include "tests/support/screen_picture.h"
 
 namespace {
 
@@ -98,6 +100,9 @@ struct TPoint {
 // 168 x 25 there).
 constexpr TPoint kTextPoint{350, 300};
 constexpr TPoint kStartPoint{795, 658};
+// The middle of the initial speed list (the Scroll Settings group at 705, 296; the list at 4, 30,
+// 168 x 23 in its client area).
+constexpr TPoint kSpeedPoint{795, 353};
 
 void ClickInEditor(const std::string& window, TPoint point) {
     RunCommand({"xdotool", "mousemove", "--window", window, std::to_string(point.x),
@@ -169,6 +174,157 @@ TEST_F(StartBlackBox, StartPresentsTheTypedScriptInASecondProcess) {
     EXPECT_TRUE(WaitUntil([&] { return !FullScreenWindows(editorWindow).empty(); }, kPatience));
     EndWithEsc(presentations[0], editorWindow);
     EXPECT_TRUE(editor.IsRunning());
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The editor's presets: white text on black.
+constexpr uint32_t kBlack = 0x000000;
+
+// How the picture moved between two screenshots taken at least `apart` from each other.
+struct Movement {
+    int shift = 0;                // pixels upwards; negative: downwards
+    double fastestPerSecond = 0;  // the speed if it all happened in the shortest time possible
+    bool read = false;
+};
+
+Movement WatchMovement(const std::string& folder, std::chrono::milliseconds apart) {
+    const ScreenPicture before = TakeScreenPicture(folder);
+    std::this_thread::sleep_for(apart);
+    const ScreenPicture after = TakeScreenPicture(folder);
+    Movement movement;
+    movement.read = before.Read() && after.Read() && before.HasInk(kBlack);
+    movement.shift = UpwardShift(before, after, kBlack);
+    const double shortest = std::chrono::duration<double>(after.begun - before.taken).count();
+    movement.fastestPerSecond = std::abs(movement.shift) / std::max(shortest, 0.001);
+    return movement;
+}
+
+bool ShowsStillText(const std::string& folder) {
+    const ScreenPicture before = TakeScreenPicture(folder);
+    std::this_thread::sleep_for(400ms);
+    const ScreenPicture after = TakeScreenPicture(folder);
+    return before.Read() && before.HasInk(kBlack) && before.SamePixels(after);
+}
+
+void Key(const std::string& name) {
+    int exitCode = -1;
+    RunCommand({"xdotool", "key", name}, &exitCode);
+    ASSERT_EQ(exitCode, 0) << name;
+}
+
+// With the editor holding the keyboard and no window manager to hand it over, the presentation
+// takes the keys itself: none of them reaches the editor, and the user's script stays as it was.
+TEST_F(StartBlackBox, ThePresentationTakesTheKeyboardFromTheEditor) {
+    ChildProcess editor(Executable(), {}, {{"XDG_DATA_HOME", m_dataHome}});
+    std::vector<std::string> windows;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (windows = VisibleWindows(kEditorTitle)).size() == 1; }, kPatience))
+        << "the editor window did not appear";
+    const std::string editorWindow = windows[0];
+
+    // Initial speed 1 (50 pixels a second), so the sample text stays on screen for minutes.
+    ClickInEditor(editorWindow, kSpeedPoint);
+    Key("Escape");
+    for (int i = 0; i < 4; ++i) Key("Up");
+    ClickInEditor(editorWindow, kTextPoint);
+    ClickInEditor(editorWindow, kStartPoint);
+    std::vector<pid_t> presentations;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (presentations = PresentationsOf(TempScript())).size() == 1; }, kPatience));
+    const std::string scriptAtStart = FileBytes(TempScript());
+    ASSERT_EQ(ReadScriptFile(TempScript()).at(3), "1") << "the initial speed was not set";
+
+    // Wait until the text moves on the full-screen picture, then pause it.
+    ASSERT_TRUE(WaitUntil([&] { return !FullScreenWindows(editorWindow).empty(); }, kPatience));
+    const std::string folder = m_folder.path();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const Movement movement = WatchMovement(folder, 500ms);
+            return movement.read && movement.shift > 0;
+        },
+        kPatience))
+        << "the presentation shows no scrolling text";
+    Key("space");
+    EXPECT_TRUE(WaitUntil([&] { return ShowsStillText(folder); }, kPatience))
+        << "Space did not pause the presentation";
+
+    // Speed 0 (1 pixel a second), then on again.
+    Key("0");
+    Key("space");
+    Movement slow;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            slow = WatchMovement(folder, 1500ms);
+            return slow.read && slow.shift > 0;
+        },
+        kPatience))
+        << "Space did not resume the presentation";
+    EXPECT_LT(slow.fastestPerSecond, 25) << "the digit did not set the speed";
+
+    Key("d");
+    EXPECT_TRUE(WaitUntil([&] { return WatchMovement(folder, 1500ms).shift < 0; }, kPatience))
+        << "d did not turn the scroll back";
+    Key("u");
+    EXPECT_TRUE(WaitUntil([&] { return WatchMovement(folder, 1500ms).shift > 0; }, kPatience))
+        << "u did not turn the scroll on again";
+
+    Key("Escape");
+    std::optional<int> exitCode;
+    EXPECT_TRUE(
+        WaitUntil([&] { return (exitCode = ExitCodeOf(presentations[0])).has_value(); }, kPatience))
+        << "Esc did not end the presentation";
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_TRUE(editor.IsRunning());
+
+    // Start again writes the editor's script as it now stands: byte for byte what it was.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            ClickInEditor(editorWindow, kStartPoint);
+            return WaitUntil(
+                [&] { return (presentations = PresentationsOf(TempScript())).size() == 1; }, 1s);
+        },
+        kPatience));
+    EXPECT_EQ(FileBytes(TempScript()), scriptAtStart);
+    EXPECT_TRUE(WaitUntil([&] { return !FullScreenWindows(editorWindow).empty(); }, kPatience));
+    EndWithEsc(presentations[0], editorWindow);
+}
+
+// Run from the command line, a presentation shows the editor window for a moment before the
+// picture covers it. Clicks on that window's Start and Enter there save and launch nothing.
+TEST_F(StartBlackBox, TheWindowShownWhileAPresentationStartsTakesNoInput) {
+    const std::string script = m_folder.File("script.tpt");
+    {
+        std::ofstream file(script, std::ios::binary);
+        for (const char* setting : {"0", "16777215", "46", "1", "0", "0", "0", "0", "0"}) {
+            file << setting << "\r\n";
+        }
+        file << "[@$00FFFFFF  !]The script of the day[!SECTIONEND@]\r\n";
+    }
+    // The moment is short; on a busy machine the picture may cover the window before a click
+    // gets there, so the start is tried a few times.
+    int clicks = 0;
+    for (int attempt = 0; attempt < 5 && clicks == 0; ++attempt) {
+        ChildProcess presentation(Executable(), {script, "/A"}, {{"XDG_DATA_HOME", m_dataHome}});
+        std::vector<std::string> windows;
+        ASSERT_TRUE(WaitUntil([&] { return (windows = VisibleWindows(kEditorTitle)).size() == 1; },
+                              kPatience));
+        while (FullScreenWindows(windows[0]).empty() && presentation.IsRunning() && clicks < 100) {
+            ClickInEditor(windows[0], kStartPoint);
+            RunCommand({"xdotool", "key", "Return"});
+            ++clicks;
+        }
+        ASSERT_TRUE(WaitUntil([&] { return !FullScreenWindows(windows[0]).empty(); }, kPatience));
+
+        EXPECT_FALSE(std::filesystem::exists(TempScript())) << "the window saved its text";
+        EXPECT_TRUE(PresentationsOf(TempScript()).empty()) << "the window launched a presentation";
+        Key("Escape");
+        EXPECT_EQ(presentation.WaitForExit(kPatience), std::optional<int>(0));
+    }
+    if (clicks == 0) GTEST_SKIP() << "the presentation always covered the window before a click";
 }
 
 }  // namespace

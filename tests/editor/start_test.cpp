@@ -1,13 +1,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
 
 #include "editor/error_box.h"
 #include "editor/help_page.h"
@@ -145,6 +149,55 @@ TEST_F(StartTest, AnEndMarkerInARunIsPresentedOnlyIfTheUserSaysSo) {
         EXPECT_EQ(editor.form().BtnStart->isEnabled(), !yes);
         EXPECT_THAT(m_errors.messages, IsEmpty());
     }
+}
+
+// A presentation's process shows its window for a moment before the picture covers it. Nothing
+// the user does there may act: a click on its Start would save the sample text over the script
+// being presented and launch another presentation.
+TEST_F(StartTest, TheWindowOfAStartingPresentationTakesNoInput) {
+    TEditorHarness editor(m_folder.filePath("missing.tpt").toStdString());
+    TFormDialog& form = editor.form();
+    const QString text = form.MmoText->toPlainText();
+    const bool bold = form.BtnBold->isChecked();
+    const bool centered = form.ChkCenter->isChecked();
+    const auto click = [](QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"Start", [&] { click(form.BtnStart); }},
+        {"Enter", [&] { QTest::keyClick(&form, Qt::Key_Return); }},
+        {"Save", [&] { click(form.BtnSave); }},
+        {"Save as", [&] { click(form.BtnSaveAs); }},
+        {"Load", [&] { click(form.BtnLoad); }},
+        {"New", [&] { click(form.BtnNew); }},
+        {"Bold", [&] { click(form.BtnBold); }},
+        {"centre", [&] { click(form.ChkCenter); }},
+        {"web link", [&] { click(form.Label14); }},
+        {"typing", [&] { editor.Type(" 5u"); }},
+        {"Enter in the text", [&] { QTest::keyClick(form.MmoText, Qt::Key_Return); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        EXPECT_THAT(editor.launches, IsEmpty());
+        EXPECT_THAT(editor.openedAddresses, IsEmpty());
+        EXPECT_EQ(editor.prompts->questionsAsked, 0);
+        EXPECT_EQ(editor.prompts->openDialogsShown + editor.prompts->saveDialogsShown, 0);
+        EXPECT_EQ(form.MmoText->toPlainText(), text);
+        EXPECT_EQ(form.BtnBold->isChecked(), bold);
+        EXPECT_EQ(form.ChkCenter->isChecked(), centered);
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(TempScriptFile)));
+        EXPECT_THAT(m_errors.messages, IsEmpty());
+    }
+
+    // The script cannot be read, so no presentation starts and the window is the editor again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_errors.messages.empty(); }, 30000));
+    editor.Type("x");
+    EXPECT_NE(form.MmoText->toPlainText(), text);
+    click(form.BtnStart);
+    EXPECT_EQ(editor.launches.size(), 1u);
+    EXPECT_EQ(editor.presentationsStarted, 0);
 }
 
 TEST(WebLink, OpensTheHelpPageAndReportsWhenItCannot) {

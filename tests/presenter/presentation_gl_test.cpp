@@ -339,6 +339,73 @@ TEST_F(PresentationGlTest, BadScriptsDrawWithoutFault) {
     }
 }
 
+// Once the presentation runs, the lines a frame shows were painted ahead on the worker thread:
+// frames only upload and draw, in either direction and at the fastest speed, and the picture
+// is the one the frame would show had it painted the lines itself.
+TEST_F(PresentationGlTest, FramesShowLinesPaintedAheadAndPaintNoneThemselves) {
+    StringList runs;
+    for (int line = 0; line < 150; ++line) {
+        // As the editor writes a run that ends with a line break.
+        runs.push_back("[@$000000FF  !]Line " + std::to_string(line) + " of the script" +
+                       std::string(std::size_t(line % 7), '!'));
+        runs.push_back("[!SECTIONEND@]");
+    }
+    LayOut(runs);
+    ASSERT_EQ(LineTiles.size(), 150u);
+    const double step = SpeedOfKey('9') / 60.0;  // one frame at 60 frames a second
+    const std::size_t bound = 3 * std::size_t(kHeight / LineHeight + 3);
+    struct Pass {
+        int32_t direction;
+        double from, to;
+    } passes[] = {{+1, 0, double(ContentHeight)}, {-1, double(ContentHeight), 0}};
+    const double middle = PositionFor(75, kHeight / 2);
+    Frame ahead;
+    for (const Pass& pass : passes) {
+        SCOPED_TRACE(pass.direction);
+        Scroll.Direction = pass.direction;
+        for (double position = pass.from; pass.direction * (pass.to - position) > 0;
+             position += pass.direction * step) {
+            if (ahead.rgba.empty() && position >= middle) {
+                ahead = RenderAt(middle);
+            } else {
+                Scroll.ScrollPosition = position;
+                RenderFrame();
+            }
+            WaitForLinesPaintedAhead();  // the worker's time between two frames
+            ASSERT_LE(LoadedLineCount(), bound) << position;
+        }
+    }
+    EXPECT_EQ(LinesPaintedInFrames(), 0u);
+
+    LayOut(runs);  // afresh: the frame paints the lines itself
+    const Frame painted = RenderAt(middle);
+    EXPECT_GT(LinesPaintedInFrames(), 0u);
+    EXPECT_TRUE(ahead.rgba == painted.rgba);
+}
+
+// The frames draw the tiles one to one at whole pixels, where nearest-texel sampling shows
+// exactly what linear filtering would, at a fraction of its cost in a software renderer.
+TEST_F(PresentationGlTest, NearestSamplingShowsThePictureLinearFilteringWould) {
+    LayOut({"[@$000000FF I!]Wavy ~~~ text, italic or not", "[!SECTIONEND@]",
+            "[@$0000FF00B !]and bold @@@ lines[!SECTIONEND@]"});
+    for (const double position : {PositionFor(0, 500) + 0.4, PositionFor(1, 7) - 0.4}) {
+        SCOPED_TRACE(position);
+        const Frame nearest = RenderAt(position);
+        for (const TOpenGLTileBitmap& tiles : LineTiles) {
+            for (const uint32_t texture : tiles.Textures()) {
+                if (texture == 0) continue;
+                glBindTexture(GL_TEXTURE_2D, texture);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            }
+        }
+        const Frame linear = RenderAt(position);
+        EXPECT_TRUE(nearest.rgba == linear.rgba);
+        LayOut({"[@$000000FF I!]Wavy ~~~ text, italic or not", "[!SECTIONEND@]",
+                "[@$0000FF00B !]and bold @@@ lines[!SECTIONEND@]"});
+    }
+}
+
 QImage PatternImage(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {

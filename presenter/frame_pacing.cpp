@@ -1,0 +1,118 @@
+#include "presenter/frame_pacing.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <poll.h>
+#include <time.h>
+
+#include <chrono>
+#include <cstring>
+#include <optional>
+
+#include "presenter/frame_schedule.h"
+
+// X11 and GLX headers last: their macros clash with names in other headers.
+#include <GL/glx.h>
+
+namespace {
+
+struct Pacing {
+    Display* display = nullptr;
+    std::optional<FrameSchedule> schedule;
+    int64_t due = 0;
+};
+
+Pacing s_pacing;
+
+int64_t NowNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool HasExtension(const char* extensions, const char* name) {
+    if (extensions == nullptr) return false;
+    const std::size_t length = std::strlen(name);
+    for (const char* at = std::strstr(extensions, name); at != nullptr;
+         at = std::strstr(at + length, name)) {
+        const bool startsWord = at == extensions || at[-1] == ' ';
+        const bool endsWord = at[length] == ' ' || at[length] == '\0';
+        if (startsWord && endsWord) return true;
+    }
+    return false;
+}
+
+template <class Function>
+Function ProcAddress(const char* name) {
+    return reinterpret_cast<Function>(glXGetProcAddress(reinterpret_cast<const GLubyte*>(name)));
+}
+
+// Asks for one vertical blank per swap through whichever extension the driver offers.
+bool SetSwapIntervalOne(Display* display, GLXDrawable drawable) {
+    const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
+    if (HasExtension(extensions, "GLX_EXT_swap_control")) {
+        using SwapIntervalExt = void (*)(Display*, GLXDrawable, int);
+        if (auto set = ProcAddress<SwapIntervalExt>("glXSwapIntervalEXT")) {
+            set(display, drawable, 1);
+            return true;
+        }
+    }
+    if (HasExtension(extensions, "GLX_MESA_swap_control")) {
+        using SwapIntervalMesa = int (*)(unsigned int);
+        if (auto set = ProcAddress<SwapIntervalMesa>("glXSwapIntervalMESA")) return set(1) == 0;
+    }
+    if (HasExtension(extensions, "GLX_SGI_swap_control")) {
+        using SwapIntervalSgi = int (*)(int);
+        if (auto set = ProcAddress<SwapIntervalSgi>("glXSwapIntervalSGI")) return set(1) == 0;
+    }
+    return false;
+}
+
+// Sleeps until `due` or until the X connection has something to read.
+void SleepUntil(Display* display, int64_t due) {
+    const int64_t wait = due - NowNanoseconds();
+    if (wait <= 0) return;
+    timespec timeout{static_cast<time_t>(wait / 1'000'000'000),
+                     static_cast<long>(wait % 1'000'000'000)};
+    if (display == nullptr) {
+        nanosleep(&timeout, nullptr);
+        return;
+    }
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    ppoll(&connection, 1, &timeout, nullptr);
+}
+
+}  // namespace
+
+void StartFramePacing(double refreshRate) {
+    s_pacing = {};
+    s_pacing.display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    const bool bySwap = s_pacing.display != nullptr && drawable != 0 &&
+                        SetSwapIntervalOne(s_pacing.display, drawable);
+    s_pacing.schedule.emplace(FramePeriodNanoseconds(refreshRate), bySwap);
+    s_pacing.due = NowNanoseconds();
+}
+
+double PrimaryScreenRefreshRate() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->refreshRate() : 0.0;
+}
+
+bool FrameDue() {
+    if (!s_pacing.schedule) StartFramePacing(PrimaryScreenRefreshRate());
+    const int64_t now = NowNanoseconds();
+    if (now >= s_pacing.due) {
+        s_pacing.due = s_pacing.schedule->FrameBegun(now);
+        return true;
+    }
+    // GLUT handles what arrived before the frame; keys then act in this very frame.
+    if (s_pacing.display != nullptr && XPending(s_pacing.display) > 0) return false;
+    SleepUntil(s_pacing.display, s_pacing.due);
+    return false;
+}
+
+bool FramesPacedBySwap() {
+    return s_pacing.schedule && s_pacing.schedule->PacedBySwap();
+}
