@@ -1,8 +1,8 @@
 #include "presenter/presentation_window.h"
 
 #include "platform/desktop.h"
-#include "presenter/window_manager.h"
 #include "presenter/window_focus.h"
+#include "presenter/window_manager.h"
 
 #include <GL/freeglut.h>
 
