@@ -182,7 +182,7 @@ void DrawFrameWith(const DrawChoice& choice) {
                 const uint32_t texture = tiles.Textures()[std::size_t(r * grid.Columns + c)];
                 if (texture == 0) continue;
                 const TileQuad quad =
-                    TileQuadOf(tiles.Width(), tiles.Height(), c, r, 0, y, TileWidth, TileHeight);
+                    TileQuadOf(kWidth, LineHeight, c, r, 0, y, TileWidth, TileHeight);
                 glBindTexture(GL_TEXTURE_2D, texture);
                 if (choice.stateEveryTile) SetTextureState(choice.filter);
                 glBegin(GL_QUADS);

@@ -155,7 +155,7 @@ TEST_F(StartTest, AnEndMarkerInARunIsPresentedOnlyIfTheUserSaysSo) {
 // the user does there may act: a click on its Start would save the sample text over the script
 // being presented and launch another presentation.
 TEST_F(StartTest, TheWindowOfAStartingPresentationTakesNoInput) {
-    TEditorHarness editor(m_folder.filePath("missing.tpt").toStdString());
+    TEditorHarness editor(m_folder.File("missing.tpt"));
     TFormDialog& form = editor.form();
     const QString text = form.MmoText->toPlainText();
     const bool bold = form.BtnBold->isChecked();
