@@ -16,8 +16,8 @@
 
 #include "script/script_file.h"
 #include "tests/support/child_process.h"
-#include "tests/support/temporary_folder.h"
 #include "tests/support/screen_picture.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 
