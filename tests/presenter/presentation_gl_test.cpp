@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <climits>
 #include <new>
 #include <string>
@@ -351,6 +352,7 @@ TEST_F(PresentationGlTest, FramesShowLinesPaintedAheadAndPaintNoneThemselves) {
         runs.push_back("[!SECTIONEND@]");
     }
     LayOut(runs);
+    LayOutAheadFor(std::chrono::seconds(30));  // the whole script, so both passes span it
     ASSERT_EQ(LineTiles.size(), 150u);
     const double step = SpeedOfKey('9') / 60.0;  // one frame at 60 frames a second
     const std::size_t bound = 3 * std::size_t(kHeight / LineHeight + 3);
