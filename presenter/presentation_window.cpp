@@ -58,6 +58,9 @@ void OpenPresentationWindow(int32_t width, int32_t height) {
         s_window = WindowKind::kFullScreenWindow;
     }
     glutSetCursor(GLUT_CURSOR_NONE);
+    // A held key acts once: a clicker or pedal held a little long, or a press delayed on a busy
+    // machine, must not toggle the pause back and forth through the keyboard's auto-repeat.
+    glutIgnoreKeyRepeat(1);
     glViewport(0, 0, width, height);
     BeginTakingKeyboardFocus();
 }
