@@ -196,7 +196,9 @@ Movement WatchMovement(const std::string& folder, std::chrono::milliseconds apar
     std::this_thread::sleep_for(apart);
     const ScreenPicture after = TakeScreenPicture(folder);
     Movement movement;
-    movement.read = before.Read() && after.Read() && before.HasInk(kBlack);
+    // Both pictures must show text: the first may still be the editor window the full-screen
+    // one is about to cover, and text scrolling in from below the screen is not there yet.
+    movement.read = before.Read() && after.Read() && before.HasInk(kBlack) && after.HasInk(kBlack);
     movement.shift = UpwardShift(before, after, kBlack);
     const double shortest = std::chrono::duration<double>(after.begun - before.taken).count();
     movement.fastestPerSecond = std::abs(movement.shift) / std::max(shortest, 0.001);
@@ -266,10 +268,20 @@ TEST_F(StartBlackBox, ThePresentationTakesTheKeyboardFromTheEditor) {
     EXPECT_LT(slow.fastestPerSecond, 25) << "the digit did not set the speed";
 
     Key("d");
-    EXPECT_TRUE(WaitUntil([&] { return WatchMovement(folder, 1500ms).shift < 0; }, kPatience))
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const Movement movement = WatchMovement(folder, 1500ms);
+            return movement.read && movement.shift < 0;
+        },
+        kPatience))
         << "d did not turn the scroll back";
     Key("u");
-    EXPECT_TRUE(WaitUntil([&] { return WatchMovement(folder, 1500ms).shift > 0; }, kPatience))
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const Movement movement = WatchMovement(folder, 1500ms);
+            return movement.read && movement.shift > 0;
+        },
+        kPatience))
         << "u did not turn the scroll on again";
 
     Key("Escape");
