@@ -294,7 +294,7 @@ void ReportPacedRun(double seconds) {
     s_run = {};
     s_run.length = seconds;
 #ifdef LUMACUE_PACED_FRAMES
-    StartFramePacing(PrimaryScreenRefreshRate());
+    StartFramePacing(ScreenRefreshRate({}));
 #endif
     glutIdleFunc(PacedIdle);
     s_run.cpuStart = CpuSeconds();
@@ -314,7 +314,7 @@ void ReportPacedRun(double seconds) {
 #ifdef LUMACUE_PACED_FRAMES
     std::printf("  paced by %s, screen refresh %.1f Hz\n",
                 FramesPacedBySwap() ? "the swap (vertical sync)" : "a timer",
-                PrimaryScreenRefreshRate());
+                ScreenRefreshRate({}));
     std::printf("  lines painted inside frames: %zu\n", LinesPaintedInFrames());
 #else
     std::printf("  frames in a busy loop\n");

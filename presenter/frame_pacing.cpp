@@ -95,13 +95,17 @@ void StartFramePacing(double refreshRate) {
     s_pacing.due = NowNanoseconds();
 }
 
-double PrimaryScreenRefreshRate() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? screen->refreshRate() : 0.0;
+double ScreenRefreshRate(const std::string& screenName) {
+    const QString name = QString::fromStdString(screenName);
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (!name.isEmpty() && screen->name() == name) return screen->refreshRate();
+    }
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary != nullptr ? primary->refreshRate() : 0.0;
 }
 
 bool FrameDue() {
-    if (!s_pacing.schedule) StartFramePacing(PrimaryScreenRefreshRate());
+    if (!s_pacing.schedule) StartFramePacing(ScreenRefreshRate({}));
     const int64_t now = NowNanoseconds();
     if (now >= s_pacing.due) {
         s_pacing.due = s_pacing.schedule->FrameBegun(now);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // Frames paced to the display.
 //
 // Where the OpenGL driver offers swap control, the buffer swap waits for the display's vertical
@@ -13,8 +15,10 @@
 // schedules the frames for a display refreshed `refreshRate` times a second (60 when unknown).
 void StartFramePacing(double refreshRate);
 
-// The refresh rate Qt reports for the primary screen; 0 when there is none.
-double PrimaryScreenRefreshRate();
+// ScreenRefreshRate()
+// The refresh rate Qt reports for the screen named `screenName` (the primary screen when the
+// name is empty or not connected); 0 when there is no such screen.
+double ScreenRefreshRate(const std::string& screenName);
 
 // FrameDue()
 // For GLUT's idle callback: sleeps until the next frame is due or an X event arrives for GLUT

@@ -69,6 +69,10 @@ void UseOutputScreen(const OutputScreen& screen) {
     s_screen = screen;
 }
 
+const OutputScreen& PresentationScreen() {
+    return s_screen;
+}
+
 void ClosePresentationWindow() {
     if (s_window == WindowKind::kGameMode) glutLeaveGameMode();
     if (s_window == WindowKind::kFullScreenWindow) glutDestroyWindow(s_windowId);

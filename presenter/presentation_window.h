@@ -26,6 +26,9 @@ void OpenPresentationWindow(int32_t width, int32_t height);
 // made full screen on it where a window manager takes that request.
 void UseOutputScreen(const OutputScreen& screen);
 
+// The screen the presentation covers, as UseOutputScreen last set it.
+const OutputScreen& PresentationScreen();
+
 // Leaves game mode or closes the window, whichever OpenPresentationWindow entered. Harmless
 // when nothing is open.
 void ClosePresentationWindow();

@@ -77,7 +77,7 @@ void RunPresentation(int32_t width, int32_t height) {
     SeparateScriptText();
     PreparePresentation(width, height, BuildLineTiles);
     Scroll.LastTick.reset();
-    StartFramePacing(PrimaryScreenRefreshRate());
+    StartFramePacing(ScreenRefreshRate(PresentationScreen().name));
     glutDisplayFunc(DisplayFrame);
     glutReshapeFunc(ReshapeWindow);
     glutKeyboardFunc(KeyboardInput);
