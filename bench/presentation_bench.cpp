@@ -26,7 +26,7 @@
 
 #include "bench/bench_support.h"
 #include "editor/form_dialog.h"
-#include "presenter/frame_geometry.h"
+#include "presenter/core/frame_geometry.h"
 #include "presenter/presentation.h"
 #include "presenter/presentation_window.h"
 #include "presenter/presenter.h"

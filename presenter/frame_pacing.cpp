@@ -10,7 +10,7 @@
 #include <cstring>
 #include <optional>
 
-#include "presenter/frame_schedule.h"
+#include "presenter/core/frame_schedule.h"
 
 // X11 and GLX headers last: their macros clash with names in other headers.
 #include <GL/glx.h>

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "presenter/line_layout.h"
+#include "presenter/core/line_layout.h"
 #include "presenter/tile_bitmap.h"
 #include "script/lookup_tables.h"
 

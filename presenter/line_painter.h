@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "presenter/line_layout.h"
+#include "presenter/core/line_layout.h"
 #include "presenter/shaped_text.h"
 #include "script/lookup_tables.h"
 

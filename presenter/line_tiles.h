@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "presenter/line_layout.h"
+#include "presenter/core/line_layout.h"
 #include "presenter/tile_bitmap.h"
 
 // The laid-out script of the running presentation.

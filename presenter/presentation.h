@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "presenter/scroll_control.h"
+#include "presenter/core/scroll_control.h"
 
 // The running presentation: its scroll state, its frames and its keys.
 

@@ -9,7 +9,7 @@
 #include <exception>
 
 #include "platform/system.h"
-#include "presenter/frame_geometry.h"
+#include "presenter/core/frame_geometry.h"
 #include "presenter/frame_pacing.h"
 #include "presenter/presentation.h"
 #include "presenter/presentation_window.h"

@@ -2,9 +2,9 @@
 
 #include <GL/freeglut.h>
 
+#include "presenter/core/scroll_control.h"
 #include "presenter/line_tiles.h"
 #include "presenter/presentation.h"
-#include "presenter/scroll_control.h"
 
 static_assert(GlutCode::kF5 == GLUT_KEY_F5 && GlutCode::kLeft == GLUT_KEY_LEFT &&
               GlutCode::kUp == GLUT_KEY_UP && GlutCode::kRight == GLUT_KEY_RIGHT &&

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "presenter/utf8_text.h"
+#include "presenter/core/utf8_text.h"
 #include "script/qt_color.h"
 
 namespace {

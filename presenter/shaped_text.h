@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "presenter/line_layout.h"
+#include "presenter/core/line_layout.h"
 
 // Script text as Qt's text layout sees it: shaped, joined, reordered for right-to-left
 // scripts, with font fallback for what the presentation's face lacks. The measuring for the

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "presenter/tile_cutting.h"
+#include "presenter/core/tile_cutting.h"
 
 class QImage;
 

@@ -1,4 +1,4 @@
-#include "presenter/frame_geometry.h"
+#include "presenter/core/frame_geometry.h"
 
 #include <gtest/gtest.h>
 

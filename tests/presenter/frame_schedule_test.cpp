@@ -1,4 +1,4 @@
-#include "presenter/frame_schedule.h"
+#include "presenter/core/frame_schedule.h"
 
 #include <gtest/gtest.h>
 

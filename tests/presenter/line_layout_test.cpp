@@ -1,4 +1,4 @@
-#include "presenter/line_layout.h"
+#include "presenter/core/line_layout.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "presenter/line_wrap.h"
+#include "presenter/core/line_wrap.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

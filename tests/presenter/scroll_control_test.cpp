@@ -1,4 +1,4 @@
-#include "presenter/scroll_control.h"
+#include "presenter/core/scroll_control.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The layout with a measurer that shapes: widths measured whole, clusters that never break,
 // right-to-left lines, and a script line laid out a bounded stretch at a time.
-#include "presenter/line_layout.h"
+#include "presenter/core/line_layout.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "presenter/line_wrap.h"
+#include "presenter/core/line_wrap.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "presenter/line_layout.h"
+#include "presenter/core/line_layout.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,8 +6,8 @@
 #include <functional>
 #include <utility>
 
-#include "presenter/line_wrap.h"
-#include "presenter/utf8_text.h"
+#include "presenter/core/line_wrap.h"
+#include "presenter/core/utf8_text.h"
 
 StyleCursor::StyleCursor(const std::vector<TColorChange>& changes, RunStyle defaultStyle,
                          int64_t firstCharIndex)

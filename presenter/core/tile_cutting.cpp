@@ -1,4 +1,4 @@
-#include "presenter/tile_cutting.h"
+#include "presenter/core/tile_cutting.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "presenter/utf8_text.h"
+#include "presenter/core/utf8_text.h"
 
 namespace {
 

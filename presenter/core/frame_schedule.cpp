@@ -1,4 +1,4 @@
-#include "presenter/frame_schedule.h"
+#include "presenter/core/frame_schedule.h"
 
 int64_t FramePeriodNanoseconds(double refreshRate) {
     if (!(refreshRate >= 20.0 && refreshRate <= 1000.0)) refreshRate = 60.0;
