@@ -4,16 +4,14 @@
 #include "platform/connected_screens.h"
 #include "platform/presentation_options.h"
 #include "platform/system.h"
-#include "presenter/presentation_options.h"
 #include "presenter/presenter.h"
 
 namespace {
 
 // The presentation of a loaded script, on the screen the user chose and laid out for its size.
 void PresentOnChosenScreen(const TScriptSettings& settings, StringList runSection) {
-    const OutputScreen screen =
-        ApplyPresentationOptions(LoadPresentationOptions(), ConnectedScreens());
-    StartPresentation(settings, std::move(runSection), screen.width, screen.height);
+    StartPresentation(settings, std::move(runSection), LoadPresentationOptions(),
+                      ConnectedScreens());
 }
 
 }  // namespace

@@ -7,11 +7,9 @@
 //   frames per second, frame intervals, process CPU time, and the scroll speed over 5 s;
 // - the start-up of a 100,000-word presentation, step by step.
 // Run on a display, e.g.: scripts/with-display.sh build/bench/presentation_bench
-// The same source builds against earlier versions of the presenter (with bench_support), for
-// before/after figures.
 #include <QApplication>
 
-#include "presenter/line_tiles.h"
+#include "presenter/presentation.h"
 
 #include <GL/freeglut.h>
 #include <sys/resource.h>
@@ -21,22 +19,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/bench_support.h"
 #include "editor/form_dialog.h"
 #include "presenter/core/frame_geometry.h"
-#include "presenter/presentation.h"
-#include "presenter/presentation_window.h"
 #include "presenter/presenter.h"
 #include "script/script_file.h"
 #include "script/script_settings.h"
-
-#if __has_include("presenter/frame_pacing.h")
-#include "presenter/frame_pacing.h"
-#define LUMACUE_PACED_FRAMES 1
-#endif
 
 namespace {
 
@@ -60,13 +52,24 @@ double CpuSeconds() {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-void LayOut(int wordCount, int32_t margins = 0) {
-    PresentationScript = GenerateRunSection(wordCount, 40);
-    ScriptSettings = TScriptSettings{};
-    ScriptSettings.LeftMargin = margins;
-    ScriptSettings.RightMargin = margins;
-    Scroll = ScrollState{};
-    BuildLineTiles();
+// The bench's one window: every measurement draws in the same, warmed-up OpenGL context.
+PresentationWindow s_window;
+
+// A fresh presentation of a generated script of `wordCount` words, drawn in the bench's window
+// and not laid out yet.
+std::unique_ptr<Presentation> FreshPresentation(int wordCount, int32_t margins = 0) {
+    auto presentation = std::make_unique<Presentation>();
+    presentation->ScreenWidth = kWidth;
+    presentation->ScreenHeight = kHeight;
+    presentation->window = s_window;
+    presentation->PresentationScript = GenerateRunSection(wordCount, 40);
+    presentation->ScriptSettings.LeftMargin = margins;
+    presentation->ScriptSettings.RightMargin = margins;
+    return presentation;
+}
+
+void LayOut(Presentation& presentation) {
+    BuildLineTiles(presentation, presentation.ScriptSettings, presentation.PresentationScript);
 }
 
 double MeanClearAndSwapMs() {
@@ -85,13 +88,13 @@ struct ScrollFigures {
     double worstMs = 0;
 };
 
-ScrollFigures ScrollFrames() {
+ScrollFigures ScrollFrames(Presentation& presentation) {
     ScrollFigures figures;
     const auto start = Clock::now();
     for (int frame = 0; frame < kFrames; ++frame) {
         const auto frameStart = Clock::now();
-        Scroll.ScrollPosition = kHeight + frame * kPixelsPerFrame;
-        RenderFrame();
+        presentation.Scroll.ScrollPosition = kHeight + frame * kPixelsPerFrame;
+        RenderFrame(presentation);
         glutSwapBuffers();
         glFinish();
         figures.worstMs = std::max(figures.worstMs, MillisecondsSince(frameStart));
@@ -100,44 +103,46 @@ ScrollFigures ScrollFrames() {
     return figures;
 }
 
-std::size_t TexturesHeld() {
+std::size_t TexturesHeld(const Presentation& presentation) {
     std::size_t count = 0;
-    for (const TOpenGLTileBitmap& tiles : LineTiles) count += tiles.UploadedCount();
+    for (const TOpenGLTileBitmap& tiles : presentation.LineTiles) count += tiles.UploadedCount();
     return count;
 }
 
 double Measure(int wordCount, bool report = true) {
+    const std::unique_ptr<Presentation> presentation = FreshPresentation(wordCount);
     const auto start = Clock::now();
-    LayOut(wordCount);
+    LayOut(*presentation);
     const double layoutMs = MillisecondsSince(start);
-    RenderFrame();
+    RenderFrame(*presentation);
     glutSwapBuffers();
     glFinish();
     const double firstFrameMs = MillisecondsSince(start);
-    const std::size_t texturesAtStart = TexturesHeld();
+    const std::size_t texturesAtStart = TexturesHeld(*presentation);
 
     const double before = MeanClearAndSwapMs();
-    const ScrollFigures scroll = ScrollFrames();
+    const ScrollFigures scroll = ScrollFrames(*presentation);
     const double after = MeanClearAndSwapMs();
     const double clearAndSwap = (before + after) / 2;
 
-    const std::size_t lines = LineTiles.size();
+    const std::size_t lines = presentation->LineTiles.size();
     if (!report) {
-        FreeLineTiles();
+        FreeLineTiles(*presentation);
         return layoutMs;
     }
-    const std::size_t tilesPerLine = std::size_t(TileGridOf(kWidth, LineHeight).TileCount());
-    std::printf("%6d words: %zu screen lines of %d px\n", wordCount, lines, LineHeight);
+    const int32_t lineHeight = presentation->LineHeight;
+    const std::size_t tilesPerLine = std::size_t(TileGridOf(kWidth, lineHeight).TileCount());
+    std::printf("%6d words: %zu screen lines of %d px\n", wordCount, lines, lineHeight);
     std::printf("  layout %.1f ms, first frame drawn after %.1f ms\n", layoutMs, firstFrameMs);
     std::printf(
         "  textures held: %zu at start, %zu after scrolling (all lines up front: %zu, "
         "%.0f MiB)\n",
-        texturesAtStart, TexturesHeld(), lines * tilesPerLine,
+        texturesAtStart, TexturesHeld(*presentation), lines * tilesPerLine,
         double(lines * tilesPerLine * kTileBufferBytes) / (1 << 20));
     std::printf("  peak resident memory so far: %.1f MiB\n", PeakResidentKiB() / 1024.0);
     std::printf("  frame %.3f ms (worst %.3f) vs clear-and-swap %.3f ms: ratio %.2f\n",
                 scroll.meanMs, scroll.worstMs, clearAndSwap, scroll.meanMs / clearAndSwap);
-    FreeLineTiles();
+    FreeLineTiles(*presentation);
     return layoutMs;
 }
 
@@ -158,7 +163,7 @@ void SetTextureState(GLint filter) {
 }
 
 // The frame as RenderFrame draws it, with the drawing choices of `choice`.
-void DrawFrameWith(const DrawChoice& choice) {
+void DrawFrameWith(const Presentation& presentation, const DrawChoice& choice) {
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | (choice.depthTest ? GL_DEPTH_BUFFER_BIT : 0));
     if (choice.depthTest) {
@@ -171,18 +176,20 @@ void DrawFrameWith(const DrawChoice& choice) {
     glOrtho(0, kWidth, kHeight, 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glEnable(GL_TEXTURE_2D);
-    const VisibleLines visible = VisibleLinesAt(static_cast<int64_t>(LineTiles.size()), LineHeight,
-                                                kHeight, Scroll.ScrollPosition);
+    const int32_t lineHeight = presentation.LineHeight;
+    const VisibleLines visible =
+        VisibleLinesAt(static_cast<int64_t>(presentation.LineTiles.size()), lineHeight, kHeight,
+                       presentation.Scroll.ScrollPosition);
     for (int64_t i = visible.last; i >= visible.first; --i) {
-        const TOpenGLTileBitmap& tiles = LineTiles[std::size_t(i)];
+        const TOpenGLTileBitmap& tiles = presentation.LineTiles[std::size_t(i)];
         const TileGrid grid = tiles.Grid();
-        const float y = float(visible.TopOf(i, LineHeight));
+        const float y = float(visible.TopOf(i, lineHeight));
         for (int32_t r = 0; r < grid.Rows; ++r) {
             for (int32_t c = 0; c < grid.Columns; ++c) {
                 const uint32_t texture = tiles.Textures()[std::size_t(r * grid.Columns + c)];
                 if (texture == 0) continue;
                 const TileQuad quad =
-                    TileQuadOf(kWidth, LineHeight, c, r, 0, y, TileWidth, TileHeight);
+                    TileQuadOf(kWidth, lineHeight, c, r, 0, y, TileWidth, TileHeight);
                 glBindTexture(GL_TEXTURE_2D, texture);
                 if (choice.stateEveryTile) SetTextureState(choice.filter);
                 glBegin(GL_QUADS);
@@ -202,9 +209,11 @@ void DrawFrameWith(const DrawChoice& choice) {
 }
 
 void ReportDrawChoices() {
-    LayOut(10000, 40);
-    Scroll.ScrollPosition = 3.0 * kHeight;
-    LoadLineTiles(0, int64_t(LineTiles.size()) - 1 < 200 ? int64_t(LineTiles.size()) - 1 : 200);
+    const std::unique_ptr<Presentation> presentation = FreshPresentation(10000, 40);
+    LayOut(*presentation);
+    presentation->Scroll.ScrollPosition = 3.0 * kHeight;
+    const int64_t lastLine = int64_t(presentation->LineTiles.size()) - 1;
+    LoadLineTiles(*presentation, 0, lastLine < 200 ? lastLine : 200);
     GLint depthBits = 0;
     glGetIntegerv(GL_DEPTH_BITS, &depthBits);
     const DrawChoice choices[] = {
@@ -219,7 +228,7 @@ void ReportDrawChoices() {
     double first = 0;
     for (const DrawChoice& choice : choices) {
         if (!choice.stateEveryTile) {
-            for (const TOpenGLTileBitmap& tiles : LineTiles) {
+            for (const TOpenGLTileBitmap& tiles : presentation->LineTiles) {
                 for (const uint32_t texture : tiles.Textures()) {
                     if (texture == 0) continue;
                     glBindTexture(GL_TEXTURE_2D, texture);
@@ -227,12 +236,12 @@ void ReportDrawChoices() {
                 }
             }
         }
-        DrawFrameWith(choice);
+        DrawFrameWith(*presentation, choice);
         glutSwapBuffers();
         glFinish();
         const auto start = Clock::now();
         for (int frame = 0; frame < kFrames; ++frame) {
-            DrawFrameWith(choice);
+            DrawFrameWith(*presentation, choice);
             glutSwapBuffers();
             glFinish();
         }
@@ -241,7 +250,7 @@ void ReportDrawChoices() {
         std::printf("  %-46s %.3f ms, %.2f x clear-and-swap, %.2f x the first\n", choice.name, ms,
                     ms / base, ms / first);
     }
-    FreeLineTiles();
+    FreeLineTiles(*presentation);
 }
 
 // --- The real frame loop, paced as the program runs it ---------------------------------------
@@ -255,6 +264,7 @@ struct PacedRun {
     double time1s = 0, time6s = 0;
     Clock::time_point start;
     double length = 0;  // seconds to run
+    Presentation* presentation = nullptr;
 };
 
 PacedRun s_run;
@@ -263,21 +273,19 @@ void RecordFrame() {
     const double now = MillisecondsSince(s_run.start);
     s_run.frameEnds.push_back(now);
     if (!s_run.positionAt1s && now >= 1000) {
-        s_run.positionAt1s = Scroll.ScrollPosition;
+        s_run.positionAt1s = s_run.presentation->Scroll.ScrollPosition;
         s_run.time1s = now;
     }
     if (!s_run.positionAt6s && now >= 6000) {
-        s_run.positionAt6s = Scroll.ScrollPosition;
+        s_run.positionAt6s = s_run.presentation->Scroll.ScrollPosition;
         s_run.time6s = now;
     }
     if (now >= s_run.length * 1000) glutLeaveMainLoop();
 }
 
 void PacedIdle() {
-#ifdef LUMACUE_PACED_FRAMES
-    if (!FrameDue()) return;
-#endif
-    DisplayFrame();
+    if (!FrameDue(s_run.presentation->pacing)) return;
+    DisplayFrame(*s_run.presentation);
     RecordFrame();
 }
 
@@ -288,14 +296,13 @@ double Percentile(std::vector<double> values, double fraction) {
 }
 
 void ReportPacedRun(double seconds) {
-    LayOut(10000, 40);
-    Scroll.Speed = SpeedOfKey('1');
-    Scroll.LastTick.reset();
+    const std::unique_ptr<Presentation> presentation = FreshPresentation(10000, 40);
+    LayOut(*presentation);
+    presentation->Scroll.Speed = SpeedOfKey('1');
     s_run = {};
     s_run.length = seconds;
-#ifdef LUMACUE_PACED_FRAMES
-    StartFramePacing(ScreenRefreshRate({}));
-#endif
+    s_run.presentation = presentation.get();
+    StartFramePacing(presentation->pacing, ScreenRefreshRate({}));
     glutIdleFunc(PacedIdle);
     s_run.cpuStart = CpuSeconds();
     s_run.start = Clock::now();
@@ -311,14 +318,10 @@ void ReportPacedRun(double seconds) {
     const auto over50 =
         std::count_if(intervals.begin(), intervals.end(), [](double ms) { return ms > 50; });
     std::printf("paced run, 10,000 words, speed key 1, margins 40, %.1f s:\n", s_run.seconds);
-#ifdef LUMACUE_PACED_FRAMES
     std::printf("  paced by %s, screen refresh %.1f Hz\n",
-                FramesPacedBySwap() ? "the swap (vertical sync)" : "a timer",
+                FramesPacedBySwap(presentation->pacing) ? "the swap (vertical sync)" : "a timer",
                 ScreenRefreshRate({}));
-    std::printf("  lines painted inside frames: %zu\n", LinesPaintedInFrames());
-#else
-    std::printf("  frames in a busy loop\n");
-#endif
+    std::printf("  lines painted inside frames: %zu\n", LinesPaintedInFrames(*presentation));
     std::printf(
         "  %.1f frames/s; interval median %.2f ms, p99 %.2f ms, max %.2f ms; %ld over 50 ms\n",
         double(s_run.frameEnds.size()) / s_run.seconds, Percentile(intervals, 0.5),
@@ -365,22 +368,24 @@ void ReportStartUp(int wordCount) {
     std::printf("  %-52s %7.1f ms\n", "the window's own time before presenting", 200.0);
     total += 200;
     step = Clock::now();
-    PresentationScript = ReadScriptFile(path);
+    Presentation presentation;
+    presentation.ScreenWidth = kWidth;
+    presentation.ScreenHeight = kHeight;
+    presentation.PresentationScript = ReadScriptFile(path);
     report("script file read");
-    StringListToVars(PresentationScript, ScriptSettings);
+    StringListToVars(presentation.PresentationScript, presentation.ScriptSettings);
     report("settings taken off");
-    OpenPresentationWindow(kWidth, kHeight);
+    OpenPresentationWindow(presentation);
     report("full-screen window opened");
-    BuildLineTiles();
+    LayOut(presentation);
     report("laid out, first screenful painted and uploaded");
-    Scroll = ScrollState{};
-    RenderFrame();
+    RenderFrame(presentation);
     glutSwapBuffers();
     glFinish();
     report("first frame drawn");
     std::printf("  %-52s %7.1f ms (after the application object)\n", "total", total);
-    FreeLineTiles();
-    ClosePresentationWindow();
+    FreeLineTiles(presentation);
+    ClosePresentationWindow(presentation.window);
     std::remove(path.c_str());
     rmdir(folder);
 }
@@ -396,9 +401,11 @@ int main(int argc, char** argv) {
     std::printf("application object made in %.1f ms\n", MillisecondsSince(processStart));
     if (runs("startup")) ReportStartUp(100000);
 
-    ScreenWidth = kWidth;
-    ScreenHeight = kHeight;
-    OpenPresentationWindow(kWidth, kHeight);
+    Presentation windowOwner;
+    windowOwner.ScreenWidth = kWidth;
+    windowOwner.ScreenHeight = kHeight;
+    OpenPresentationWindow(windowOwner);
+    s_window = windowOwner.window;
     glutDisplayFunc([] {});
     for (int i = 0; i < 10; ++i) glutMainLoopEvent();
 
@@ -411,7 +418,7 @@ int main(int argc, char** argv) {
     }
     if (runs("choices")) ReportDrawChoices();
     if (!runs("paced")) {
-        ClosePresentationWindow();
+        ClosePresentationWindow(windowOwner.window);
         return 0;
     }
     ReportPacedRun(10.0);  // last: it ends GLUT, and with it the window and the textures

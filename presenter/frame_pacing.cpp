@@ -17,14 +17,6 @@
 
 namespace {
 
-struct Pacing {
-    Display* display = nullptr;
-    std::optional<FrameSchedule> schedule;
-    int64_t due = 0;
-};
-
-Pacing s_pacing;
-
 int64_t NowNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -85,14 +77,14 @@ void SleepUntil(Display* display, int64_t due) {
 
 }  // namespace
 
-void StartFramePacing(double refreshRate) {
-    s_pacing = {};
-    s_pacing.display = glXGetCurrentDisplay();
+void StartFramePacing(FramePacing& pacing, double refreshRate) {
+    pacing = {};
+    pacing.display = glXGetCurrentDisplay();
     const GLXDrawable drawable = glXGetCurrentDrawable();
-    const bool bySwap = s_pacing.display != nullptr && drawable != 0 &&
-                        SetSwapIntervalOne(s_pacing.display, drawable);
-    s_pacing.schedule.emplace(FramePeriodNanoseconds(refreshRate), bySwap);
-    s_pacing.due = NowNanoseconds();
+    const bool bySwap =
+        pacing.display != nullptr && drawable != 0 && SetSwapIntervalOne(pacing.display, drawable);
+    pacing.schedule.emplace(FramePeriodNanoseconds(refreshRate), bySwap);
+    pacing.due = NowNanoseconds();
 }
 
 double ScreenRefreshRate(const std::string& screenName) {
@@ -104,19 +96,19 @@ double ScreenRefreshRate(const std::string& screenName) {
     return primary != nullptr ? primary->refreshRate() : 0.0;
 }
 
-bool FrameDue() {
-    if (!s_pacing.schedule) StartFramePacing(ScreenRefreshRate({}));
+bool FrameDue(FramePacing& pacing) {
+    if (!pacing.schedule) StartFramePacing(pacing, ScreenRefreshRate({}));
     const int64_t now = NowNanoseconds();
-    if (now >= s_pacing.due) {
-        s_pacing.due = s_pacing.schedule->FrameBegun(now);
+    if (now >= pacing.due) {
+        pacing.due = pacing.schedule->FrameBegun(now);
         return true;
     }
     // GLUT handles what arrived before the frame; keys then act in this very frame.
-    if (s_pacing.display != nullptr && XPending(s_pacing.display) > 0) return false;
-    SleepUntil(s_pacing.display, s_pacing.due);
+    if (pacing.display != nullptr && XPending(pacing.display) > 0) return false;
+    SleepUntil(pacing.display, pacing.due);
     return false;
 }
 
-bool FramesPacedBySwap() {
-    return s_pacing.schedule && s_pacing.schedule->PacedBySwap();
+bool FramesPacedBySwap(const FramePacing& pacing) {
+    return pacing.schedule && pacing.schedule->PacedBySwap();
 }

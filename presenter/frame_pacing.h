@@ -1,6 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+
+#include "presenter/core/frame_schedule.h"
+
+struct _XDisplay;  // Xlib's Display, whose header would bring its macros to every includer
 
 // Frames paced to the display.
 //
@@ -10,10 +16,18 @@
 // way the process sleeps between frames; the scroll position still comes from the clock, so
 // the speed does not depend on the frame rate.
 
+// FramePacing
+// When the next frame is due, and the X connection whose events may come before it.
+struct FramePacing {
+    _XDisplay* display = nullptr;
+    std::optional<FrameSchedule> schedule;
+    int64_t due = 0;
+};
+
 // StartFramePacing()
 // Sets the swap interval of the current OpenGL context to 1 where the driver allows it and
 // schedules the frames for a display refreshed `refreshRate` times a second (60 when unknown).
-void StartFramePacing(double refreshRate);
+void StartFramePacing(FramePacing& pacing, double refreshRate);
 
 // ScreenRefreshRate()
 // The refresh rate Qt reports for the screen named `screenName` (the primary screen when the
@@ -23,7 +37,8 @@ double ScreenRefreshRate(const std::string& screenName);
 // FrameDue()
 // For GLUT's idle callback: sleeps until the next frame is due or an X event arrives for GLUT
 // to handle, whichever comes first. True when the frame is due; the caller then draws it.
-bool FrameDue();
+// Starts the pacing for the primary screen when StartFramePacing has not run.
+bool FrameDue(FramePacing& pacing);
 
 // Whether the driver's swap paces the frames (false: a timer does).
-bool FramesPacedBySwap();
+bool FramesPacedBySwap(const FramePacing& pacing);

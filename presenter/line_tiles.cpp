@@ -1,23 +1,11 @@
 #include "presenter/line_tiles.h"
 
-#include "presenter/line_painter.h"
-
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <unordered_set>
 
-#include "presenter/line_paint_worker.h"
-
-#include "presenter/presenter.h"
-#include "script/script_settings.h"
-
-int32_t ScreenWidth = 0;
-int32_t ScreenHeight = 0;
-std::vector<TOpenGLTileBitmap> LineTiles;
-int64_t ContentHeight = 0;
-int32_t LineHeight = 1;
+#include "presenter/presentation.h"
 
 namespace {
 
@@ -26,47 +14,44 @@ namespace {
 // upload small.
 constexpr std::size_t kLinesUploadedPerFrame = 2;
 
-std::shared_ptr<ScriptLayout> s_layout = std::make_shared<ScriptLayout>();
-std::unique_ptr<LinePainter> s_painter;
-std::unique_ptr<LinePaintWorker> s_worker;
-std::vector<int64_t> s_loadedLines;
-std::optional<SeparatedScript> s_separated;  // PresentationScript's text, made ahead
-
-int64_t Screenful() {
-    return ScreenHeight / LineHeight + 2;
+int64_t Screenful(const Presentation& presentation) {
+    return presentation.ScreenHeight / presentation.LineHeight + 2;
 }
 
 // Lays the script out at least through screen line `line`, giving every new screen line its
 // entry in LineTiles. The layout runs ahead of the scroll rather than all at once, so a script
 // of any length shows its first screen at once and holds no more layout than it has shown.
-void LayOutThrough(int64_t line) {
-    if (line < static_cast<int64_t>(LineTiles.size()) || LayoutComplete(*s_layout)) return;
-    ExtendLayout(*s_layout, static_cast<std::size_t>(line) + 1, *s_painter);
-    LineTiles.resize(s_layout->screenLines.size());
-    ContentHeight = ContentHeightOf(LineTiles.size(), LineHeight, ScreenHeight);
+void LayOutThrough(Presentation& presentation, int64_t line) {
+    LineWork& work = presentation.lineWork;
+    if (line < static_cast<int64_t>(presentation.LineTiles.size()) ||
+        LayoutComplete(*work.layout)) {
+        return;
+    }
+    ExtendLayout(*work.layout, static_cast<std::size_t>(line) + 1, *work.painter);
+    presentation.LineTiles.resize(work.layout->screenLines.size());
+    presentation.ContentHeight = ContentHeightOf(
+        presentation.LineTiles.size(), presentation.LineHeight, presentation.ScreenHeight);
 }
 
-std::size_t s_linesPaintedInFrames = 0;
-
-bool IsLoaded(int64_t line) {
-    return LineTiles[static_cast<std::size_t>(line)].Loaded();
+bool IsLoaded(const Presentation& presentation, int64_t line) {
+    return presentation.LineTiles[static_cast<std::size_t>(line)].Loaded();
 }
 
-void Upload(int64_t line, const CutBitmap& tiles) {
-    TOpenGLTileBitmap& bitmap = LineTiles[static_cast<std::size_t>(line)];
+void Upload(Presentation& presentation, int64_t line, const CutBitmap& tiles) {
+    TOpenGLTileBitmap& bitmap = presentation.LineTiles[static_cast<std::size_t>(line)];
     if (bitmap.Loaded()) return;
-    s_loadedLines.push_back(line);
+    presentation.lineWork.loadedLines.push_back(line);
     bitmap.Upload(tiles);
 }
 
 // Lines first..last that hold no textures, nearest first, those the scroll moves towards before
 // those it leaves behind; `direction` +1 brings the later lines onto the screen.
-std::vector<int64_t> LinesToPaintAhead(int64_t first, int64_t last, int64_t ahead,
-                                       int32_t direction) {
-    const int64_t count = static_cast<int64_t>(LineTiles.size());
+std::vector<int64_t> LinesToPaintAhead(const Presentation& presentation, int64_t first,
+                                       int64_t last, int64_t ahead, int32_t direction) {
+    const int64_t count = static_cast<int64_t>(presentation.LineTiles.size());
     std::vector<int64_t> lines;
     const auto add = [&](int64_t line) {
-        if (line >= 0 && line < count && !IsLoaded(line)) lines.push_back(line);
+        if (line >= 0 && line < count && !IsLoaded(presentation, line)) lines.push_back(line);
     };
     for (int64_t i = std::max<int64_t>(first, 0); i <= last && i < count; ++i) add(i);
     for (int64_t step = 1; step <= ahead; ++step) {
@@ -80,131 +65,139 @@ std::vector<int64_t> LinesToPaintAhead(int64_t first, int64_t last, int64_t ahea
 
 // The worker gets copies of the screen lines: the layout goes on growing on this thread while
 // it paints, and only the shown text and its styles, which never change, are shared.
-std::vector<LineToPaint> ToPaint(const std::vector<int64_t>& lines) {
+std::vector<LineToPaint> ToPaint(const Presentation& presentation,
+                                 const std::vector<int64_t>& lines) {
     std::vector<LineToPaint> requests;
     requests.reserve(lines.size());
     for (const int64_t line : lines) {
-        requests.push_back({line, s_layout->screenLines[static_cast<std::size_t>(line)]});
+        requests.push_back(
+            {line, presentation.lineWork.layout->screenLines[static_cast<std::size_t>(line)]});
     }
     return requests;
 }
 
 }  // namespace
 
-void LayOutForPosition(double scrollPosition) {
+void LayOutForPosition(Presentation& presentation, double scrollPosition) {
     // Line i is on screen once its top edge, ScreenHeight - p + (i + 1) x LineHeight, is no
     // lower than a line below the screen: i <= p / LineHeight.
-    const double lastShown = std::clamp(scrollPosition / LineHeight, 0.0, 1e15);
-    LayOutThrough(static_cast<int64_t>(lastShown) + 2 * Screenful());
+    const double lastShown = std::clamp(scrollPosition / presentation.LineHeight, 0.0, 1e15);
+    LayOutThrough(presentation, static_cast<int64_t>(lastShown) + 2 * Screenful(presentation));
 }
 
-void LayOutAheadFor(std::chrono::milliseconds budget) {
+void LayOutAheadFor(Presentation& presentation, std::chrono::milliseconds budget) {
     const auto start = std::chrono::steady_clock::now();
-    while (!LayoutComplete(*s_layout) && std::chrono::steady_clock::now() - start < budget) {
-        LayOutThrough(static_cast<int64_t>(LineTiles.size()) + 64);
+    while (!LayoutComplete(*presentation.lineWork.layout) &&
+           std::chrono::steady_clock::now() - start < budget) {
+        LayOutThrough(presentation, static_cast<int64_t>(presentation.LineTiles.size()) + 64);
     }
 }
 
-void SeparateScriptText() {
-    s_separated = SeparateRunMarkup(PresentationScript);
+void BuildLineTiles(Presentation& presentation, const TScriptSettings& settings,
+                    const StringList& runSection) {
+    BuildLineTiles(presentation, settings, SeparateRunMarkup(runSection));
 }
 
-void BuildLineTiles() {
-    FreeLineTiles();
-    if (!s_separated) SeparateScriptText();
-    SeparatedScript script = std::move(*s_separated);
-    s_separated.reset();
-
-    const PainterSettings painterSettings{ScreenWidth, ScreenHeight, ScriptSettings.FontSize,
-                                          ScriptSettings.BackColor};
-    s_painter =
+void BuildLineTiles(Presentation& presentation, const TScriptSettings& settings,
+                    SeparatedScript script) {
+    FreeLineTiles(presentation);
+    LineWork& work = presentation.lineWork;
+    const PainterSettings painterSettings{presentation.ScreenWidth, presentation.ScreenHeight,
+                                          settings.FontSize, settings.BackColor};
+    work.painter =
         std::make_unique<LinePainter>(painterSettings.screenWidth, painterSettings.screenHeight,
                                       painterSettings.fontSize, painterSettings.backColor);
-    LineHeight = s_painter->LineHeight();
-    const LayoutSettings settings{ScreenWidth, ScriptSettings.LeftMargin,
-                                  ScriptSettings.RightMargin, ScriptSettings.Centered};
-    s_layout = std::make_shared<ScriptLayout>(
-        StartLayout(std::move(script), RunStyle{ScriptSettings.FontColor, false, false}, settings));
-    ContentHeight = ContentHeightOf(0, LineHeight, ScreenHeight);
+    presentation.LineHeight = work.painter->LineHeight();
+    const LayoutSettings layoutSettings{presentation.ScreenWidth, settings.LeftMargin,
+                                        settings.RightMargin, settings.Centered};
+    work.layout = std::make_shared<ScriptLayout>(
+        StartLayout(std::move(script), RunStyle{settings.FontColor, false, false}, layoutSettings));
+    presentation.ContentHeight =
+        ContentHeightOf(0, presentation.LineHeight, presentation.ScreenHeight);
 
     // The lines of the first screenful, so that the opening seconds paint nothing; the worker
     // paints the next ones while the first frames run.
-    const int64_t screenful = ScreenHeight / LineHeight + 1;
-    LoadLineTiles(0, screenful);
-    if (!LineTiles.empty()) {
-        s_worker = std::make_unique<LinePaintWorker>(s_layout, painterSettings);
-        s_worker->Request(ToPaint(LinesToPaintAhead(0, screenful, screenful + 1, +1)));
+    const int64_t screenful = presentation.ScreenHeight / presentation.LineHeight + 1;
+    LoadLineTiles(presentation, 0, screenful);
+    if (!presentation.LineTiles.empty()) {
+        work.worker = std::make_unique<LinePaintWorker>(work.layout, painterSettings);
+        work.worker->Request(ToPaint(
+            presentation, LinesToPaintAhead(presentation, 0, screenful, screenful + 1, +1)));
     }
 }
 
-void LoadLineTiles(int64_t first, int64_t last) {
+void LoadLineTiles(Presentation& presentation, int64_t first, int64_t last) {
     // Two screenfuls ahead of the lines asked for: a frame never scrolls further than that.
-    LayOutThrough(last + 2 * Screenful());
-    const int64_t count = static_cast<int64_t>(LineTiles.size());
+    LayOutThrough(presentation, last + 2 * Screenful(presentation));
+    const LineWork& work = presentation.lineWork;
+    const int64_t count = static_cast<int64_t>(presentation.LineTiles.size());
     for (int64_t i = std::max<int64_t>(first, 0); i <= last && i < count; ++i) {
-        if (IsLoaded(i)) continue;
-        const QImage& bitmap =
-            s_painter->Paint(*s_layout, s_layout->screenLines[static_cast<std::size_t>(i)]);
-        Upload(i, CutBitmapOf(&bitmap, s_painter->BackgroundPixel()));
+        if (IsLoaded(presentation, i)) continue;
+        const QImage& bitmap = work.painter->Paint(
+            *work.layout, work.layout->screenLines[static_cast<std::size_t>(i)]);
+        Upload(presentation, i, CutBitmapOf(&bitmap, work.painter->BackgroundPixel()));
     }
 }
 
-void ProvideLineTiles(int64_t first, int64_t last, int32_t direction) {
-    LayOutThrough(last + 2 * Screenful());
-    const int64_t count = static_cast<int64_t>(LineTiles.size());
+void ProvideLineTiles(Presentation& presentation, int64_t first, int64_t last, int32_t direction) {
+    LayOutThrough(presentation, last + 2 * Screenful(presentation));
+    const int64_t count = static_cast<int64_t>(presentation.LineTiles.size());
     if (count == 0) return;
-    const bool workerPaints = s_worker != nullptr && !s_worker->Failed();
+    LineWork& work = presentation.lineWork;
+    const bool workerPaints = work.worker != nullptr && !work.worker->Failed();
     // The lines this frame shows: painted ahead as a rule; should the worker have fallen behind
     // (a jump, a starved machine), painted here after all.
     for (int64_t i = std::max<int64_t>(first, 0); i <= last && i < count; ++i) {
-        if (IsLoaded(i)) continue;
+        if (IsLoaded(presentation, i)) continue;
         std::optional<PaintedLine> painted;
-        if (workerPaints) painted = s_worker->Take(i);
+        if (workerPaints) painted = work.worker->Take(i);
         if (painted) {
-            Upload(i, painted->tiles);
+            Upload(presentation, i, painted->tiles);
         } else {
-            ++s_linesPaintedInFrames;
-            LoadLineTiles(i, i);
+            ++work.linesPaintedInFrames;
+            LoadLineTiles(presentation, i, i);
         }
     }
     if (!workerPaints) return;
 
-    const int64_t ahead = ScreenHeight / LineHeight + 2;
-    for (const PaintedLine& painted : s_worker->TakeOldest(kLinesUploadedPerFrame)) {
+    const int64_t ahead = presentation.ScreenHeight / presentation.LineHeight + 2;
+    for (const PaintedLine& painted : work.worker->TakeOldest(kLinesUploadedPerFrame)) {
         if (painted.line >= first - ahead && painted.line <= last + ahead) {
-            Upload(painted.line, painted.tiles);
+            Upload(presentation, painted.line, painted.tiles);
         }
     }
-    s_worker->Request(ToPaint(LinesToPaintAhead(first, last, ahead, direction)));
+    work.worker->Request(
+        ToPaint(presentation, LinesToPaintAhead(presentation, first, last, ahead, direction)));
 }
 
-void WaitForLinesPaintedAhead() {
-    if (s_worker != nullptr) s_worker->WaitUntilIdle();
+void WaitForLinesPaintedAhead(Presentation& presentation) {
+    if (presentation.lineWork.worker != nullptr) presentation.lineWork.worker->WaitUntilIdle();
 }
 
-std::size_t LinesPaintedInFrames() {
-    return s_linesPaintedInFrames;
+std::size_t LinesPaintedInFrames(const Presentation& presentation) {
+    return presentation.lineWork.linesPaintedInFrames;
 }
 
-void ReleaseLineTilesOutside(int64_t first, int64_t last) {
-    std::erase_if(s_loadedLines, [first, last](int64_t line) {
+void ReleaseLineTilesOutside(Presentation& presentation, int64_t first, int64_t last) {
+    std::erase_if(presentation.lineWork.loadedLines, [&](int64_t line) {
         if (line >= first && line <= last) return false;
-        LineTiles[static_cast<std::size_t>(line)].FreeTextures();
+        presentation.LineTiles[static_cast<std::size_t>(line)].FreeTextures();
         return true;
     });
 }
 
-std::size_t LoadedLineCount() {
-    return s_loadedLines.size();
+std::size_t LoadedLineCount(const Presentation& presentation) {
+    return presentation.lineWork.loadedLines.size();
 }
 
-void FreeLineTiles() {
-    s_worker.reset();
-    for (TOpenGLTileBitmap& tiles : LineTiles) tiles.FreeTextures();
-    LineTiles.clear();
-    s_loadedLines.clear();
-    s_layout = std::make_shared<ScriptLayout>();
-    s_painter.reset();
-    s_linesPaintedInFrames = 0;
-    ContentHeight = 0;
+void FreeLineTiles(Presentation& presentation) {
+    LineWork& work = presentation.lineWork;
+    work.worker.reset();
+    for (TOpenGLTileBitmap& tiles : presentation.LineTiles) tiles.FreeTextures();
+    presentation.LineTiles.clear();
+    work.loadedLines.clear();
+    work.layout = std::make_shared<ScriptLayout>();
+    work.painter.reset();
+    work.linesPaintedInFrames = 0;
+    presentation.ContentHeight = 0;
 }

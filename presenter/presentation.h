@@ -2,44 +2,41 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+#include "platform/system.h"
 #include "presenter/core/scroll_control.h"
+#include "presenter/frame_pacing.h"
+#include "presenter/line_tiles.h"
+#include "presenter/presentation_window.h"
+#include "presenter/presenter_overlays.h"
+#include "presenter/tile_bitmap.h"
+#include "presenter/window_focus.h"
+#include "script/script_settings.h"
+#include "script/string_list.h"
 
-// The running presentation: its scroll state, its frames and its keys.
+// Presentation
+// Everything a running presentation holds, in one place: what it shows and how, its laid-out
+// lines, its scroll state, its window and the GL resources of its overlays. StartPresentation
+// makes one and hands it to GLUT's callbacks; tests and measurements make a fresh one each.
+// Textures in it need the presentation's OpenGL context to be current when they are freed.
+struct Presentation {
+    TScriptSettings ScriptSettings;  // the presentation's own copy of the script's settings
+    StringList PresentationScript;   // the run section, the settings block taken off its head
+    int32_t ScreenWidth = 0;         // the screen the lines are laid out for, in pixels
+    int32_t ScreenHeight = 0;
 
-extern ScrollState Scroll;
+    std::vector<TOpenGLTileBitmap> LineTiles;  // one per screen line, top line first
+    int64_t ContentHeight = 0;                 // screen lines x LineHeight + 2 x ScreenHeight
+    int32_t LineHeight = 1;
+    LineWork lineWork;  // the layout and the painting behind LineTiles
 
-// PreparePresentation()
-// Opens the full-screen window and lays the script out with `layOut` (BuildLineTiles in the
-// program). When the layout throws, the textures are freed and the screen is given back before
-// the error travels on, so the caller's error box is not hidden behind a frozen full-screen
-// window.
-void PreparePresentation(int32_t width, int32_t height, const std::function<void()>& layOut);
+    ScrollState Scroll;
+    // Milliseconds on a steady clock; each frame moves the scroll by the time since the last.
+    std::function<uint64_t()> clock = TickMilliseconds;
 
-// RunPresentation()
-// SeparateScriptText, then PreparePresentation with BuildLineTiles, then GLUT's main loop, which
-// does not return: the process ends in EndPresentation.
-[[noreturn]] void RunPresentation(int32_t width, int32_t height);
-
-// DisplayFrame()
-// One frame, GLUT's display callback and, paced to the display, its idle callback: advance the
-// scroll, draw, swap.
-void DisplayFrame();
-
-// RenderFrame()
-// Draws the frame for the current ScrollPosition into the back buffer without swapping: clear to
-// BackColor, the mirrored projection, the visible lines from the last to the first.
-void RenderFrame();
-
-// KeyboardInput()
-// GLUT's keyboard callback; the pointer position is not used.
-void KeyboardInput(unsigned char key, int x, int y);
-
-// EndPresentation()
-// Frees the textures, gives the screen back and ends the process with exit code 0 at once,
-// without the application's static teardown.
-[[noreturn]] void EndPresentation();
-
-// EndPresentationAfterError()
-// The same after a frame failed: the message goes to standard error and the exit code is 1.
-[[noreturn]] void EndPresentationAfterError(const char* message);
+    PresentationWindow window;
+    Overlays overlays;
+    FramePacing pacing;
+    KeyboardFocus focus;
+};

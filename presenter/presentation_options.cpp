@@ -2,14 +2,16 @@
 
 #include <cstdio>
 
-#include "presenter/presentation_window.h"
-#include "presenter/presenter_overlays.h"
+#include "presenter/presentation.h"
 
-OutputScreen ApplyPresentationOptions(const PresentationOptions& options,
+OutputScreen ApplyPresentationOptions(Presentation& presentation,
+                                      const PresentationOptions& options,
                                       const std::vector<OutputScreen>& screens) {
     const ScreenChoice choice = ChooseOutputScreen(screens, options.screenName);
     if (!choice.note.empty()) std::fprintf(stderr, "Lumacue Pro: %s\n", choice.note.c_str());
-    UseOutputScreen(choice.screen);
-    UseReadingCue({options.readingCue, options.readingCueHeightPercent});
+    presentation.window.screen = choice.screen;
+    presentation.ScreenWidth = choice.screen.width;
+    presentation.ScreenHeight = choice.screen.height;
+    presentation.overlays.cue = {options.readingCue, options.readingCueHeightPercent};
     return choice.screen;
 }

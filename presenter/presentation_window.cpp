@@ -1,6 +1,7 @@
 #include "presenter/presentation_window.h"
 
 #include "platform/desktop.h"
+#include "presenter/presentation.h"
 #include "presenter/window_focus.h"
 #include "presenter/window_manager.h"
 
@@ -12,12 +13,8 @@
 
 namespace {
 
-enum class WindowKind { kNone, kGameMode, kFullScreenWindow };
-
-WindowKind s_window = WindowKind::kNone;
-int s_windowId = 0;
+// GLUT can be started only once in a process, whichever presentation started it.
 bool s_glutStarted = false;
-OutputScreen s_screen;
 
 }  // namespace
 
@@ -34,8 +31,12 @@ void InitGlut() {
     s_glutStarted = true;
 }
 
-void OpenPresentationWindow(int32_t width, int32_t height) {
+void OpenPresentationWindow(Presentation& presentation) {
     InitGlut();
+    PresentationWindow& window = presentation.window;
+    const OutputScreen& screen = window.screen;
+    const int32_t width = presentation.ScreenWidth;
+    const int32_t height = presentation.ScreenHeight;
     // No depth buffer: the lines' quads never overlap, so a depth test would change no pixel
     // and only cost fill time.
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
@@ -46,44 +47,33 @@ void OpenPresentationWindow(int32_t width, int32_t height) {
     const std::string mode = std::to_string(width) + "x" + std::to_string(height) + ":32";
     glutGameModeString(mode.c_str());
     // Game mode switches the primary screen only; another screen gets a window over its area.
-    if (s_screen.primary && glutEnterGameMode() != 0 &&
-        glutGameModeGet(GLUT_GAME_MODE_ACTIVE) != 0) {
-        s_window = WindowKind::kGameMode;
+    if (screen.primary && glutEnterGameMode() != 0 && glutGameModeGet(GLUT_GAME_MODE_ACTIVE) != 0) {
+        window.kind = WindowKind::kGameMode;
     } else {
-        glutInitWindowPosition(s_screen.x, s_screen.y);
+        glutInitWindowPosition(screen.x, screen.y);
         glutInitWindowSize(width, height);
-        s_windowId = glutCreateWindow("Lumacue Pro Presentation");
-        if (!s_screen.primary) MoveCurrentWindow(s_screen.x, s_screen.y);
-        if (s_screen.primary || WindowManagerTakesFullScreen()) glutFullScreen();
-        s_window = WindowKind::kFullScreenWindow;
+        window.id = glutCreateWindow("Lumacue Pro Presentation");
+        if (!screen.primary) MoveCurrentWindow(screen.x, screen.y);
+        if (screen.primary || WindowManagerTakesFullScreen()) glutFullScreen();
+        window.kind = WindowKind::kFullScreenWindow;
     }
     glutSetCursor(GLUT_CURSOR_NONE);
     // A held key acts once: a clicker or pedal held a little long, or a press delayed on a busy
     // machine, must not toggle the pause back and forth through the keyboard's auto-repeat.
     glutIgnoreKeyRepeat(1);
-    glViewport(0, 0, width, height);
-    BeginTakingKeyboardFocus();
+    window.viewportWidth = width;
+    window.viewportHeight = height;
+    BeginTakingKeyboardFocus(presentation.focus);
 }
 
-void UseOutputScreen(const OutputScreen& screen) {
-    s_screen = screen;
+void ClosePresentationWindow(PresentationWindow& window) {
+    if (window.kind == WindowKind::kGameMode) glutLeaveGameMode();
+    if (window.kind == WindowKind::kFullScreenWindow) glutDestroyWindow(window.id);
+    window.kind = WindowKind::kNone;
+    window.id = 0;
 }
 
-const OutputScreen& PresentationScreen() {
-    return s_screen;
-}
-
-void ClosePresentationWindow() {
-    if (s_window == WindowKind::kGameMode) glutLeaveGameMode();
-    if (s_window == WindowKind::kFullScreenWindow) glutDestroyWindow(s_windowId);
-    s_window = WindowKind::kNone;
-    s_windowId = 0;
-}
-
-void ReshapeWindow(int width, int height) {
-    glViewport(0, 0, width, height == 0 ? 1 : height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+void ReshapeWindow(PresentationWindow& window, int width, int height) {
+    window.viewportWidth = width;
+    window.viewportHeight = height == 0 ? 1 : height;
 }

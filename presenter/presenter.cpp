@@ -1,6 +1,6 @@
 #include "presenter/presenter.h"
 
-#include "presenter/line_tiles.h"
+#include "presenter/presentation.h"
 
 #include <GL/freeglut.h>
 
@@ -11,128 +11,175 @@
 #include "platform/system.h"
 #include "presenter/core/frame_geometry.h"
 #include "presenter/frame_pacing.h"
-#include "presenter/presentation.h"
+#include "presenter/presentation_options.h"
 #include "presenter/presentation_window.h"
 #include "presenter/presenter_input.h"
 #include "presenter/presenter_overlays.h"
 #include "presenter/window_focus.h"
-#include "script/script_settings.h"
-
-StringList PresentationScript;
-ScrollState Scroll;
 
 namespace {
 
-void DrawLines() {
-    LayOutForPosition(Scroll.ScrollPosition);
-    const VisibleLines visible = VisibleLinesAt(static_cast<int64_t>(LineTiles.size()), LineHeight,
-                                                ScreenHeight, Scroll.ScrollPosition);
+// The presentation GLUT's callbacks serve: they carry no context of their own. Set once, by
+// RunPresentation, for the rest of the process.
+Presentation* s_running = nullptr;
+
+Presentation& Running() {
+    return *s_running;
+}
+
+void DrawLines(Presentation& presentation) {
+    const ScrollState& scroll = presentation.Scroll;
+    const int32_t lineHeight = presentation.LineHeight;
+    LayOutForPosition(presentation, scroll.ScrollPosition);
+    const VisibleLines visible =
+        VisibleLinesAt(static_cast<int64_t>(presentation.LineTiles.size()), lineHeight,
+                       presentation.ScreenHeight, scroll.ScrollPosition);
     if (visible.Count() <= 0) return;
-    ProvideLineTiles(visible.first, visible.last, Scroll.Direction);
+    ProvideLineTiles(presentation, visible.first, visible.last, scroll.Direction);
     for (int64_t i = visible.last; i >= visible.first; --i) {
-        LineTiles[static_cast<std::size_t>(i)].Draw(0, float(visible.TopOf(i, LineHeight)),
-                                                    TileWidth, TileHeight);
+        presentation.LineTiles[static_cast<std::size_t>(i)].Draw(
+            0, float(visible.TopOf(i, lineHeight)), TileWidth, TileHeight);
     }
     // A screenful either side stays loaded: the lines painted ahead at the start, and those
     // that a change of direction brings back.
-    const int64_t screenful = ScreenHeight / LineHeight + 2;
-    ReleaseLineTilesOutside(visible.first - screenful, visible.last + screenful);
+    const int64_t screenful = presentation.ScreenHeight / lineHeight + 2;
+    ReleaseLineTilesOutside(presentation, visible.first - screenful, visible.last + screenful);
 }
 
-// GLUT's idle callback: a frame when one is due, else a sleep until then.
-void PacedFrame() {
-    if (FrameDue()) DisplayFrame();
+// GLUT's callbacks, each handing its event to the running presentation.
+
+void OnDisplay() {
+    DisplayFrame(Running());
 }
 
-void EndOnWindowClosed() {
+// The idle callback: a frame when one is due, else a sleep until then.
+void OnIdle() {
+    if (FrameDue(Running().pacing)) DisplayFrame(Running());
+}
+
+void OnReshape(int width, int height) {
+    ReshapeWindow(Running().window, width, height);
+}
+
+void OnKeyboard(unsigned char key, int, int) {
+    KeyboardInput(Running(), key);
+}
+
+void OnSpecialKey(int key, int, int) {
+    SpecialInput(Running(), key);
+}
+
+void OnMouse(int button, int state, int, int) {
+    MouseInput(Running(), button, state);
+}
+
+void OnWindowClosed() {
     std::_Exit(0);
 }
 
 }  // namespace
 
-void StartPresentation(const TScriptSettings& settings, StringList runSection, int32_t width,
-                       int32_t height) {
+void StartPresentation(const TScriptSettings& settings, StringList runSection,
+                       const PresentationOptions& options,
+                       const std::vector<OutputScreen>& screens) {
+    // Lives until the process ends, in EndPresentation or from GLUT's loop, without teardown.
+    Presentation& presentation = *new Presentation;
+    ApplyPresentationOptions(presentation, options, screens);
     RaiseProcessPriority();
-    ScriptSettings = settings;
-    PresentationScript = std::move(runSection);
-    Scroll = ScrollState{};
-    Scroll.Speed = SpeedOfKey(ScriptSettings.SpeedKey);
-    ScreenWidth = width;
-    ScreenHeight = height;
-    RunPresentation(width, height);
+    presentation.ScriptSettings = settings;
+    presentation.PresentationScript = std::move(runSection);
+    presentation.Scroll.Speed = SpeedOfKey(settings.SpeedKey);
+    RunPresentation(presentation);
 }
 
-void PreparePresentation(int32_t width, int32_t height, const std::function<void()>& layOut) {
-    OpenPresentationWindow(width, height);
+void PreparePresentation(Presentation& presentation, const std::function<void()>& layOut) {
+    OpenPresentationWindow(presentation);
     try {
         layOut();
     } catch (...) {
-        FreeLineTiles();
-        ClosePresentationWindow();
+        FreeLineTiles(presentation);
+        ClosePresentationWindow(presentation.window);
         throw;
     }
 }
 
-void RunPresentation(int32_t width, int32_t height) {
-    SeparateScriptText();
-    PreparePresentation(width, height, BuildLineTiles);
-    Scroll.LastTick.reset();
-    StartFramePacing(ScreenRefreshRate(PresentationScreen().name));
-    glutDisplayFunc(DisplayFrame);
-    glutReshapeFunc(ReshapeWindow);
-    glutKeyboardFunc(KeyboardInput);
-    glutSpecialFunc(SpecialInput);
-    glutMouseFunc(MouseInput);
-    glutIdleFunc(PacedFrame);
-    glutCloseFunc(EndOnWindowClosed);
+void RunPresentation(Presentation& presentation) {
+    SeparatedScript text = SeparateRunMarkup(presentation.PresentationScript);
+    PreparePresentation(presentation, [&] {
+        BuildLineTiles(presentation, presentation.ScriptSettings, std::move(text));
+    });
+    presentation.Scroll.LastTick.reset();
+    StartFramePacing(presentation.pacing, ScreenRefreshRate(presentation.window.screen.name));
+    s_running = &presentation;
+    glutDisplayFunc(OnDisplay);
+    glutReshapeFunc(OnReshape);
+    glutKeyboardFunc(OnKeyboard);
+    glutSpecialFunc(OnSpecialKey);
+    glutMouseFunc(OnMouse);
+    glutIdleFunc(OnIdle);
+    glutCloseFunc(OnWindowClosed);
     glutMainLoop();
-    EndPresentation();
+    EndPresentation(presentation);
 }
 
-void DisplayFrame() {
+void DisplayFrame(Presentation& presentation) {
     // Lines are painted as they come near the screen, so a frame can run out of memory. An
     // exception must not unwind through GLUT's C loop: give the screen back and end instead.
     try {
-        UpdateScroll(Scroll, TickMilliseconds(), ContentHeight);
-        RenderFrame();
+        UpdateScroll(presentation.Scroll, presentation.clock(), presentation.ContentHeight);
+        RenderFrame(presentation);
         glutSwapBuffers();
-        TakeKeyboardFocus();
+        TakeKeyboardFocus(presentation.focus);
     } catch (const std::exception& error) {
-        EndPresentationAfterError(error.what());
+        EndPresentationAfterError(presentation, error.what());
     } catch (...) {
-        EndPresentationAfterError("unknown error");
+        EndPresentationAfterError(presentation, "unknown error");
     }
 }
 
-void RenderFrame() {
-    const TColor back = ScriptSettings.BackColor;
+void SetupRenderState(const Presentation& presentation) {
+    const TColor back = presentation.ScriptSettings.BackColor;
     glClearColor(float(RedOf(back)) / 255.0f, float(GreenOf(back)) / 255.0f,
                  float(BlueOf(back)) / 255.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glViewport(0, 0, presentation.window.viewportWidth, presentation.window.viewportHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    const OrthoBox box = FlipOrtho(ScriptSettings.FlipHorizontal, ScriptSettings.FlipVertical,
-                                   ScreenWidth, ScreenHeight);
+    const OrthoBox box = FlipOrtho(presentation.ScriptSettings.FlipHorizontal,
+                                   presentation.ScriptSettings.FlipVertical,
+                                   presentation.ScreenWidth, presentation.ScreenHeight);
     glOrtho(box.left, box.right, box.bottom, box.top, -1, 1);
     glMatrixMode(GL_MODELVIEW);
-    if (Scroll.Blank) return;
-    DrawLines();
-    DrawOverlays();
+    glLoadIdentity();
+    // The lines are opaque quads that never overlap, drawn one texel to a pixel: no depth
+    // test, no blending; the textures' own colours, as they are.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glColor4f(1, 1, 1, 1);
 }
 
-void KeyboardInput(unsigned char key, int, int) {
-    if (HandleKey(Scroll, key) == KeyOutcome::kEnd) EndPresentation();
+void RenderFrame(Presentation& presentation) {
+    SetupRenderState(presentation);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (presentation.Scroll.Blank) return;
+    DrawLines(presentation);
+    DrawOverlays(presentation);
 }
 
-void EndPresentation() {
-    FreeLineTiles();
-    ClosePresentationWindow();
+void KeyboardInput(Presentation& presentation, unsigned char key) {
+    if (HandleKey(presentation.Scroll, key) == KeyOutcome::kEnd) EndPresentation(presentation);
+}
+
+void EndPresentation(Presentation& presentation) {
+    FreeLineTiles(presentation);
+    ClosePresentationWindow(presentation.window);
     std::_Exit(0);
 }
 
-void EndPresentationAfterError(const char* message) {
+void EndPresentationAfterError(Presentation& presentation, const char* message) {
     std::fprintf(stderr, "Lumacue Pro: the presentation stopped: %s\n", message);
-    FreeLineTiles();
-    ClosePresentationWindow();
+    FreeLineTiles(presentation);
+    ClosePresentationWindow(presentation.window);
     std::_Exit(1);
 }

@@ -1,17 +1,65 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
+#include "platform/output_screen.h"
+#include "platform/presentation_options.h"
 #include "script/script_settings.h"
 #include "script/string_list.h"
 
-// The script being presented: all lines of the file, then (once the settings block has been
-// taken off its head) only the run section.
-extern StringList PresentationScript;
+struct Presentation;
+
+// The running presentation: its start, its frames, its keys and its end.
 
 // StartPresentation()
-// Shows the run section of a script full screen with its settings, on a screen of
-// width x height pixels, until Esc ends the process. Throws when the presentation cannot
+// Shows the run section of a script full screen with its settings, on the screen `options`
+// choose from `screens`, until Esc ends the process. Throws when the presentation cannot
 // start; the screen is then back as it was.
-void StartPresentation(const TScriptSettings& settings, StringList runSection, int32_t width,
-                       int32_t height);
+void StartPresentation(const TScriptSettings& settings, StringList runSection,
+                       const PresentationOptions& options,
+                       const std::vector<OutputScreen>& screens);
+
+// PreparePresentation()
+// Opens the full-screen window and lays the script out with `layOut` (BuildLineTiles in the
+// program). When the layout throws, the textures are freed and the screen is given back before
+// the error travels on, so the caller's error box is not hidden behind a frozen full-screen
+// window.
+void PreparePresentation(Presentation& presentation, const std::function<void()>& layOut);
+
+// RunPresentation()
+// Separates the run markup of PresentationScript, then PreparePresentation with
+// BuildLineTiles, then GLUT's main loop with `presentation` as the one its callbacks serve. It
+// does not return: the process ends in EndPresentation.
+[[noreturn]] void RunPresentation(Presentation& presentation);
+
+// DisplayFrame()
+// One frame, GLUT's display callback and, paced to the display, its idle callback: advance the
+// scroll by the presentation's clock, draw, swap. A failure ends the presentation through
+// EndPresentationAfterError: no exception unwinds through GLUT's C loop.
+void DisplayFrame(Presentation& presentation);
+
+// SetupRenderState()
+// All GL state a frame draws with, set at its start: the clear colour from BackColor, the
+// viewport over the window, the mirrored projection from FlipOrtho, identity model-view, and
+// opaque textured quads (no depth test, no blending).
+void SetupRenderState(const Presentation& presentation);
+
+// RenderFrame()
+// Draws the frame for the current ScrollPosition into the back buffer without swapping:
+// SetupRenderState, clear, the visible lines from the last to the first, the overlays.
+void RenderFrame(Presentation& presentation);
+
+// KeyboardInput()
+// A key typed in the presentation window; Esc ends the presentation.
+void KeyboardInput(Presentation& presentation, unsigned char key);
+
+// EndPresentation()
+// Frees the textures, gives the screen back and ends the process with exit code 0 at once,
+// without the application's static teardown.
+[[noreturn]] void EndPresentation(Presentation& presentation);
+
+// EndPresentationAfterError()
+// The same after a frame failed: the message goes to standard error and the exit code is 1.
+[[noreturn]] void EndPresentationAfterError(Presentation& presentation, const char* message);

@@ -3,7 +3,6 @@
 #include <GL/freeglut.h>
 
 #include "presenter/core/scroll_control.h"
-#include "presenter/line_tiles.h"
 #include "presenter/presentation.h"
 
 static_assert(GlutCode::kF5 == GLUT_KEY_F5 && GlutCode::kLeft == GLUT_KEY_LEFT &&
@@ -14,18 +13,21 @@ static_assert(GlutCode::kF5 == GLUT_KEY_F5 && GlutCode::kLeft == GLUT_KEY_LEFT &
 
 namespace {
 
-void Apply(std::optional<Control> control) {
+void Apply(Presentation& presentation, std::optional<Control> control) {
     // The layout runs only a little ahead of the scroll; the end must be found first.
-    if (control == Control::kToEnd) LayOutAheadFor(std::chrono::milliseconds(250));
-    if (control) ApplyControl(Scroll, *control, ContentHeight, ScreenHeight);
+    if (control == Control::kToEnd) LayOutAheadFor(presentation, std::chrono::milliseconds(250));
+    if (control) {
+        ApplyControl(presentation.Scroll, *control, presentation.ContentHeight,
+                     presentation.ScreenHeight);
+    }
 }
 
 }  // namespace
 
-void SpecialInput(int key, int, int) {
-    Apply(ControlOfSpecialKey(key));
+void SpecialInput(Presentation& presentation, int key) {
+    Apply(presentation, ControlOfSpecialKey(key));
 }
 
-void MouseInput(int button, int state, int, int) {
-    if (state == GLUT_DOWN) Apply(ControlOfMouseButton(button));
+void MouseInput(Presentation& presentation, int button, int state) {
+    if (state == GLUT_DOWN) Apply(presentation, ControlOfMouseButton(button));
 }

@@ -1,12 +1,14 @@
 #pragma once
 
-// GLUT's special-key and mouse callbacks of the presentation: clickers, pedals and the mouse.
-// Each translates the event and hands it to ApplyControl on the running presentation's scroll.
+struct Presentation;
+
+// The special keys and the mouse of the presentation: clickers, pedals and the mouse. Each
+// translates GLUT's event and hands it to ApplyControl on the presentation's scroll.
 
 // SpecialInput()
-// Arrows, PageUp/PageDown, Home/End and F5; the pointer position is not used.
-void SpecialInput(int key, int x, int y);
+// Arrows, PageUp/PageDown, Home/End and F5, as GLUT's special-key callback names them.
+void SpecialInput(Presentation& presentation, int key);
 
 // MouseInput()
 // A pressed left button pauses or resumes; the wheel changes the speed in fine steps.
-void MouseInput(int button, int state, int x, int y);
+void MouseInput(Presentation& presentation, int button, int state);

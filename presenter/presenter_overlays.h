@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <optional>
 
 #include "script/lookup_tables.h"
 
@@ -16,17 +17,60 @@ struct ReadingCue {
     int32_t heightPercent = 33;  // of the screen height, from the top of the reading direction
 };
 
-// Sets the cue the frames draw; off until called.
-void UseReadingCue(ReadingCue cue);
+// OverlayTexture
+// One picture in one texture, drawn pixel for pixel with its top-left corner at (x, y) of the
+// frame's projection. OpenGL 1.1 wants power-of-two textures: the picture sits in the corner
+// of the smallest one that holds it. Freed only by Free.
+class OverlayTexture {
+public:
+    void Load(const QImage& picture);
+    void Draw(double x, double y) const;
+    void Free();
+
+    int32_t width() const { return m_width; }
+    int32_t height() const { return m_height; }
+
+private:
+    uint32_t m_texture = 0;
+    int32_t m_width = 0, m_height = 0;
+    float m_sRight = 1, m_tBottom = 1;
+};
+
+// What an overlay's texture was made from, so it is made again only when that changes.
+struct NoticeKey {
+    long speed;
+    TColor fontColor;
+    int32_t screenHeight;
+    bool operator==(const NoticeKey&) const = default;
+};
+
+struct CueKey {
+    TColor fontColor;
+    int32_t screenHeight;
+    bool operator==(const CueKey&) const = default;
+};
+
+// Overlays
+// The overlays of a presentation: the cue the options ask for (off by default) and the
+// textures drawn for the notice and the cue.
+struct Overlays {
+    ReadingCue cue;
+    OverlayTexture notice;
+    std::optional<NoticeKey> noticeKey;
+    OverlayTexture cueTexture;
+    std::optional<CueKey> cueKey;
+};
+
+struct Presentation;
 
 // DrawOverlays()
 // Draws the speed notice (top right, while Scroll.SpeedNoticeLeft lasts) and the reading cue
 // over the lines of the current frame. Makes the notice's texture only when the speed it shows
 // changed. Leaves the GL state as it found it.
-void DrawOverlays();
+void DrawOverlays(Presentation& presentation);
 
 // Frees the overlays' textures.
-void FreeOverlays();
+void FreeOverlays(Overlays& overlays);
 
 // SpeedNoticeImage(), ReadingCueImage()
 // The pictures behind the overlays, premultiplied ARGB: `text` or a right-pointing triangle in

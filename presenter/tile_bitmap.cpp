@@ -89,7 +89,6 @@ std::size_t TOpenGLTileBitmap::UploadedCount() const {
 
 void TOpenGLTileBitmap::Draw(float x, float y, float tileW, float tileH) const {
     if (m_textures.empty()) return;
-    glEnable(GL_TEXTURE_2D);
     for (int32_t r = 0; r < m_grid.Rows; ++r) {
         for (int32_t c = 0; c < m_grid.Columns; ++c) {
             const uint32_t texture = m_textures[static_cast<std::size_t>(r * m_grid.Columns + c)];

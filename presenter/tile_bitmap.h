@@ -47,7 +47,8 @@ public:
     // Draws the grid with the bitmap's top-left corner at (x, y), a whole tile measuring
     // tileW x tileH. Partial tiles cover only the bitmap's own pixels. Nothing without textures.
     // The textures sample the nearest texel: the presentation draws them one to one at whole
-    // pixels, where that shows every texel exactly and costs the least.
+    // pixels, where that shows every texel exactly and costs the least. Texturing must be on
+    // (SetupRenderState).
     void Draw(float x, float y, float tileW, float tileH) const;
 
     void FreeTextures();

@@ -14,18 +14,6 @@ constexpr int kFramesToTry = 600;
 // A window manager is asked again after this many frames without the focus arriving.
 constexpr int kFramesBetweenRequests = 30;
 
-struct FocusRequest {
-    Display* display = nullptr;
-    Window window = 0;
-    bool throughWindowManager = false;
-    bool pending = false;
-    bool held = false;
-    int framesLeft = 0;
-    int framesSinceRequest = 0;
-};
-
-FocusRequest s_focus;
-
 // The window named by a window property (one 32-bit item), or 0.
 Window WindowProperty(Display* display, Window window, Atom property) {
     Atom type = None;
@@ -97,7 +85,7 @@ void RequestActivation(Display* display, Window window) {
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
-void AskForFocus(FocusRequest& focus) {
+void AskForFocus(KeyboardFocus& focus) {
     if (focus.throughWindowManager) {
         RequestActivation(focus.display, focus.window);
     } else {
@@ -110,21 +98,20 @@ void AskForFocus(FocusRequest& focus) {
 
 }  // namespace
 
-void BeginTakingKeyboardFocus() {
-    s_focus = {};
+void BeginTakingKeyboardFocus(KeyboardFocus& focus) {
+    focus = {};
     Display* display = glXGetCurrentDisplay();
     const GLXDrawable drawable = glXGetCurrentDrawable();
     if (display == nullptr || drawable == 0) return;
-    s_focus.display = display;
-    s_focus.window = static_cast<Window>(drawable);
-    s_focus.throughWindowManager = WindowManagerActivates(display);
-    s_focus.pending = true;
-    s_focus.framesLeft = kFramesToTry;
-    s_focus.framesSinceRequest = kFramesBetweenRequests;
+    focus.display = display;
+    focus.window = static_cast<Window>(drawable);
+    focus.throughWindowManager = WindowManagerActivates(display);
+    focus.pending = true;
+    focus.framesLeft = kFramesToTry;
+    focus.framesSinceRequest = kFramesBetweenRequests;
 }
 
-void TakeKeyboardFocus() {
-    FocusRequest& focus = s_focus;
+void TakeKeyboardFocus(KeyboardFocus& focus) {
     if (!focus.pending) return;
     if (--focus.framesLeft < 0) {
         focus.pending = false;
@@ -143,6 +130,6 @@ void TakeKeyboardFocus() {
     }
 }
 
-bool HoldsKeyboardFocus() {
-    return s_focus.held;
+bool HoldsKeyboardFocus(const KeyboardFocus& focus) {
+    return focus.held;
 }

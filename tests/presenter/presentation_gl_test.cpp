@@ -10,16 +10,13 @@
 #include <array>
 #include <chrono>
 #include <climits>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "presenter/line_tiles.h"
 #include "presenter/presentation.h"
-#include "presenter/presentation_window.h"
 #include "presenter/presenter.h"
-#include "presenter/presenter_overlays.h"
-#include "script/script_settings.h"
 
 #ifndef GL_BGRA
 #define GL_BGRA 0x80E1
@@ -51,58 +48,56 @@ Frame ReadBackBuffer() {
     return frame;
 }
 
-void OpenWindow() {
-    TestApplication();
-    ScreenWidth = kWidth;
-    ScreenHeight = kHeight;
-    OpenPresentationWindow(kWidth, kHeight);
-    glutDisplayFunc([] {});
-    for (int i = 0; i < 10; ++i) glutMainLoopEvent();
-}
-
+// A fresh presentation on a window of its own, for every test.
 class PresentationGlTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { OpenWindow(); }
-    static void TearDownTestSuite() {
-        FreeLineTiles();
-        FreeOverlays();
-        ClosePresentationWindow();
-    }
-
     void SetUp() override {
-        ScriptSettings = TScriptSettings{};
-        ScriptSettings.BackColor = kGrey;
-        Scroll = ScrollState{};
-        UseReadingCue({});
+        TestApplication();
+        m_presentation.ScreenWidth = kWidth;
+        m_presentation.ScreenHeight = kHeight;
+        m_presentation.ScriptSettings.BackColor = kGrey;
+        OpenPresentationWindow(m_presentation);
+        glutDisplayFunc([] {});
+        for (int i = 0; i < 10; ++i) glutMainLoopEvent();
     }
 
-    static void LayOut(const StringList& runSection) {
-        PresentationScript = runSection;
-        BuildLineTiles();
+    void TearDown() override {
+        FreeLineTiles(m_presentation);
+        FreeOverlays(m_presentation.overlays);
+        ClosePresentationWindow(m_presentation.window);
     }
 
-    static Frame RenderAt(double position) {
-        Scroll.ScrollPosition = position;
-        RenderFrame();
+    void LayOut(const StringList& runSection) {
+        m_presentation.PresentationScript = runSection;
+        BuildLineTiles(m_presentation, m_presentation.ScriptSettings, runSection);
+    }
+
+    Frame RenderAt(double position) {
+        m_presentation.Scroll.ScrollPosition = position;
+        RenderFrame(m_presentation);
         return ReadBackBuffer();
     }
 
     // A scroll position that puts the top edge of screen line `line` at `top` (unmirrored).
-    static double PositionFor(int64_t line, int top) {
-        return double(kHeight - top + (line + 1) * LineHeight);
+    double PositionFor(int64_t line, int top) const {
+        return double(kHeight - top + (line + 1) * m_presentation.LineHeight);
     }
+
+    Presentation m_presentation;
+    TScriptSettings& m_settings = m_presentation.ScriptSettings;
+    ScrollState& m_scroll = m_presentation.Scroll;
 };
 
 TEST_F(PresentationGlTest, DrawsRunsInTheirColoursOnTheBackgroundAndNothingElse) {
     for (const TColor back : {kGrey, TColor{0xFFFFFF}, TColor{0x800000}}) {
         SCOPED_TRACE(back);
-        ScriptSettings.BackColor = back;
+        m_settings.BackColor = back;
         LayOut({"[@$000000FF  !]HHHH [@$00FF0000  !]HHHH"});
         const int top = kHeight / 2;
         const Frame frame = RenderAt(PositionFor(0, top));
         Ink red, blue;
         for (int y = 0; y < kHeight; ++y) {
-            const bool inBand = y >= top && y < top + LineHeight;
+            const bool inBand = y >= top && y < top + m_presentation.LineHeight;
             for (int x = 0; x < kWidth; ++x) {
                 const QRgb pixel = frame.At(x, y);
                 if (!inBand) {
@@ -136,8 +131,8 @@ TEST_F(PresentationGlTest, MirroringPutsTheTextWhereTheTableSays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.horizontal) + std::to_string(c.vertical) + " at " +
                      std::to_string(c.topEdge));
-        ScriptSettings.FlipHorizontal = c.horizontal;
-        ScriptSettings.FlipVertical = c.vertical;
+        m_settings.FlipHorizontal = c.horizontal;
+        m_settings.FlipVertical = c.vertical;
         LayOut({"[@$000000FF  !]HHHHHH"});
         const Frame frame = RenderAt(PositionFor(0, c.topEdge));
         Ink ink;
@@ -147,9 +142,10 @@ TEST_F(PresentationGlTest, MirroringPutsTheTextWhereTheTableSays) {
             }
         }
         ASSERT_GT(ink.count, 100);
-        const int bandTop = c.vertical ? kHeight - c.topEdge - LineHeight : c.topEdge;
+        const int bandTop =
+            c.vertical ? kHeight - c.topEdge - m_presentation.LineHeight : c.topEdge;
         EXPECT_GE(ink.top, bandTop);
-        EXPECT_LT(ink.bottom, bandTop + LineHeight);
+        EXPECT_LT(ink.bottom, bandTop + m_presentation.LineHeight);
         if (c.horizontal) {
             EXPECT_GE(ink.left, kWidth / 2);
             EXPECT_LT(ink.left, kWidth);
@@ -160,13 +156,13 @@ TEST_F(PresentationGlTest, MirroringPutsTheTextWhereTheTableSays) {
 }
 
 TEST_F(PresentationGlTest, SpeedNoticeAndReadingCueAreMirroredWithTheText) {
-    ScriptSettings.FontColor = 0x00FFFF;  // yellow, outlined in black
+    m_settings.FontColor = 0x00FFFF;  // yellow, outlined in black
     LayOut({"[@$000000FF  !]HHHHHH HHHHHH HHHHHH"});
     const double position = PositionFor(0, 330);  // the line runs through the cue's height
     const Frame bare = RenderAt(position);
-    UseReadingCue({true, 33});
-    Scroll.Speed = 28;
-    Scroll.SpeedNoticeLeft = 1000;
+    m_presentation.overlays.cue = {true, 33};
+    m_scroll.Speed = 28;
+    m_scroll.SpeedNoticeLeft = 1000;
     const Frame plain = RenderAt(position);
 
     // The notice sits top right and the cue at the left edge, a third down; nothing else of
@@ -196,8 +192,8 @@ TEST_F(PresentationGlTest, SpeedNoticeAndReadingCueAreMirroredWithTheText) {
     } cases[] = {{true, false}, {false, true}, {true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.horizontal) + std::to_string(c.vertical));
-        ScriptSettings.FlipHorizontal = c.horizontal;
-        ScriptSettings.FlipVertical = c.vertical;
+        m_settings.FlipHorizontal = c.horizontal;
+        m_settings.FlipVertical = c.vertical;
         const Frame mirrored = RenderAt(position);
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
@@ -223,7 +219,7 @@ TEST_F(PresentationGlTest, TheReadingCueShowsWholeAtAnyHeight) {
     int wholeCount = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.percent);
-        UseReadingCue({true, c.percent});
+        m_presentation.overlays.cue = {true, c.percent};
         const Frame frame = RenderAt(0);
         Ink cue;
         for (int y = 0; y < kHeight; ++y) {
@@ -242,9 +238,9 @@ TEST_F(PresentationGlTest, TheReadingCueShowsWholeAtAnyHeight) {
 
 TEST_F(PresentationGlTest, BlankShowsTheBackgroundOnly) {
     LayOut({"[@$000000FF  !]HHHHHH"});
-    UseReadingCue({true, 50});
-    Scroll.SpeedNoticeLeft = 1000;
-    Scroll.Blank = true;
+    m_presentation.overlays.cue = {true, 50};
+    m_scroll.SpeedNoticeLeft = 1000;
+    m_scroll.Blank = true;
     const Frame frame = RenderAt(PositionFor(0, 500));
     for (int y = 0; y < kHeight; y += 2) {
         for (int x = 0; x < kWidth; x += 2)
@@ -255,7 +251,7 @@ TEST_F(PresentationGlTest, BlankShowsTheBackgroundOnly) {
 TEST_F(PresentationGlTest, LinesFollowEachOtherDownTheScreen) {
     // As the editor writes a run that ends with a line break.
     LayOut({"[@$000000FF  !]HH", "[!SECTIONEND@]", "[@$00FF0000  !]HH[!SECTIONEND@]"});
-    ASSERT_EQ(LineTiles.size(), 2u);
+    ASSERT_EQ(m_presentation.LineTiles.size(), 2u);
     const Frame frame = RenderAt(PositionFor(0, 100));
     Ink red, blue;
     for (int y = 0; y < kHeight; ++y) {
@@ -265,33 +261,35 @@ TEST_F(PresentationGlTest, LinesFollowEachOtherDownTheScreen) {
         }
     }
     EXPECT_GE(red.top, 100);
-    EXPECT_LT(red.bottom, 100 + LineHeight);
-    EXPECT_GE(blue.top, 100 + LineHeight);
-    EXPECT_LT(blue.bottom, 100 + 2 * LineHeight);
+    EXPECT_LT(red.bottom, 100 + m_presentation.LineHeight);
+    EXPECT_GE(blue.top, 100 + m_presentation.LineHeight);
+    EXPECT_LT(blue.bottom, 100 + 2 * m_presentation.LineHeight);
 }
 
 TEST_F(PresentationGlTest, TheLayoutRunsAheadOfTheScrollAndFindsTheEnd) {
     StringList script{"[@$000000FF  !]Line 0"};
     for (int i = 1; i < 400; ++i) script.push_back("Line " + std::to_string(i));
     LayOut(script);
-    const int64_t screenful = kHeight / LineHeight;
-    EXPECT_GT(int64_t(LineTiles.size()), screenful);
-    EXPECT_LT(LineTiles.size(), 400u);
-    EXPECT_EQ(ContentHeight, ContentHeightOf(LineTiles.size(), LineHeight, kHeight));
+    const int64_t screenful = kHeight / m_presentation.LineHeight;
+    EXPECT_GT(int64_t(m_presentation.LineTiles.size()), screenful);
+    EXPECT_LT(m_presentation.LineTiles.size(), 400u);
+    EXPECT_EQ(m_presentation.ContentHeight,
+              ContentHeightOf(m_presentation.LineTiles.size(), m_presentation.LineHeight, kHeight));
 
     // A frame further down lays out what it shows and more.
     RenderAt(PositionFor(200, 0));
-    EXPECT_GE(int64_t(LineTiles.size()), 200 + screenful);
+    EXPECT_GE(int64_t(m_presentation.LineTiles.size()), 200 + screenful);
 
-    LayOutAheadFor(std::chrono::seconds(60));  // as End does before it jumps
-    EXPECT_EQ(LineTiles.size(), 400u);
-    EXPECT_EQ(ContentHeight, ContentHeightOf(400, LineHeight, kHeight));
+    LayOutAheadFor(m_presentation, std::chrono::seconds(60));  // as End does before it jumps
+    EXPECT_EQ(m_presentation.LineTiles.size(), 400u);
+    EXPECT_EQ(m_presentation.ContentHeight,
+              ContentHeightOf(400, m_presentation.LineHeight, kHeight));
 }
 
 TEST_F(PresentationGlTest, AScriptWithoutTextShowsOnlyTheBackground) {
     LayOut({});
-    EXPECT_EQ(ContentHeight, 2 * kHeight);
-    for (const double position : {0.0, double(kHeight), double(ContentHeight)}) {
+    EXPECT_EQ(m_presentation.ContentHeight, 2 * kHeight);
+    for (const double position : {0.0, double(kHeight), double(m_presentation.ContentHeight)}) {
         const Frame frame = RenderAt(position);
         for (int y = 0; y < kHeight; y += 7) {
             for (int x = 0; x < kWidth; x += 7) ASSERT_EQ(frame.At(x, y), RgbOf(kGrey));
@@ -317,14 +315,15 @@ TEST_F(PresentationGlTest, BadScriptsDrawWithoutFault) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptSettings.FontSize = c.fontSize;
-        ScriptSettings.LeftMargin = c.leftMargin;
-        ScriptSettings.RightMargin = c.rightMargin;
-        ScriptSettings.Centered = true;
+        m_settings.FontSize = c.fontSize;
+        m_settings.LeftMargin = c.leftMargin;
+        m_settings.RightMargin = c.rightMargin;
+        m_settings.Centered = true;
         LayOut(c.runSection);
-        EXPECT_GE(LineHeight, 1);
-        EXPECT_LE(LineHeight, kHeight);
-        for (const double position : {0.0, ContentHeight / 2.0, double(ContentHeight)}) {
+        EXPECT_GE(m_presentation.LineHeight, 1);
+        EXPECT_LE(m_presentation.LineHeight, kHeight);
+        for (const double position :
+             {0.0, m_presentation.ContentHeight / 2.0, double(m_presentation.ContentHeight)}) {
             const Frame frame = RenderAt(position);
             for (int y = 0; y < kHeight; y += 3) {
                 for (int x = 0; x < kWidth; x += 3) {
@@ -335,7 +334,8 @@ TEST_F(PresentationGlTest, BadScriptsDrawWithoutFault) {
                 }
             }
             // Only the lines near the screen hold textures, however long the script.
-            EXPECT_LE(LoadedLineCount(), 3 * std::size_t(kHeight / LineHeight + 3));
+            EXPECT_LE(LoadedLineCount(m_presentation),
+                      3 * std::size_t(kHeight / m_presentation.LineHeight + 3));
         }
     }
 }
@@ -352,36 +352,38 @@ TEST_F(PresentationGlTest, FramesShowLinesPaintedAheadAndPaintNoneThemselves) {
         runs.push_back("[!SECTIONEND@]");
     }
     LayOut(runs);
-    LayOutAheadFor(std::chrono::seconds(30));  // the whole script, so both passes span it
-    ASSERT_EQ(LineTiles.size(), 150u);
+    LayOutAheadFor(m_presentation,
+                   std::chrono::seconds(30));  // the whole script, so both passes span it
+    ASSERT_EQ(m_presentation.LineTiles.size(), 150u);
     const double step = SpeedOfKey('9') / 60.0;  // one frame at 60 frames a second
-    const std::size_t bound = 3 * std::size_t(kHeight / LineHeight + 3);
+    const std::size_t bound = 3 * std::size_t(kHeight / m_presentation.LineHeight + 3);
     struct Pass {
         int32_t direction;
         double from, to;
-    } passes[] = {{+1, 0, double(ContentHeight)}, {-1, double(ContentHeight), 0}};
+    } passes[] = {{+1, 0, double(m_presentation.ContentHeight)},
+                  {-1, double(m_presentation.ContentHeight), 0}};
     const double middle = PositionFor(75, kHeight / 2);
     Frame ahead;
     for (const Pass& pass : passes) {
         SCOPED_TRACE(pass.direction);
-        Scroll.Direction = pass.direction;
+        m_scroll.Direction = pass.direction;
         for (double position = pass.from; pass.direction * (pass.to - position) > 0;
              position += pass.direction * step) {
             if (ahead.rgba.empty() && position >= middle) {
                 ahead = RenderAt(middle);
             } else {
-                Scroll.ScrollPosition = position;
-                RenderFrame();
+                m_scroll.ScrollPosition = position;
+                RenderFrame(m_presentation);
             }
-            WaitForLinesPaintedAhead();  // the worker's time between two frames
-            ASSERT_LE(LoadedLineCount(), bound) << position;
+            WaitForLinesPaintedAhead(m_presentation);  // the worker's time between two frames
+            ASSERT_LE(LoadedLineCount(m_presentation), bound) << position;
         }
     }
-    EXPECT_EQ(LinesPaintedInFrames(), 0u);
+    EXPECT_EQ(LinesPaintedInFrames(m_presentation), 0u);
 
     LayOut(runs);  // afresh: the frame paints the lines itself
     const Frame painted = RenderAt(middle);
-    EXPECT_GT(LinesPaintedInFrames(), 0u);
+    EXPECT_GT(LinesPaintedInFrames(m_presentation), 0u);
     EXPECT_TRUE(ahead.rgba == painted.rgba);
 }
 
@@ -393,7 +395,7 @@ TEST_F(PresentationGlTest, NearestSamplingShowsThePictureLinearFilteringWould) {
     for (const double position : {PositionFor(0, 500) + 0.4, PositionFor(1, 7) - 0.4}) {
         SCOPED_TRACE(position);
         const Frame nearest = RenderAt(position);
-        for (const TOpenGLTileBitmap& tiles : LineTiles) {
+        for (const TOpenGLTileBitmap& tiles : m_presentation.LineTiles) {
             for (const uint32_t texture : tiles.Textures()) {
                 if (texture == 0) continue;
                 glBindTexture(GL_TEXTURE_2D, texture);
@@ -468,12 +470,8 @@ TEST_F(PresentationGlTest, TileBitmapDrawsOneToOneAndOnlyOverItsOwnPixels) {
     const QImage image = PatternImage(300, 200);
     TOpenGLTileBitmap tiles;
     tiles.LoadFromBitmap(&image);
-    glClearColor(0.5f, 0.5f, 0.5f, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kWidth, kHeight, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
+    SetupRenderState(m_presentation);  // unmirrored, on grey
+    glClear(GL_COLOR_BUFFER_BIT);
     tiles.Draw(0, 10, TileWidth, TileHeight);
     const Frame frame = ReadBackBuffer();
     const QRgb grey = frame.At(1000, 500);
@@ -487,32 +485,65 @@ TEST_F(PresentationGlTest, TileBitmapDrawsOneToOneAndOnlyOverItsOwnPixels) {
 }
 
 TEST_F(PresentationGlTest, ReshapeToZeroHeightKeepsOneRowAndTheScreenSize) {
-    ReshapeWindow(640, 0);
+    ReshapeWindow(m_presentation.window, 640, 0);
+    RenderFrame(m_presentation);
     std::array<GLint, 4> viewport{};
     glGetIntegerv(GL_VIEWPORT, viewport.data());
     EXPECT_EQ(viewport, (std::array<GLint, 4>{0, 0, 640, 1}));
-    EXPECT_EQ(ScreenWidth, kWidth);
-    EXPECT_EQ(ScreenHeight, kHeight);
-    ReshapeWindow(kWidth, kHeight);
+    EXPECT_EQ(m_presentation.ScreenWidth, kWidth);
+    EXPECT_EQ(m_presentation.ScreenHeight, kHeight);
 }
 
 TEST(PresentationStart, AFailedLayoutGivesTheScreenBack) {
     TestApplication();
-    EXPECT_THROW(PreparePresentation(kWidth, kHeight, [] { throw std::bad_alloc(); }),
-                 std::bad_alloc);
+    Presentation presentation;
+    presentation.ScreenWidth = kWidth;
+    presentation.ScreenHeight = kHeight;
+    EXPECT_THROW(PreparePresentation(presentation, [] { throw std::bad_alloc(); }), std::bad_alloc);
     EXPECT_EQ(glutGetWindow(), 0);
-    EXPECT_TRUE(LineTiles.empty());
+    EXPECT_TRUE(presentation.LineTiles.empty());
 
-    ScreenWidth = kWidth;
-    ScreenHeight = kHeight;
-    ScriptSettings = TScriptSettings{};
-    PresentationScript = {"[@$000000FF  !]again"};
-    PreparePresentation(kWidth, kHeight, BuildLineTiles);
+    presentation.PresentationScript = {"[@$000000FF  !]again"};
+    PreparePresentation(presentation, [&] {
+        BuildLineTiles(presentation, presentation.ScriptSettings, presentation.PresentationScript);
+    });
     EXPECT_NE(glutGetWindow(), 0);
-    EXPECT_EQ(LineTiles.size(), 1u);
-    FreeLineTiles();
-    ClosePresentationWindow();
+    EXPECT_EQ(presentation.LineTiles.size(), 1u);
+    FreeLineTiles(presentation);
+    ClosePresentationWindow(presentation.window);
     EXPECT_EQ(glutGetWindow(), 0);
+}
+
+// A presentation laid out on its window, whose first frame reads the time from `clock`.
+void DisplayFirstFrameWithClock(std::function<uint64_t()> clock) {
+    TestApplication();
+    Presentation presentation;
+    presentation.ScreenWidth = kWidth;
+    presentation.ScreenHeight = kHeight;
+    OpenPresentationWindow(presentation);
+    BuildLineTiles(presentation, presentation.ScriptSettings, StringList{"[@$000000FF  !]text"});
+    presentation.clock = std::move(clock);
+    DisplayFrame(presentation);
+}
+
+// A frame that fails must not unwind through GLUT's C loop: the presentation ends at once with
+// exit code 1 and says why on standard error.
+TEST(PresentationFrame, AFailingFrameEndsThePresentationWithExitCode1) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, not a fork of this one
+    struct Case {
+        const char* name;
+        std::function<uint64_t()> clock;
+        const char* message;
+    } cases[] = {
+        {"out of memory", []() -> uint64_t { throw std::bad_alloc(); },
+         "the presentation stopped: std::bad_alloc"},
+        {"not a standard exception", []() -> uint64_t { throw 42; },
+         "the presentation stopped: unknown error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(DisplayFirstFrameWithClock(c.clock), testing::ExitedWithCode(1), c.message);
+    }
 }
 
 }  // namespace

@@ -13,13 +13,9 @@
 #include <ostream>
 #include <vector>
 
-#include "presenter/line_tiles.h"
 #include "presenter/presentation.h"
 #include "presenter/presentation_options.h"
-#include "presenter/presentation_window.h"
 #include "presenter/presenter.h"
-#include "presenter/presenter_overlays.h"
-#include "script/script_settings.h"
 
 namespace {
 
@@ -45,15 +41,16 @@ WindowArea CurrentWindowArea() {
             glutGet(GLUT_WINDOW_HEIGHT)};
 }
 
-// Opens the presentation window as the presentation does, on the screen the options choose.
-WindowArea OpenOn(const PresentationOptions& options, std::string& note) {
+// Opens the window of `presentation` as the presentation does, on the screen the options
+// choose.
+WindowArea OpenOn(Presentation& presentation, const PresentationOptions& options,
+                  std::string& note) {
     TestApplication();
     testing::internal::CaptureStderr();
-    const OutputScreen screen = ApplyPresentationOptions(options, {kPrimary, kGlass, kLeft});
+    const OutputScreen screen =
+        ApplyPresentationOptions(presentation, options, {kPrimary, kGlass, kLeft});
     note = testing::internal::GetCapturedStderr();
-    ScreenWidth = screen.width;
-    ScreenHeight = screen.height;
-    OpenPresentationWindow(screen.width, screen.height);
+    OpenPresentationWindow(presentation);
     glutDisplayFunc([] {});
     const WindowArea wanted{screen.x, screen.y, screen.width, screen.height};
     WaitUntil([&] { return CurrentWindowArea() == wanted; }, std::chrono::milliseconds(20000));
@@ -67,29 +64,31 @@ TEST(OutputScreenWindow, ASecondaryScreenGetsAWindowOverItsArea) {
     } cases[] = {{"Glass-2", {300, 200, 800, 600}}, {"Left-3", {-1024, 100, 1024, 768}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
+        Presentation presentation;
         std::string note;
-        EXPECT_EQ(OpenOn({c.screen, false, 33}, note), c.expected);
+        EXPECT_EQ(OpenOn(presentation, {c.screen, false, 33}, note), c.expected);
         EXPECT_THAT(note, IsEmpty());
-        ClosePresentationWindow();
+        ClosePresentationWindow(presentation.window);
     }
 }
 
 TEST(OutputScreenWindow, AScreenThatIsNotConnectedFallsBackToThePrimaryWithANote) {
+    Presentation presentation;
     std::string note;
-    EXPECT_EQ(OpenOn({"Projector-9", false, 33}, note), (WindowArea{0, 0, 1920, 1080}));
+    EXPECT_EQ(OpenOn(presentation, {"Projector-9", false, 33}, note),
+              (WindowArea{0, 0, 1920, 1080}));
     EXPECT_THAT(note, HasSubstr("\"Projector-9\" is not connected"));
-    ClosePresentationWindow();
+    ClosePresentationWindow(presentation.window);
 }
 
 TEST(OutputScreenWindow, TheReadingCueFollowsTheOptions) {
     for (const bool shown : {false, true}) {
         SCOPED_TRACE(shown);
+        Presentation presentation;  // white text on black
         std::string note;
-        OpenOn({"", shown, 50}, note);
-        ScriptSettings = TScriptSettings{};  // white text on black
-        PresentationScript = {};
-        BuildLineTiles();
-        RenderFrame();
+        OpenOn(presentation, {"", shown, 50}, note);
+        BuildLineTiles(presentation, presentation.ScriptSettings, StringList{});
+        RenderFrame(presentation);
         glFinish();
         glReadBuffer(GL_BACK);
         // A column through the cue: the middle of the screen's height, just inside the left edge.
@@ -105,9 +104,9 @@ TEST(OutputScreenWindow, TheReadingCueFollowsTheOptions) {
         } else {
             EXPECT_EQ(white, 0);
         }
-        FreeLineTiles();
-        FreeOverlays();
-        ClosePresentationWindow();
+        FreeLineTiles(presentation);
+        FreeOverlays(presentation.overlays);
+        ClosePresentationWindow(presentation.window);
     }
 }
 
