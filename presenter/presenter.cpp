@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 
 #include "platform/system.h"
 #include "presenter/core/frame_geometry.h"
@@ -82,14 +83,15 @@ void OnWindowClosed() {
 void StartPresentation(const TScriptSettings& settings, StringList runSection,
                        const PresentationOptions& options,
                        const std::vector<OutputScreen>& screens) {
-    // Lives until the process ends, in EndPresentation or from GLUT's loop, without teardown.
-    Presentation& presentation = *new Presentation;
-    ApplyPresentationOptions(presentation, options, screens);
+    // Freed only when the start fails: a running presentation ends the process without
+    // unwinding.
+    const auto presentation = std::make_unique<Presentation>();
+    ApplyPresentationOptions(*presentation, options, screens);
     RaiseProcessPriority();
-    presentation.ScriptSettings = settings;
-    presentation.PresentationScript = std::move(runSection);
-    presentation.Scroll.Speed = SpeedOfKey(settings.SpeedKey);
-    RunPresentation(presentation);
+    presentation->ScriptSettings = settings;
+    presentation->PresentationScript = std::move(runSection);
+    presentation->Scroll.Speed = SpeedOfKey(settings.SpeedKey);
+    RunPresentation(*presentation);
 }
 
 void PreparePresentation(Presentation& presentation, const std::function<void()>& layOut) {

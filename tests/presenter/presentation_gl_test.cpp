@@ -410,6 +410,45 @@ TEST_F(PresentationGlTest, NearestSamplingShowsThePictureLinearFilteringWould) {
     }
 }
 
+// Every frame sets all the GL state it draws with, so nothing that other drawing left behind
+// changes its picture.
+TEST_F(PresentationGlTest, AFrameDrawsTheSamePictureWhateverStateWasLeftBehind) {
+    LayOut({"[@$000000FF I!]Wavy ~~~ text, italic or not", "[!SECTIONEND@]",
+            "[@$0000FF00B !]and bold @@@ lines[!SECTIONEND@]"});
+    m_presentation.overlays.cue = {true, 40};
+    m_scroll.SpeedNoticeLeft = 1000;
+    const double position = PositionFor(0, 400);
+    const Frame clean = RenderAt(position);
+    struct Case {
+        const char* name;
+        void (*leave)();
+    } cases[] = {
+        {"blending on",
+         [] {
+             glEnable(GL_BLEND);
+             glBlendFunc(GL_ONE, GL_ONE);
+         }},
+        {"a tinted colour", [] { glColor4f(1, 0, 0, 0.5f); }},
+        {"texturing off", [] { glDisable(GL_TEXTURE_2D); }},
+        {"moved matrices",
+         [] {
+             glMatrixMode(GL_MODELVIEW);
+             glTranslatef(50, 30, 0);
+             glMatrixMode(GL_PROJECTION);
+             glLoadIdentity();
+         }},
+        {"a small viewport", [] { glViewport(0, 0, 100, 100); }},
+        {"another clear colour", [] { glClearColor(1, 0, 1, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glPushAttrib(GL_ALL_ATTRIB_BITS);  // each case on its own
+        c.leave();
+        EXPECT_TRUE(RenderAt(position).rgba == clean.rgba);
+        glPopAttrib();
+    }
+}
+
 QImage PatternImage(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
