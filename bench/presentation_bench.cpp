@@ -52,8 +52,9 @@ double CpuSeconds() {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// The bench's one window: every measurement draws in the same, warmed-up OpenGL context.
-PresentationWindow s_window;
+// The presentation that opened the bench's one window: every measurement draws in the same,
+// warmed-up OpenGL context, and asks for the keyboard focus as that window does.
+const Presentation* s_windowOwner = nullptr;
 
 // A fresh presentation of a generated script of `wordCount` words, drawn in the bench's window
 // and not laid out yet.
@@ -61,7 +62,8 @@ std::unique_ptr<Presentation> FreshPresentation(int wordCount, int32_t margins =
     auto presentation = std::make_unique<Presentation>();
     presentation->ScreenWidth = kWidth;
     presentation->ScreenHeight = kHeight;
-    presentation->window = s_window;
+    presentation->window = s_windowOwner->window;
+    presentation->focus = s_windowOwner->focus;
     presentation->PresentationScript = GenerateRunSection(wordCount, 40);
     presentation->ScriptSettings.LeftMargin = margins;
     presentation->ScriptSettings.RightMargin = margins;
@@ -405,7 +407,7 @@ int main(int argc, char** argv) {
     windowOwner.ScreenWidth = kWidth;
     windowOwner.ScreenHeight = kHeight;
     OpenPresentationWindow(windowOwner);
-    s_window = windowOwner.window;
+    s_windowOwner = &windowOwner;
     glutDisplayFunc([] {});
     for (int i = 0; i < 10; ++i) glutMainLoopEvent();
 
