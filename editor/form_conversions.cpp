@@ -44,37 +44,40 @@ int32_t MarginOf(const QSpinBox* edit) {
 
 void TFormDialog::GetVars() {
     TScriptSettings& settings = ScriptSettings;
-    const int backItem = CmbBackColor->currentIndex();
-    settings.BackColor = ItemValue(CmbBackColor, ColorTable, 0);
+    const int backItem = m_controls.CmbBackColor->currentIndex();
+    settings.BackColor = ItemValue(m_controls.CmbBackColor, ColorTable, 0);
     if (backItem >= 0 && backItem < kColorCount) EditorBackColor = EditorBackColorTable[backItem];
-    settings.FontColor = ItemValue(CmbFontColor, ColorTable, 0xFFFFFF);
-    settings.FontSize = ItemValue(CmbFontSize, FontSizeTable, 46);
+    settings.FontColor = ItemValue(m_controls.CmbFontColor, ColorTable, 0xFFFFFF);
+    settings.FontSize = ItemValue(m_controls.CmbFontSize, FontSizeTable, 46);
     // No range check: a list without a choice gives '/', which loads back as no choice.
-    settings.SpeedKey = static_cast<char>(static_cast<uint8_t>('0' + CmbSpeed->currentIndex()));
-    settings.Centered = ChkCenter->isChecked();
-    settings.FlipHorizontal = ChkHorizontal->isChecked();
-    settings.FlipVertical = ChkVertical->isChecked();
-    settings.RightMargin = MarginOf(EdtR);
-    settings.LeftMargin = MarginOf(EdtL);
+    settings.SpeedKey =
+        static_cast<char>(static_cast<uint8_t>('0' + m_controls.CmbSpeed->currentIndex()));
+    settings.Centered = m_controls.ChkCenter->isChecked();
+    settings.FlipHorizontal = m_controls.ChkHorizontal->isChecked();
+    settings.FlipVertical = m_controls.ChkVertical->isChecked();
+    settings.RightMargin = MarginOf(m_controls.EdtR);
+    settings.LeftMargin = MarginOf(m_controls.EdtL);
 }
 
 void TFormDialog::SetVars() {
     // Filling the controls is no user command: no handler may run.
     const QSignalBlocker blockers[] = {
-        QSignalBlocker(CmbBackColor), QSignalBlocker(CmbFontColor), QSignalBlocker(CmbFontSize),
-        QSignalBlocker(CmbSpeed),     QSignalBlocker(ChkCenter),    QSignalBlocker(ChkHorizontal),
-        QSignalBlocker(ChkVertical),  QSignalBlocker(EdtL),         QSignalBlocker(EdtR)};
+        QSignalBlocker(m_controls.CmbBackColor), QSignalBlocker(m_controls.CmbFontColor),
+        QSignalBlocker(m_controls.CmbFontSize),  QSignalBlocker(m_controls.CmbSpeed),
+        QSignalBlocker(m_controls.ChkCenter),    QSignalBlocker(m_controls.ChkHorizontal),
+        QSignalBlocker(m_controls.ChkVertical),  QSignalBlocker(m_controls.EdtL),
+        QSignalBlocker(m_controls.EdtR)};
     const TScriptSettings& settings = ScriptSettings;
-    ChooseItemOf(CmbBackColor, ColorTable, settings.BackColor);
-    ChooseItemOf(CmbFontColor, ColorTable, settings.FontColor);
-    ChooseItemOf(CmbFontSize, FontSizeTable, settings.FontSize);
-    SetItemIndex(CmbSpeed, static_cast<uint8_t>(settings.SpeedKey) - '0');
-    ChkCenter->setChecked(settings.Centered);
-    ChkHorizontal->setChecked(settings.FlipHorizontal);
-    ChkVertical->setChecked(settings.FlipVertical);
+    ChooseItemOf(m_controls.CmbBackColor, ColorTable, settings.BackColor);
+    ChooseItemOf(m_controls.CmbFontColor, ColorTable, settings.FontColor);
+    ChooseItemOf(m_controls.CmbFontSize, FontSizeTable, settings.FontSize);
+    SetItemIndex(m_controls.CmbSpeed, static_cast<uint8_t>(settings.SpeedKey) - '0');
+    m_controls.ChkCenter->setChecked(settings.Centered);
+    m_controls.ChkHorizontal->setChecked(settings.FlipHorizontal);
+    m_controls.ChkVertical->setChecked(settings.FlipVertical);
     // The spin edits hold 0 to 500; a margin beyond that from a file shows clamped.
-    EdtL->setValue(settings.LeftMargin);
-    EdtR->setValue(settings.RightMargin);
+    m_controls.EdtL->setValue(settings.LeftMargin);
+    m_controls.EdtR->setValue(settings.RightMargin);
 }
 
 StringList TFormDialog::FillVars() {
@@ -84,9 +87,9 @@ StringList TFormDialog::FillVars() {
 
 // One record per stretch of equal attributes, in text order.
 void TFormDialog::AddFormatStrings(StringList& list) {
-    RichText->SetFocus();
-    const QString text = RichText->Text();
-    for (const TStyleStretch& stretch : RichText->StyleStretches()) {
+    m_controls.RichText->SetFocus();
+    const QString text = m_controls.RichText->Text();
+    for (const TStyleStretch& stretch : m_controls.RichText->StyleStretches()) {
         const TIntFontParams& params = stretch.params;
         AppendRunRecord(list, RunStyle{params.color, params.bold, params.italic},
                         RunTextOf(text.mid(stretch.start, stretch.length)));
@@ -97,23 +100,23 @@ void TFormDialog::AddFormatStrings(StringList& list) {
 // keeps the face and size of the text's first character. A load is no edit: Undo afterwards
 // has nothing to take back.
 void TFormDialog::StringListToText(StringList& list) {
-    RichText->Clear();
+    m_controls.RichText->Clear();
     const TRunLayout layout = LayOutRuns(ReadEditorRuns(list));
     list.clear();
     if (layout.text.isEmpty()) return;
-    RichText->SetText(layout.text);
+    m_controls.RichText->SetText(layout.text);
 
-    TIntFontParams params = RichText->CharAttributes(0);
+    TIntFontParams params = m_controls.RichText->CharAttributes(0);
     params.underline = false;
     params.strikeOut = false;
-    RichText->BeginEditBlock();
+    m_controls.RichText->BeginEditBlock();
     for (const TFormatArr& format : layout.formats) {
         if (format.Length == 0) continue;
         params.color = format.Color;
         params.bold = (format.Style & fsBold) != 0;
         params.italic = (format.Style & fsItalic) != 0;
-        RichText->SetTextAttributes(format.Start, format.Length, params);
+        m_controls.RichText->SetTextAttributes(format.Start, format.Length, params);
     }
-    RichText->EndEditBlock();
-    RichText->ClearUndoHistory();
+    m_controls.RichText->EndEditBlock();
+    m_controls.RichText->ClearUndoHistory();
 }

@@ -111,87 +111,87 @@ constexpr std::array<std::string_view, 8> kLineSpacingNames = {"Single", "1.5", 
 constexpr std::array<std::string_view, 10> kSpeedNames = {
     "0 - Very slow", "1", "2", "3", "4", "5 - Normal", "6", "7", "8", "9 - Fastest"};
 
-void BuildFontAndColors(TFormDialog& form) {
-    QGroupBox* box = form.GroupBox2 = MakeGroupBox(&form, "Font and Colors");
+void BuildFontAndColors(TFormDialog& form, FormControls& ui) {
+    QGroupBox* box = ui.GroupBox2 = MakeGroupBox(&form, "Font and Colors");
     MakeLabel(box, "Label1", "Back Color", 4, 6);
-    form.CmbBackColor = MakeList(new QComboBox(box), ColorNames, {4, 30, 168, 23}, 0);
+    ui.CmbBackColor = MakeList(new QComboBox(box), ColorNames, {4, 30, 168, 23}, 0);
     MakeLabel(box, "Label2", "Font Color", 4, 62);
-    form.CmbFontColor = MakeList(new QComboBox(box), ColorNames, {4, 86, 168, 23}, 15);
+    ui.CmbFontColor = MakeList(new QComboBox(box), ColorNames, {4, 86, 168, 23}, 15);
     MakeLabel(box, "Label3", "Font Size", 4, 118);
-    form.CmbFontSize = MakeList(new QComboBox(box), FontSizeNames, {4, 142, 168, 23}, 2);
+    ui.CmbFontSize = MakeList(new QComboBox(box), FontSizeNames, {4, 142, 168, 23}, 2);
     MakeLabel(box, "Label7", "Line Spacing", 4, 174);
-    form.ComboBox1 = MakeList(new QComboBox(box), kLineSpacingNames, {4, 198, 168, 23}, 0);
+    ui.ComboBox1 = MakeList(new QComboBox(box), kLineSpacingNames, {4, 198, 168, 23}, 0);
     // Line spacing is not part of a script: the list shows the single spacing every
     // presentation uses and cannot be changed.
-    form.ComboBox1->setEnabled(false);
-    form.ChkCenter = MakeCheckBox(box, "Text Centered", {4, 230, 91, 19});
+    ui.ComboBox1->setEnabled(false);
+    ui.ChkCenter = MakeCheckBox(box, "Text Centered", {4, 230, 91, 19});
 }
 
-void BuildScrollSettings(TFormDialog& form) {
-    QGroupBox* box = form.GroupBox3 = MakeGroupBox(&form, "Scroll Settings");
+void BuildScrollSettings(TFormDialog& form, FormControls& ui) {
+    QGroupBox* box = ui.GroupBox3 = MakeGroupBox(&form, "Scroll Settings");
     MakeLabel(box, "Label8", "Initial Speed", 4, 6);
-    form.CmbSpeed = MakeList(new QComboBox(box), kSpeedNames, {4, 30, 168, 23}, 5);
-    form.ChkHorizontal = MakeCheckBox(box, "Flip Horizontal", {4, 62, 95, 19});
-    form.ChkVertical = MakeCheckBox(box, "Flip Vertical", {4, 86, 79, 19});
+    ui.CmbSpeed = MakeList(new QComboBox(box), kSpeedNames, {4, 30, 168, 23}, 5);
+    ui.ChkHorizontal = MakeCheckBox(box, "Flip Horizontal", {4, 62, 95, 19});
+    ui.ChkVertical = MakeCheckBox(box, "Flip Vertical", {4, 86, 79, 19});
     MakeLabel(box, "Label12", "Left margin (px):", 4, 118);
-    form.EdtL = MakeSpinEdit(box, {124, 118, 48, 23});
+    ui.EdtL = MakeSpinEdit(box, {124, 118, 48, 23});
     MakeLabel(box, "Label13", "Rigth margin (px):", 4, 150);
-    form.EdtR = MakeSpinEdit(box, {124, 150, 48, 23});
+    ui.EdtR = MakeSpinEdit(box, {124, 150, 48, 23});
 }
 
-void BuildText(TFormDialog& form) {
-    QGroupBox* box = form.GroupBox4 = MakeGroupBox(&form, "Text");
-    form.Panel1 = new QWidget(box);
-    form.BtnNew = MakeButton(form.Panel1, "New", {12, 6, 75, 25});
-    form.BtnLoad = MakeButton(form.Panel1, "Load", {92, 6, 75, 25});
-    form.BtnSave = MakeButton(form.Panel1, "Save", {172, 6, 75, 25});
-    form.BtnSaveAs = MakeButton(form.Panel1, "Save as...", {252, 6, 75, 25});
-    form.CmbTextColor = MakeList(new TCloseUpComboBox(form.Panel1), ColorNames, kTextColorPlace, 0);
-    form.BtnBold = MakeButton(form.Panel1, "Bold", kBoldPlace);
-    form.BtnItalic = MakeButton(form.Panel1, "Italic", kItalicPlace);
-    form.BtnBold->setCheckable(true);
-    form.BtnItalic->setCheckable(true);
+void BuildText(TFormDialog& form, FormControls& ui) {
+    QGroupBox* box = ui.GroupBox4 = MakeGroupBox(&form, "Text");
+    ui.Panel1 = new QWidget(box);
+    ui.BtnNew = MakeButton(ui.Panel1, "New", {12, 6, 75, 25});
+    ui.BtnLoad = MakeButton(ui.Panel1, "Load", {92, 6, 75, 25});
+    ui.BtnSave = MakeButton(ui.Panel1, "Save", {172, 6, 75, 25});
+    ui.BtnSaveAs = MakeButton(ui.Panel1, "Save as...", {252, 6, 75, 25});
+    ui.CmbTextColor = MakeList(new TCloseUpComboBox(ui.Panel1), ColorNames, kTextColorPlace, 0);
+    ui.BtnBold = MakeButton(ui.Panel1, "Bold", kBoldPlace);
+    ui.BtnItalic = MakeButton(ui.Panel1, "Italic", kItalicPlace);
+    ui.BtnBold->setCheckable(true);
+    ui.BtnItalic->setCheckable(true);
 
-    form.MmoText = new QTextEdit(box);
-    form.RichText = new TRichTextControl(form.MmoText);
-    form.MmoText->setPlainText(QString::fromUtf8(kSampleText));
+    ui.MmoText = new QTextEdit(box);
+    ui.RichText = new TRichTextControl(ui.MmoText);
+    ui.MmoText->setPlainText(QString::fromUtf8(kSampleText));
 
-    form.Panel2 = new QWidget(box);
-    form.Label4 = new QLabel(
+    ui.Panel2 = new QWidget(box);
+    ui.Label4 = new QLabel(
         "* Black and navy backgrounds are represented with much brighter colors to allow "
         "easier editing",
-        form.Panel2);
-    PlaceInClientArea(form.Label4, {12, 16, 600, 18});
+        ui.Panel2);
+    PlaceInClientArea(ui.Label4, {12, 16, 600, 18});
 }
 
-void BuildScroll(TFormDialog& form) {
-    QGroupBox* box = form.GroupBox1 = MakeGroupBox(&form, "Scroll");
+void BuildScroll(TFormDialog& form, FormControls& ui) {
+    QGroupBox* box = ui.GroupBox1 = MakeGroupBox(&form, "Scroll");
     MakeLabel(box, "Label5", "0..9  - Set speed", 4, 6);
     MakeLabel(box, "Label9", "SPACE - Pause scroll", 4, 30);
     MakeLabel(box, "Label10", "U - Scroll UP", 4, 54);
     MakeLabel(box, "Label11", "D - Scroll DOWN", 4, 78);
     MakeLabel(box, "Label6", "ESC - Stop scroll and exit", 4, 102);
-    form.BtnStart = MakeButton(box, "Start >", {4, 126, 168, 25});
-    form.BtnStart->setDefault(true);
-    QPalette palette = form.BtnStart->palette();
+    ui.BtnStart = MakeButton(box, "Start >", {4, 126, 168, 25});
+    ui.BtnStart->setDefault(true);
+    QPalette palette = ui.BtnStart->palette();
     palette.setColor(QPalette::Button, Qt::red);
     palette.setColor(QPalette::ButtonText, Qt::white);
     // While Start is locked after a launch it must look unusable, not red as ever.
     palette.setColor(QPalette::Disabled, QPalette::Button, QColor(200, 200, 200));
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
-    form.BtnStart->setPalette(palette);
+    ui.BtnStart->setPalette(palette);
 }
 
-void BuildLink(TFormDialog& form) {
-    form.Label14 = new QLabel(QString::fromStdString(HelpPageAddress()), &form);
-    form.Label14->setAlignment(Qt::AlignCenter);
-    QFont font = form.Label14->font();
+void BuildLink(TFormDialog& form, FormControls& ui) {
+    ui.Label14 = new QLabel(QString::fromStdString(HelpPageAddress()), &form);
+    ui.Label14->setAlignment(Qt::AlignCenter);
+    QFont font = ui.Label14->font();
     font.setUnderline(true);
-    form.Label14->setFont(font);
-    QPalette palette = form.Label14->palette();
+    ui.Label14->setFont(font);
+    QPalette palette = ui.Label14->palette();
     palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    form.Label14->setPalette(palette);
-    form.Label14->setCursor(Qt::PointingHandCursor);
+    ui.Label14->setPalette(palette);
+    ui.Label14->setCursor(Qt::PointingHandCursor);
 }
 
 QTimer* MakeTimer(QObject* parent, int interval) {
@@ -203,10 +203,13 @@ QTimer* MakeTimer(QObject* parent, int interval) {
 
 void SetTabOrders(TFormDialog& form) {
     const std::initializer_list<QWidget*> chain = {
-        form.CmbBackColor, form.CmbFontColor,  form.CmbFontSize, form.ChkCenter,    form.ComboBox1,
-        form.CmbSpeed,     form.ChkHorizontal, form.ChkVertical, form.EdtL,         form.EdtR,
-        form.MmoText,      form.BtnBold,       form.BtnItalic,   form.CmbTextColor, form.BtnSave,
-        form.BtnLoad,      form.BtnNew,        form.BtnSaveAs,   form.BtnStart};
+        form.Controls().CmbBackColor,  form.Controls().CmbFontColor, form.Controls().CmbFontSize,
+        form.Controls().ChkCenter,     form.Controls().ComboBox1,    form.Controls().CmbSpeed,
+        form.Controls().ChkHorizontal, form.Controls().ChkVertical,  form.Controls().EdtL,
+        form.Controls().EdtR,          form.Controls().MmoText,      form.Controls().BtnBold,
+        form.Controls().BtnItalic,     form.Controls().CmbTextColor, form.Controls().BtnSave,
+        form.Controls().BtnLoad,       form.Controls().BtnNew,       form.Controls().BtnSaveAs,
+        form.Controls().BtnStart};
     QWidget* previous = nullptr;
     for (QWidget* widget : chain) {
         if (previous != nullptr) QWidget::setTabOrder(previous, widget);
@@ -223,27 +226,29 @@ void Bind(TFormDialog& form, Sender* sender, Signal signal, void (TFormDialog::*
 
 void ConnectHandlers(TFormDialog& form) {
     // Only the user's choice runs the colour preview; setting a list from code does not.
-    Bind(form, form.CmbBackColor, &QComboBox::activated, &TFormDialog::ColorChanged);
-    Bind(form, form.CmbFontColor, &QComboBox::activated, &TFormDialog::ColorChanged);
-    Bind(form, form.BtnNew, &QPushButton::clicked, &TFormDialog::BtnNewClick);
-    Bind(form, form.BtnLoad, &QPushButton::clicked, &TFormDialog::BtnLoadClick);
-    Bind(form, form.BtnSave, &QPushButton::clicked, &TFormDialog::BtnSaveClick);
-    Bind(form, form.BtnSaveAs, &QPushButton::clicked, &TFormDialog::BtnSaveAsClick);
-    Bind(form, form.CmbTextColor, &QComboBox::activated, &TFormDialog::UpdateEditFont);
-    static_cast<TCloseUpComboBox*>(form.CmbTextColor)->onCloseUp = [&form] {
+    Bind(form, form.Controls().CmbBackColor, &QComboBox::activated, &TFormDialog::ColorChanged);
+    Bind(form, form.Controls().CmbFontColor, &QComboBox::activated, &TFormDialog::ColorChanged);
+    Bind(form, form.Controls().BtnNew, &QPushButton::clicked, &TFormDialog::BtnNewClick);
+    Bind(form, form.Controls().BtnLoad, &QPushButton::clicked, &TFormDialog::BtnLoadClick);
+    Bind(form, form.Controls().BtnSave, &QPushButton::clicked, &TFormDialog::BtnSaveClick);
+    Bind(form, form.Controls().BtnSaveAs, &QPushButton::clicked, &TFormDialog::BtnSaveAsClick);
+    Bind(form, form.Controls().CmbTextColor, &QComboBox::activated, &TFormDialog::UpdateEditFont);
+    static_cast<TCloseUpComboBox*>(form.Controls().CmbTextColor)->onCloseUp = [&form] {
         Guarded([&] { form.UpdateEditFont(); });
     };
-    Bind(form, form.BtnBold, &QPushButton::clicked, &TFormDialog::UpdateEditFont);
-    Bind(form, form.BtnItalic, &QPushButton::clicked, &TFormDialog::UpdateEditFont);
-    Bind(form, form.RichText, &TRichTextControl::OnChange, &TFormDialog::UpdateToolbar);
-    Bind(form, form.RichText, &TRichTextControl::OnClick, &TFormDialog::UpdateToolbar);
-    Bind(form, form.RichText, &TRichTextControl::OnKeyPress, &TFormDialog::MmoTextKeyPress);
-    Bind(form, form.RichText, &TRichTextControl::OnKeyUp, &TFormDialog::MmoTextKeyUp);
-    Bind(form, form.RichText, &TRichTextControl::OnTextEdit, &TFormDialog::MmoTextEdited);
-    Bind(form, form.BtnStart, &QPushButton::clicked, &TFormDialog::BtnStartClick);
-    Bind(form, form.TmrEnable, &QTimer::timeout, &TFormDialog::TmrEnableTimer);
-    Bind(form, form.TmrAnimate, &QTimer::timeout, &TFormDialog::TmrAnimateTimer);
-    new TClickFilter(form.Label14, [&form] { Guarded([&] { form.Label14Click(); }); });
+    Bind(form, form.Controls().BtnBold, &QPushButton::clicked, &TFormDialog::UpdateEditFont);
+    Bind(form, form.Controls().BtnItalic, &QPushButton::clicked, &TFormDialog::UpdateEditFont);
+    Bind(form, form.Controls().RichText, &TRichTextControl::OnChange, &TFormDialog::UpdateToolbar);
+    Bind(form, form.Controls().RichText, &TRichTextControl::OnClick, &TFormDialog::UpdateToolbar);
+    Bind(form, form.Controls().RichText, &TRichTextControl::OnKeyPress,
+         &TFormDialog::MmoTextKeyPress);
+    Bind(form, form.Controls().RichText, &TRichTextControl::OnKeyUp, &TFormDialog::MmoTextKeyUp);
+    Bind(form, form.Controls().RichText, &TRichTextControl::OnTextEdit,
+         &TFormDialog::MmoTextEdited);
+    Bind(form, form.Controls().BtnStart, &QPushButton::clicked, &TFormDialog::BtnStartClick);
+    Bind(form, form.Controls().TmrEnable, &QTimer::timeout, &TFormDialog::TmrEnableTimer);
+    Bind(form, form.Controls().TmrAnimate, &QTimer::timeout, &TFormDialog::TmrAnimateTimer);
+    new TClickFilter(form.Controls().Label14, [&form] { Guarded([&] { form.Label14Click(); }); });
 }
 
 }  // namespace
@@ -256,18 +261,18 @@ TFormDialog::TFormDialog(QWidget* parent) : QWidget(parent) {
         move(screen->availableGeometry().center() - rect().center());
     }
 
-    BuildFontAndColors(*this);
-    BuildScrollSettings(*this);
-    BuildText(*this);
-    BuildScroll(*this);
-    BuildLink(*this);
-    TmrEnable = MakeTimer(this, 5000);
-    TmrAnimate = MakeTimer(this, 200);
+    BuildFontAndColors(*this, m_controls);
+    BuildScrollSettings(*this, m_controls);
+    BuildText(*this, m_controls);
+    BuildScroll(*this, m_controls);
+    BuildLink(*this, m_controls);
+    m_controls.TmrEnable = MakeTimer(this, 5000);
+    m_controls.TmrAnimate = MakeTimer(this, 200);
     SetTabOrders(*this);
     ConnectHandlers(*this);
     InstallShortcuts(*this);
     m_aids = new WritingAids(*this);
-    AddPresentationOptionsAccess(*this, *BtnStart, ConnectedScreens);
+    AddPresentationOptionsAccess(*this, *m_controls.BtnStart, ConnectedScreens);
     LayOutAnchored(*this);
 }
 
@@ -288,8 +293,8 @@ void TFormDialog::resizeEvent(QResizeEvent* event) {
 void TFormDialog::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (enter && modifiers == Qt::NoModifier && BtnStart->isEnabled()) {
-        BtnStart->click();
+    if (enter && modifiers == Qt::NoModifier && m_controls.BtnStart->isEnabled()) {
+        m_controls.BtnStart->click();
         event->accept();
         return;
     }

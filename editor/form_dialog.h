@@ -7,28 +7,17 @@
 #include <string>
 
 #include "editor/desktop_actions.h"
+#include "editor/form_controls.h"
 #include "editor/presentation_start.h"
 #include "editor/user_prompts.h"
 #include "script/lookup_tables.h"
 #include "script/string_list.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
 class QKeyEvent;
-class QLabel;
-class QPushButton;
 class QResizeEvent;
 class QShowEvent;
-class QSpinBox;
-class QTextEdit;
-class QTimer;
-class TRichTextControl;
 class WritingAids;
 class WindowInputBlock;
-
-// Where Start writes the script it presents; set when the window is first shown.
-extern std::string TempScriptFile;
 
 // The editor window, the program's only window. Handlers are named after the control and the
 // event they serve; each reports its own errors (see Guarded()).
@@ -87,6 +76,9 @@ public:
     // The file Save writes to (empty: none yet) and whether typing happened since.
     QString CurrentFileName;
     bool TextModified = false;
+    // Where Start writes the script it presents: temp.tmp in the user's data folder, chosen when
+    // the window is first shown unless set before.
+    std::string TempScriptFile;
     // What the text control shows behind the text for the chosen back colour.
     TColor EditorBackColor = 0x505050;
 
@@ -97,41 +89,8 @@ public:
     // Find and replace, word count, dropped files.
     WritingAids& Aids() { return *m_aids; }
 
-    QGroupBox* GroupBox1 = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    QGroupBox* GroupBox3 = nullptr;
-    QGroupBox* GroupBox4 = nullptr;
-    QLabel* Label14 = nullptr;
-
-    QComboBox* CmbBackColor = nullptr;
-    QComboBox* CmbFontColor = nullptr;
-    QComboBox* CmbFontSize = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QCheckBox* ChkCenter = nullptr;
-
-    QComboBox* CmbSpeed = nullptr;
-    QCheckBox* ChkHorizontal = nullptr;
-    QCheckBox* ChkVertical = nullptr;
-    QSpinBox* EdtL = nullptr;
-    QSpinBox* EdtR = nullptr;
-
-    QWidget* Panel1 = nullptr;
-    QWidget* Panel2 = nullptr;
-    QPushButton* BtnNew = nullptr;
-    QPushButton* BtnLoad = nullptr;
-    QPushButton* BtnSave = nullptr;
-    QPushButton* BtnSaveAs = nullptr;
-    QComboBox* CmbTextColor = nullptr;
-    QPushButton* BtnBold = nullptr;
-    QPushButton* BtnItalic = nullptr;
-    QTextEdit* MmoText = nullptr;
-    TRichTextControl* RichText = nullptr;
-    QLabel* Label4 = nullptr;
-
-    QPushButton* BtnStart = nullptr;
-
-    QTimer* TmrEnable = nullptr;
-    QTimer* TmrAnimate = nullptr;
+    // The window's controls, for the handlers and for tests that click and read them.
+    const FormControls& Controls() const { return m_controls; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -144,6 +103,7 @@ private:
     TUserPrompts& UserPrompts();
     void SaveAsChosenName();
 
+    FormControls m_controls;
     std::optional<std::string> m_presentScriptPath;
     PresentationStart m_startPresentation;
     std::unique_ptr<TUserPrompts> m_userPrompts;

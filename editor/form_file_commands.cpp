@@ -67,7 +67,7 @@ void TFormDialog::MmoTextEdited() {
 
 // True when the text can be stored as it is, or the user chose to save it all the same.
 bool TFormDialog::ConfirmStorableText() {
-    return !RunTextHoldsEndMarker(*RichText) || UserPrompts().AskSaveDespiteEndMarker();
+    return !RunTextHoldsEndMarker(*m_controls.RichText) || UserPrompts().AskSaveDespiteEndMarker();
 }
 
 // Writes the settings and the formatted text to CurrentFileName; false when there is no name.
@@ -83,7 +83,7 @@ bool TFormDialog::DoSaveText() {
 
 void TFormDialog::BtnNewClick() {
     if (!CheckSave()) return;
-    RichText->Clear();
+    m_controls.RichText->Clear();
     CurrentFileName.clear();
 }
 

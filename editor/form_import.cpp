@@ -24,30 +24,30 @@ std::vector<ImportedRun> ReadImportedRuns(const QString& fileName) {
 // settings, in the text's face and size. It has no script file yet, so Save asks for a name.
 void TFormDialog::ImportText(const QString& fileName) {
     const std::vector<ImportedRun> runs = ReadImportedRuns(fileName);
-    const int fontItem = CmbFontColor->currentIndex();
+    const int fontItem = m_controls.CmbFontColor->currentIndex();
     const TColor fontColor =
         fontItem >= 0 && fontItem < kColorCount ? ColorTable[fontItem] : 0xFFFFFF;
 
     QString text;
     for (const ImportedRun& run : runs) text += run.text;
-    TIntFontParams params = RichText->GetTextAttributes(RichText->SelStart());
-    RichText->Clear();
-    RichText->SetText(text);
+    TIntFontParams params = m_controls.RichText->GetTextAttributes(m_controls.RichText->SelStart());
+    m_controls.RichText->Clear();
+    m_controls.RichText->SetText(text);
     params.color = fontColor;
     params.underline = false;
     params.strikeOut = false;
-    RichText->BeginEditBlock();
+    m_controls.RichText->BeginEditBlock();
     int start = 0;
     for (const ImportedRun& run : runs) {
         params.bold = run.bold;
         params.italic = run.italic;
-        RichText->SetTextAttributes(start, static_cast<int>(run.text.size()), params);
+        m_controls.RichText->SetTextAttributes(start, static_cast<int>(run.text.size()), params);
         start += static_cast<int>(run.text.size());
     }
-    RichText->EndEditBlock();
-    if (runs.empty()) RichText->SetTextAttributes(0, 0, params);
+    m_controls.RichText->EndEditBlock();
+    if (runs.empty()) m_controls.RichText->SetTextAttributes(0, 0, params);
     // Like a load, an import is not taken back by Undo.
-    RichText->ClearUndoHistory();
+    m_controls.RichText->ClearUndoHistory();
     CurrentFileName.clear();
     TextModified = true;
 }

@@ -21,21 +21,22 @@ QRect ClientAreaPlace(const QWidget* widget) {
 void LayOutAnchored(TFormDialog& form) {
     const int dx = form.width() - kDesignClientSize.width();
     const int dy = form.height() - kDesignClientSize.height();
-    PlaceInClientArea(form.GroupBox2, {705 + dx, 8, 185, 280});
-    PlaceInClientArea(form.GroupBox3, {705 + dx, 296, 185, 200});
-    PlaceInClientArea(form.GroupBox4, {16, 8, 673 + dx, 680 + dy});
-    PlaceInClientArea(form.GroupBox1, {705 + dx, 504 + dy, 184, 184});
-    PlaceInClientArea(form.Label14, {16, 696 + dy, 872 + dx, 14});
+    PlaceInClientArea(form.Controls().GroupBox2, {705 + dx, 8, 185, 280});
+    PlaceInClientArea(form.Controls().GroupBox3, {705 + dx, 296, 185, 200});
+    PlaceInClientArea(form.Controls().GroupBox4, {16, 8, 673 + dx, 680 + dy});
+    PlaceInClientArea(form.Controls().GroupBox1, {705 + dx, 504 + dy, 184, 184});
+    PlaceInClientArea(form.Controls().Label14, {16, 696 + dy, 872 + dx, 14});
 
-    const QRect client = form.GroupBox4->contentsRect();
-    form.Panel1->setGeometry(client.left(), client.top(), client.width(), kPanel1Height);
-    form.Panel2->setGeometry(client.left(), client.bottom() + 1 - kPanel2Height, client.width(),
-                             kPanel2Height);
-    form.MmoText->setGeometry(client.left(), client.top() + kPanel1Height, client.width(),
-                              client.height() - kPanel1Height - kPanel2Height);
+    const QRect client = form.Controls().GroupBox4->contentsRect();
+    form.Controls().Panel1->setGeometry(client.left(), client.top(), client.width(), kPanel1Height);
+    form.Controls().Panel2->setGeometry(client.left(), client.bottom() + 1 - kPanel2Height,
+                                        client.width(), kPanel2Height);
+    form.Controls().MmoText->setGeometry(client.left(), client.top() + kPanel1Height,
+                                         client.width(),
+                                         client.height() - kPanel1Height - kPanel2Height);
 
-    const int panelDx = form.Panel1->width() - kPanel1DesignWidth;
-    PlaceInClientArea(form.CmbTextColor, kTextColorPlace.translated(panelDx, 0));
-    PlaceInClientArea(form.BtnBold, kBoldPlace.translated(panelDx, 0));
-    PlaceInClientArea(form.BtnItalic, kItalicPlace.translated(panelDx, 0));
+    const int panelDx = form.Controls().Panel1->width() - kPanel1DesignWidth;
+    PlaceInClientArea(form.Controls().CmbTextColor, kTextColorPlace.translated(panelDx, 0));
+    PlaceInClientArea(form.Controls().BtnBold, kBoldPlace.translated(panelDx, 0));
+    PlaceInClientArea(form.Controls().BtnItalic, kItalicPlace.translated(panelDx, 0));
 }

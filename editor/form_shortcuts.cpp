@@ -38,12 +38,13 @@ QList<QKeySequence> StartKeys() {
 }
 
 void InstallShortcuts(TFormDialog& form) {
-    AddButtonShortcut(form, form.BtnNew, "New", KeysFor(QKeySequence::New, "Ctrl+N"));
-    AddButtonShortcut(form, form.BtnLoad, "Load", KeysFor(QKeySequence::Open, "Ctrl+O"));
-    AddButtonShortcut(form, form.BtnSave, "Save", KeysFor(QKeySequence::Save, "Ctrl+S"));
-    AddButtonShortcut(form, form.BtnSaveAs, "Save as",
+    AddButtonShortcut(form, form.Controls().BtnNew, "New", KeysFor(QKeySequence::New, "Ctrl+N"));
+    AddButtonShortcut(form, form.Controls().BtnLoad, "Load", KeysFor(QKeySequence::Open, "Ctrl+O"));
+    AddButtonShortcut(form, form.Controls().BtnSave, "Save", KeysFor(QKeySequence::Save, "Ctrl+S"));
+    AddButtonShortcut(form, form.Controls().BtnSaveAs, "Save as",
                       KeysFor(QKeySequence::SaveAs, "Ctrl+Shift+S"));
-    AddButtonShortcut(form, form.BtnBold, "Bold", KeysFor(QKeySequence::Bold, "Ctrl+B"));
-    AddButtonShortcut(form, form.BtnItalic, "Italic", KeysFor(QKeySequence::Italic, "Ctrl+I"));
-    AddButtonShortcut(form, form.BtnStart, "Start the presentation", StartKeys());
+    AddButtonShortcut(form, form.Controls().BtnBold, "Bold", KeysFor(QKeySequence::Bold, "Ctrl+B"));
+    AddButtonShortcut(form, form.Controls().BtnItalic, "Italic",
+                      KeysFor(QKeySequence::Italic, "Ctrl+I"));
+    AddButtonShortcut(form, form.Controls().BtnStart, "Start the presentation", StartKeys());
 }

@@ -40,7 +40,7 @@ void TFormDialog::SetDesktopActions(TDesktopActions actions) {
 // the save failed, it comes back at once.
 void TFormDialog::BtnStartClick() {
     if (!ConfirmStorableText()) return;
-    BtnStart->setEnabled(false);
+    m_controls.BtnStart->setEnabled(false);
     std::string scriptPath;
     try {
         const TKeptFileState kept(*this);
@@ -48,10 +48,10 @@ void TFormDialog::BtnStartClick() {
         if (!DoSaveText()) throw std::runtime_error("There is no file to present the script from.");
         scriptPath = QFile::encodeName(CurrentFileName).toStdString();
     } catch (...) {
-        BtnStart->setEnabled(true);
+        m_controls.BtnStart->setEnabled(true);
         throw;
     }
-    TmrEnable->start();
+    m_controls.TmrEnable->start();
     const std::string program = OwnExecutablePath();
     if (!ExecProcess(program, {scriptPath, "/A"})) {
         throw std::runtime_error("Could not start the presentation (" + program + ").");
@@ -66,8 +66,8 @@ bool TFormDialog::ExecProcess(const std::string& program,
 }
 
 void TFormDialog::TmrEnableTimer() {
-    TmrEnable->stop();
-    BtnStart->setEnabled(true);
+    m_controls.TmrEnable->stop();
+    m_controls.BtnStart->setEnabled(true);
 }
 
 void TFormDialog::Label14Click() {

@@ -9,33 +9,31 @@
 #include "script/script_file.h"
 #include "script/script_settings.h"
 
-std::string TempScriptFile;
-
 void TFormDialog::PresentOnShow(std::string scriptPath, PresentationStart start) {
     m_presentScriptPath = std::move(scriptPath);
     m_startPresentation = std::move(start);
 }
 
 void TFormDialog::FormShow() {
-    QString text = MmoText->toPlainText();
+    QString text = m_controls.MmoText->toPlainText();
     text.replace('\n', "\r\n");
     text = QString::fromStdString(ReflowParagraphs(text.toStdString()));
     text.replace("\r\n", "\n");
-    RichText->SetText(text);
+    m_controls.RichText->SetText(text);
 
     ColorChanged();
-    TempScriptFile = LocalDataFolder() + "temp.tmp";
+    if (TempScriptFile.empty()) TempScriptFile = LocalDataFolder() + "temp.tmp";
     if (m_presentScriptPath) {
         // The window stands for the moments before the presentation covers it. A click on its
         // Start (or Save) then would write the sample text over the script being presented and
         // launch another presentation, so none of its controls may act meanwhile.
         m_startupInputBlock = new WindowInputBlock(this);
-        TmrAnimate->start();
+        m_controls.TmrAnimate->start();
     }
 }
 
 void TFormDialog::TmrAnimateTimer() {
-    TmrAnimate->stop();
+    m_controls.TmrAnimate->stop();
     try {
         StringList script = ReadScriptFile(*m_presentScriptPath);
         StringListToVars(script, ScriptSettings);

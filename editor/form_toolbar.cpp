@@ -21,29 +21,32 @@ int ColorIndexOf(TColor color) {
 // Every use applies colour, bold and italic together: the whole selection ends up as the toolbar
 // shows it, in the face and size found at its start.
 void TFormDialog::UpdateEditFont() {
-    const TIntFontParams atStart = RichText->GetTextAttributes(RichText->SelStart());
+    const TIntFontParams atStart =
+        m_controls.RichText->GetTextAttributes(m_controls.RichText->SelStart());
     TIntFontParams params;
     params.face = atStart.face;
     params.size = atStart.size;
-    params.bold = BtnBold->isChecked();
-    params.italic = BtnItalic->isChecked();
-    const int colorIndex = CmbTextColor->currentIndex();
+    params.bold = m_controls.BtnBold->isChecked();
+    params.italic = m_controls.BtnItalic->isChecked();
+    const int colorIndex = m_controls.CmbTextColor->currentIndex();
     params.color =
         colorIndex >= 0 && colorIndex < kColorCount ? ColorTable[colorIndex] : atStart.color;
-    RichText->SetTextAttributes(RichText->SelStart(), RichText->SelLength(), params);
-    RichText->Repaint();
+    m_controls.RichText->SetTextAttributes(m_controls.RichText->SelStart(),
+                                           m_controls.RichText->SelLength(), params);
+    m_controls.RichText->Repaint();
 }
 
 // Display only: showing the attributes must not apply them back to the text.
 void TFormDialog::UpdateToolbar() {
-    const TIntFontParams params = RichText->GetTextAttributes(RichText->SelStart());
-    const QSignalBlocker blockBold(BtnBold);
-    const QSignalBlocker blockItalic(BtnItalic);
-    const QSignalBlocker blockColor(CmbTextColor);
-    BtnBold->setChecked(params.bold);
-    BtnItalic->setChecked(params.italic);
+    const TIntFontParams params =
+        m_controls.RichText->GetTextAttributes(m_controls.RichText->SelStart());
+    const QSignalBlocker blockBold(m_controls.BtnBold);
+    const QSignalBlocker blockItalic(m_controls.BtnItalic);
+    const QSignalBlocker blockColor(m_controls.CmbTextColor);
+    m_controls.BtnBold->setChecked(params.bold);
+    m_controls.BtnItalic->setChecked(params.italic);
     const int colorIndex = ColorIndexOf(params.color);
-    if (colorIndex >= 0) CmbTextColor->setCurrentIndex(colorIndex);
+    if (colorIndex >= 0) m_controls.CmbTextColor->setCurrentIndex(colorIndex);
 }
 
 // Any character key counts as a change, whether or not the text really changed.
@@ -59,18 +62,19 @@ void TFormDialog::MmoTextKeyUp() {
 // on the editor's background. Formatting given to runs is overwritten on purpose.
 void TFormDialog::ColorChanged() {
     GetVars();
-    RichText->SetBackgroundColor(EditorBackColor);
-    const int selStart = RichText->SelStart();
-    const int selLength = RichText->SelLength();
+    m_controls.RichText->SetBackgroundColor(EditorBackColor);
+    const int selStart = m_controls.RichText->SelStart();
+    const int selLength = m_controls.RichText->SelLength();
 
-    const TIntFontParams atStart = RichText->GetTextAttributes(selStart);
+    const TIntFontParams atStart = m_controls.RichText->GetTextAttributes(selStart);
     TIntFontParams params;
     params.face = atStart.face;
     params.size = atStart.size;
     params.color = ScriptSettings.FontColor;
 
-    RichText->SelectAll();
-    RichText->SetTextAttributes(RichText->SelStart(), RichText->SelLength(), params);
-    RichText->SetSelStart(selStart);
-    RichText->SetSelLength(selLength);
+    m_controls.RichText->SelectAll();
+    m_controls.RichText->SetTextAttributes(m_controls.RichText->SelStart(),
+                                           m_controls.RichText->SelLength(), params);
+    m_controls.RichText->SetSelStart(selStart);
+    m_controls.RichText->SetSelLength(selLength);
 }

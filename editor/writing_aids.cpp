@@ -28,7 +28,7 @@ WritingAids::WritingAids(TFormDialog& form)
       m_form(form),
       // Correcting a word from the menu is an edit like typing.
       m_spelling(new Spelling(
-          form.MmoText, [&form] { form.TextModified = true; }, this)),
+          form.Controls().MmoText, [&form] { form.TextModified = true; }, this)),
       m_wordCountTimer(new QTimer(this)) {
     AddShortcut(form, KeysFor(QKeySequence::Find, "Ctrl+F"), [this] { ShowFind(); });
     AddShortcut(form, KeysFor(QKeySequence::Replace, "Ctrl+H"), [this] { ShowReplace(); });
@@ -36,7 +36,7 @@ WritingAids::WritingAids(TFormDialog& form)
     m_wordCountTimer->setSingleShot(true);
     m_wordCountTimer->setInterval(kWordCountPauseMs);
     connect(m_wordCountTimer, &QTimer::timeout, this, &WritingAids::UpdateWordCount);
-    connect(form.MmoText->document(), &QTextDocument::contentsChanged, m_wordCountTimer,
+    connect(form.Controls().MmoText->document(), &QTextDocument::contentsChanged, m_wordCountTimer,
             qOverload<>(&QTimer::start));
     UpdateWordCount();
 
@@ -44,7 +44,7 @@ WritingAids::WritingAids(TFormDialog& form)
         {"tpt", "txt", "md", "markdown"},
         [&form](const QString& path) { Guarded([&] { form.FileDropped(path); }); }, this);
     drop->Watch(&form);
-    drop->Watch(form.MmoText->viewport());
+    drop->Watch(form.Controls().MmoText->viewport());
 
     m_spelling->SetPersonalWordsPath(
         QString::fromStdString(LocalDataFolder() + "lumacue-pro/words.txt"));
@@ -54,19 +54,20 @@ WritingAids::WritingAids(TFormDialog& form)
             m_spelling->FindAndUseDictionary(DictionaryFolders(), QLocale::system().name());
         }
     });
-    form.MmoText->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(form.MmoText, &QWidget::customContextMenuRequested, this, &WritingAids::ShowTextMenu);
+    form.Controls().MmoText->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(form.Controls().MmoText, &QWidget::customContextMenuRequested, this,
+            &WritingAids::ShowTextMenu);
 }
 
 void WritingAids::ShowTextMenu(const QPoint& place) {
-    const std::unique_ptr<QMenu> menu(m_form.MmoText->createStandardContextMenu(place));
-    m_spelling->AddMenuEntries(*menu, m_form.MmoText->cursorForPosition(place));
-    menu->exec(m_form.MmoText->viewport()->mapToGlobal(place));
+    const std::unique_ptr<QMenu> menu(m_form.Controls().MmoText->createStandardContextMenu(place));
+    m_spelling->AddMenuEntries(*menu, m_form.Controls().MmoText->cursorForPosition(place));
+    menu->exec(m_form.Controls().MmoText->viewport()->mapToGlobal(place));
 }
 
 FindReplaceDialog& WritingAids::FindReplace() {
     if (m_findReplace == nullptr) {
-        m_findReplace = new FindReplaceDialog(m_form.MmoText, &m_form);
+        m_findReplace = new FindReplaceDialog(m_form.Controls().MmoText, &m_form);
         // A replacement is an edit like typing: the text now differs from its file.
         connect(m_findReplace, &FindReplaceDialog::TextReplaced, this,
                 [this] { m_form.TextModified = true; });
@@ -84,9 +85,10 @@ void WritingAids::ShowReplace() {
 
 void WritingAids::UpdateWordCount() {
     m_wordCountTimer->stop();
-    const QString tip = WordCountTip(CountWords(m_form.RichText->Text()));
-    m_form.MmoText->setToolTip(tip);
-    m_form.BtnStart->setToolTip(ShortcutTip("Start the presentation", StartKeys()) + "\n" + tip);
+    const QString tip = WordCountTip(CountWords(m_form.Controls().RichText->Text()));
+    m_form.Controls().MmoText->setToolTip(tip);
+    m_form.Controls().BtnStart->setToolTip(ShortcutTip("Start the presentation", StartKeys()) +
+                                           "\n" + tip);
 }
 
 bool WritingAids::WordCountPending() const {

@@ -59,12 +59,13 @@ void TScriptedPrompts::TellNotUtf8(const QString& fileName) {
     notUtf8Notices.push_back(fileName);
 }
 
-TEditorHarness::TEditorHarness(std::optional<std::string> presentScriptPath) {
+TEditorHarness::TEditorHarness(Options options) {
     m_form = std::make_unique<TFormDialog>();
-    if (presentScriptPath) {
-        m_form->PresentOnShow(*presentScriptPath, [this](const TScriptSettings&, StringList) {
-            ++presentationsStarted;
-        });
+    m_form->TempScriptFile = std::move(options.tempScript);
+    if (options.presentScriptPath) {
+        m_form->PresentOnShow(
+            *options.presentScriptPath,
+            [this](const TScriptSettings&, StringList) { ++presentationsStarted; });
     }
     auto scripted = std::make_unique<TScriptedPrompts>();
     prompts = scripted.get();
@@ -80,15 +81,12 @@ TEditorHarness::TEditorHarness(std::optional<std::string> presentScriptPath) {
         return openSucceeds;
     };
     m_form->SetDesktopActions(std::move(actions));
-    const std::string chosenTempScript = TempScriptFile;
     m_form->show();
     QApplication::processEvents();
-    // Showing the window points TempScriptFile into the data folder; keep a test's own choice.
-    if (!chosenTempScript.empty()) TempScriptFile = chosenTempScript;
 }
 
 void TEditorHarness::Type(const QString& keys) {
-    QTest::keyClicks(m_form->MmoText, keys);
+    QTest::keyClicks(m_form->Controls().MmoText, keys);
 }
 
 TErrorRecorder::TErrorRecorder() {

@@ -60,11 +60,16 @@ struct TLaunchRequest {
 // addresses are recorded instead of happening.
 class TEditorHarness {
 public:
-    // With a script path, the window is a presentation's: it presents that file once shown.
-    explicit TEditorHarness(std::optional<std::string> presentScriptPath = std::nullopt);
+    struct Options {
+        // With a script path, the window is a presentation's: it presents that file once shown.
+        std::optional<std::string> presentScriptPath;
+        // Where Start writes its script; empty: the data folder, as for the user.
+        std::string tempScript;
+    };
+    explicit TEditorHarness(Options options = {});
 
     TFormDialog& form() { return *m_form; }
-    TRichTextControl& text() { return *m_form->RichText; }
+    TRichTextControl& text() { return *m_form->Controls().RichText; }
     // Key presses into the text control, as the user types them.
     void Type(const QString& keys);
 

@@ -38,13 +38,13 @@ TEditorState StateOf(TEditorHarness& editor) {
     TFormDialog& form = editor.form();
     return {editor.text().Text(),
             CharacterAttributes(editor.text()),
-            form.CmbBackColor->currentIndex(),
-            form.CmbFontColor->currentIndex(),
-            form.CmbFontSize->currentIndex(),
-            form.CmbSpeed->currentIndex(),
-            form.ChkCenter->isChecked(),
-            form.ChkHorizontal->isChecked(),
-            form.EdtL->value(),
+            form.Controls().CmbBackColor->currentIndex(),
+            form.Controls().CmbFontColor->currentIndex(),
+            form.Controls().CmbFontSize->currentIndex(),
+            form.Controls().CmbSpeed->currentIndex(),
+            form.Controls().ChkCenter->isChecked(),
+            form.Controls().ChkHorizontal->isChecked(),
+            form.Controls().EdtL->value(),
             form.CurrentFileName,
             form.TextModified};
 }
@@ -63,17 +63,17 @@ protected:
 TEST_F(FileCommandsTest, NewWithoutTypingAsksNothingAndKeepsTheSettings) {
     TEditorHarness editor;
     editor.form().CurrentFileName = PathIn("talk.tpt");
-    editor.form().CmbFontSize->setCurrentIndex(4);
-    editor.form().ChkCenter->setChecked(true);
+    editor.form().Controls().CmbFontSize->setCurrentIndex(4);
+    editor.form().Controls().ChkCenter->setChecked(true);
 
-    editor.form().BtnNew->click();
+    editor.form().Controls().BtnNew->click();
 
     EXPECT_EQ(editor.prompts->questionsAsked, 0);
     EXPECT_EQ(editor.text().Text(), "");
     EXPECT_TRUE(editor.form().CurrentFileName.isEmpty());
     EXPECT_FALSE(editor.form().TextModified);
-    EXPECT_EQ(editor.form().CmbFontSize->currentIndex(), 4);
-    EXPECT_TRUE(editor.form().ChkCenter->isChecked());
+    EXPECT_EQ(editor.form().Controls().CmbFontSize->currentIndex(), 4);
+    EXPECT_TRUE(editor.form().Controls().ChkCenter->isChecked());
 }
 
 // New after typing: what each answer to the question, and to the save dialog it may open, does.
@@ -110,7 +110,7 @@ TEST_F(FileCommandsTest, NewAfterTypingFollowsTheAnswer) {
         editor.text().Clear();
         editor.Type("Hello");
 
-        editor.form().BtnNew->click();
+        editor.form().Controls().BtnNew->click();
 
         EXPECT_EQ(editor.prompts->questionsAsked, 1);
         EXPECT_EQ(editor.prompts->saveDialogsShown, c.saveDialogs);
@@ -127,8 +127,8 @@ TEST_F(FileCommandsTest, NewAfterNoAsksAgainAlthoughTheTextIsEmpty) {
     editor.Type("x");
     editor.prompts->saveAnswers = {TSaveAnswer::No, TSaveAnswer::Cancel};
 
-    editor.form().BtnNew->click();
-    editor.form().BtnNew->click();
+    editor.form().Controls().BtnNew->click();
+    editor.form().Controls().BtnNew->click();
 
     EXPECT_EQ(editor.prompts->questionsAsked, 2);
 }
@@ -136,15 +136,15 @@ TEST_F(FileCommandsTest, NewAfterNoAsksAgainAlthoughTheTextIsEmpty) {
 TEST_F(FileCommandsTest, SaveWithoutANameAsksForOneAndWritesSettingsAndRuns) {
     TEditorHarness editor;
     TFormDialog& form = editor.form();
-    form.CmbFontColor->setCurrentIndex(11);
-    form.CmbSpeed->setCurrentIndex(3);
-    form.ChkHorizontal->setChecked(true);
-    form.EdtL->setValue(40);
+    form.Controls().CmbFontColor->setCurrentIndex(11);
+    form.Controls().CmbSpeed->setCurrentIndex(3);
+    form.Controls().ChkHorizontal->setChecked(true);
+    form.Controls().EdtL->setValue(40);
     editor.text().Clear();
     editor.Type("Hi");
     editor.prompts->saveChoices = {PathIn("talk")};
 
-    form.BtnSave->click();
+    form.Controls().BtnSave->click();
 
     EXPECT_THAT(m_errors.messages, IsEmpty());
     EXPECT_EQ(editor.prompts->saveDialogsShown, 1);
@@ -156,7 +156,7 @@ TEST_F(FileCommandsTest, SaveWithoutANameAsksForOneAndWritesSettingsAndRuns) {
 
     // Once named, Save writes there without asking.
     editor.Type("!");
-    form.BtnSave->click();
+    form.Controls().BtnSave->click();
     EXPECT_EQ(editor.prompts->saveDialogsShown, 1);
     EXPECT_THAT(ReadScriptFile(PathIn("talk").toStdString()).back(),
                 HasSubstr("Hi![!SECTIONEND@]"));
@@ -169,7 +169,7 @@ TEST_F(FileCommandsTest, SaveAsCancelledWritesNothingAndKeepsTheName) {
     editor.Type("x");
     editor.prompts->saveChoices = {std::nullopt};
 
-    editor.form().BtnSaveAs->click();
+    editor.form().Controls().BtnSaveAs->click();
 
     EXPECT_EQ(editor.prompts->saveDialogsShown, 1);
     EXPECT_EQ(ReadFileBytes(PathIn("own.tpt").toStdString()), "untouched");
@@ -184,7 +184,7 @@ TEST_F(FileCommandsTest, FailedSaveIsReportedAndTheTextStaysModified) {
     editor.Type("x");
     editor.prompts->saveChoices = {unwritable};
 
-    editor.form().BtnSaveAs->click();
+    editor.form().Controls().BtnSaveAs->click();
 
     ASSERT_EQ(m_errors.messages.size(), 1u);
     EXPECT_THAT(m_errors.messages[0], HasSubstr(unwritable.toStdString()));
@@ -194,22 +194,22 @@ TEST_F(FileCommandsTest, FailedSaveIsReportedAndTheTextStaysModified) {
 
 TEST_F(FileCommandsTest, LoadRestoresWhatWasSaved) {
     TEditorHarness saved;
-    saved.form().CmbBackColor->setCurrentIndex(4);
-    saved.form().CmbFontSize->setCurrentIndex(3);
-    saved.form().ChkCenter->setChecked(true);
+    saved.form().Controls().CmbBackColor->setCurrentIndex(4);
+    saved.form().Controls().CmbFontSize->setCurrentIndex(3);
+    saved.form().Controls().ChkCenter->setChecked(true);
     saved.text().Clear();
     saved.Type("Ladies and gentlemen,");
     saved.text().SetSelStart(7);
     saved.text().SetSelLength(3);
-    saved.form().CmbTextColor->setCurrentIndex(9);
-    saved.form().BtnBold->click();
+    saved.form().Controls().CmbTextColor->setCurrentIndex(9);
+    saved.form().Controls().BtnBold->click();
     saved.prompts->saveChoices = {PathIn("talk.tpt")};
-    saved.form().BtnSaveAs->click();
+    saved.form().Controls().BtnSaveAs->click();
     const TEditorState expected = StateOf(saved);
 
     TEditorHarness loaded;
     loaded.prompts->openChoices = {PathIn("talk.tpt")};
-    loaded.form().BtnLoad->click();
+    loaded.form().Controls().BtnLoad->click();
 
     EXPECT_THAT(m_errors.messages, IsEmpty());
     EXPECT_EQ(StateOf(loaded), expected);
@@ -239,14 +239,14 @@ TEST_F(FileCommandsTest, LoadThatStopsChangesNothing) {
         SCOPED_TRACE(c.name);
         m_errors.messages.clear();
         TEditorHarness editor;
-        editor.form().CmbSpeed->setCurrentIndex(8);
+        editor.form().Controls().CmbSpeed->setCurrentIndex(8);
         editor.form().CurrentFileName = PathIn("own.tpt");
         editor.Type("keep");
         editor.prompts->saveAnswers = {c.answer};
         if (c.openDialogs > 0) editor.prompts->openChoices = {c.choice};
         const TEditorState before = StateOf(editor);
 
-        editor.form().BtnLoad->click();
+        editor.form().Controls().BtnLoad->click();
 
         EXPECT_EQ(editor.prompts->openDialogsShown, c.openDialogs);
         EXPECT_EQ(StateOf(editor), before);
@@ -269,47 +269,53 @@ TEST_F(FileCommandsTest, EveryChangeOfTheCharactersMarksTheTextModified) {
     } cases[] = {
         {"letter", [](TEditorHarness& e) { e.Type("a"); }, true},
         {"Backspace",
-         [](TEditorHarness& e) { QTest::keyClick(e.form().MmoText, Qt::Key_Backspace); }, true},
-        {"Enter", [](TEditorHarness& e) { QTest::keyClick(e.form().MmoText, Qt::Key_Return); },
+         [](TEditorHarness& e) { QTest::keyClick(e.form().Controls().MmoText, Qt::Key_Backspace); },
          true},
-        {"Delete", [](TEditorHarness& e) { QTest::keyClick(e.form().MmoText, Qt::Key_Delete); },
+        {"Enter",
+         [](TEditorHarness& e) { QTest::keyClick(e.form().Controls().MmoText, Qt::Key_Return); },
+         true},
+        {"Delete",
+         [](TEditorHarness& e) { QTest::keyClick(e.form().Controls().MmoText, Qt::Key_Delete); },
          true},
         {"paste from the menu",
          [](TEditorHarness& e) {
              QApplication::clipboard()->setText("pasted");
-             e.form().MmoText->paste();
+             e.form().Controls().MmoText->paste();
          },
          true},
-        {"cut from the menu", [](TEditorHarness& e) { e.form().MmoText->cut(); }, true},
+        {"cut from the menu", [](TEditorHarness& e) { e.form().Controls().MmoText->cut(); }, true},
         {"Undo",
          [&](TEditorHarness& e) {
              typedAndSaved(e);
-             e.form().MmoText->undo();
+             e.form().Controls().MmoText->undo();
          },
          true},
         {"Redo",
          [&](TEditorHarness& e) {
              e.Type("x");
-             e.form().MmoText->undo();
+             e.form().Controls().MmoText->undo();
              e.form().TextModified = false;
-             e.form().MmoText->redo();
+             e.form().Controls().MmoText->redo();
          },
          true},
-        {"arrow", [](TEditorHarness& e) { QTest::keyClick(e.form().MmoText, Qt::Key_Right); },
+        {"arrow",
+         [](TEditorHarness& e) { QTest::keyClick(e.form().Controls().MmoText, Qt::Key_Right); },
          false},
-        {"Bold", [](TEditorHarness& e) { e.form().BtnBold->click(); }, false},
+        {"Bold", [](TEditorHarness& e) { e.form().Controls().BtnBold->click(); }, false},
         {"Bold, then Undo",
          [](TEditorHarness& e) {
-             e.form().BtnBold->click();
-             e.form().MmoText->undo();
+             e.form().Controls().BtnBold->click();
+             e.form().Controls().MmoText->undo();
          },
          false},
-        {"copy", [](TEditorHarness& e) { e.form().MmoText->copy(); }, false},
+        {"copy", [](TEditorHarness& e) { e.form().Controls().MmoText->copy(); }, false},
         {"text colour",
-         [](TEditorHarness& e) { QTest::keyClick(e.form().CmbTextColor, Qt::Key_Down); }, false},
+         [](TEditorHarness& e) { QTest::keyClick(e.form().Controls().CmbTextColor, Qt::Key_Down); },
+         false},
         {"back colour",
-         [](TEditorHarness& e) { QTest::keyClick(e.form().CmbBackColor, Qt::Key_Down); }, false},
-        {"margin", [](TEditorHarness& e) { e.form().EdtR->setValue(20); }, false},
+         [](TEditorHarness& e) { QTest::keyClick(e.form().Controls().CmbBackColor, Qt::Key_Down); },
+         false},
+        {"margin", [](TEditorHarness& e) { e.form().Controls().EdtR->setValue(20); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,7 +324,7 @@ TEST_F(FileCommandsTest, EveryChangeOfTheCharactersMarksTheTextModified) {
         c.act(editor);
         EXPECT_EQ(editor.form().TextModified, c.modified);
         if (!c.modified) {
-            editor.form().BtnNew->click();
+            editor.form().Controls().BtnNew->click();
             EXPECT_EQ(editor.prompts->questionsAsked, 0);
             EXPECT_EQ(editor.text().Text(), "");
         }
@@ -332,31 +338,31 @@ TEST_F(FileCommandsTest, UndoCannotTakeBackALoadOrNew) {
     saved.Type("Ladies and gentlemen");
     saved.text().SetSelStart(7);
     saved.text().SetSelLength(3);
-    saved.form().CmbTextColor->setCurrentIndex(9);
-    saved.form().BtnBold->click();
+    saved.form().Controls().CmbTextColor->setCurrentIndex(9);
+    saved.form().Controls().BtnBold->click();
     saved.prompts->saveChoices = {PathIn("talk.tpt")};
-    saved.form().BtnSaveAs->click();
+    saved.form().Controls().BtnSaveAs->click();
     const TEditorState expected = StateOf(saved);
 
     TEditorHarness loaded;
     loaded.prompts->openChoices = {PathIn("talk.tpt")};
-    loaded.form().BtnLoad->click();
-    EXPECT_FALSE(loaded.form().MmoText->document()->isUndoAvailable());
-    loaded.form().MmoText->undo();
+    loaded.form().Controls().BtnLoad->click();
+    EXPECT_FALSE(loaded.form().Controls().MmoText->document()->isUndoAvailable());
+    loaded.form().Controls().MmoText->undo();
     EXPECT_EQ(StateOf(loaded), expected);
 
     // The saved file is the same after an Undo and a save.
-    loaded.form().BtnSave->click();
+    loaded.form().Controls().BtnSave->click();
     TEditorHarness reloaded;
     reloaded.prompts->openChoices = {PathIn("talk.tpt")};
-    reloaded.form().BtnLoad->click();
+    reloaded.form().Controls().BtnLoad->click();
     EXPECT_EQ(StateOf(reloaded), expected);
 
     loaded.Type("more");
     loaded.prompts->saveAnswers = {TSaveAnswer::No};
-    loaded.form().BtnNew->click();
-    EXPECT_FALSE(loaded.form().MmoText->document()->isUndoAvailable());
-    loaded.form().MmoText->undo();
+    loaded.form().Controls().BtnNew->click();
+    EXPECT_FALSE(loaded.form().Controls().MmoText->document()->isUndoAvailable());
+    loaded.form().Controls().MmoText->undo();
     EXPECT_EQ(loaded.text().Text(), "");
 }
 
@@ -390,7 +396,7 @@ TEST_F(FileCommandsTest, SavingAnEndMarkerInARunAsksFirst) {
              e.Type("a[!SECTIONEND@]b");
              e.text().SetSelStart(1);
              e.text().SetSelLength(5);
-             e.form().BtnBold->click();
+             e.form().Controls().BtnBold->click();
          },
          false,
          {},
@@ -410,7 +416,7 @@ TEST_F(FileCommandsTest, SavingAnEndMarkerInARunAsksFirst) {
         if (c.saveAs && (c.answers.empty() || yes)) editor.prompts->saveChoices = {file};
         const QString text = editor.text().Text();
 
-        (c.saveAs ? editor.form().BtnSaveAs : editor.form().BtnSave)->click();
+        (c.saveAs ? editor.form().Controls().BtnSaveAs : editor.form().Controls().BtnSave)->click();
 
         EXPECT_EQ(editor.prompts->endMarkerQuestionsAsked, static_cast<int>(c.answers.size()));
         EXPECT_EQ(editor.prompts->saveDialogsShown, c.saveAs && c.written ? 1 : 0);
@@ -422,7 +428,7 @@ TEST_F(FileCommandsTest, SavingAnEndMarkerInARunAsksFirst) {
         // Without the marker in a run, what was saved loads back whole.
         TEditorHarness loaded;
         loaded.prompts->openChoices = {file};
-        loaded.form().BtnLoad->click();
+        loaded.form().Controls().BtnLoad->click();
         if (c.answers.empty()) {
             EXPECT_EQ(loaded.text().Text(), text);
         } else {
@@ -455,7 +461,7 @@ TEST_F(FileCommandsTest, LoadingAFileThatIsNotUtf8SaysSoOnce) {
         SCOPED_TRACE(c.name);
         TEditorHarness editor;
         editor.prompts->openChoices = {c.file};
-        editor.form().BtnLoad->click();
+        editor.form().Controls().BtnLoad->click();
         EXPECT_EQ(editor.prompts->notUtf8Notices, c.notices);
         EXPECT_EQ(editor.text().Text(), c.text);
         EXPECT_EQ(editor.form().CurrentFileName, c.file);

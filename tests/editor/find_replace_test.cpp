@@ -135,9 +135,9 @@ TEST(FindReplace, ReplaceAllIsOneUndoStep) {
     TEditorHarness editor;
     SetRuns(editor.text(), kThreeColours);
     const StringList before = SavedRecords(editor.form());
-    ASSERT_EQ(ReplaceAll(*editor.form().MmoText->document(), "cat", "lion", {}), 3);
+    ASSERT_EQ(ReplaceAll(*editor.form().Controls().MmoText->document(), "cat", "lion", {}), 3);
 
-    editor.form().MmoText->undo();
+    editor.form().Controls().MmoText->undo();
 
     EXPECT_EQ(SavedRecords(editor.form()), before);
 }
@@ -196,7 +196,7 @@ TEST(FindReplace, ReplaceSwapsTheSelectedMatchAndMovesOn) {
     EXPECT_EQ(editor.text().SelStart(), 8);
     dialog.BtnReplace->click();  // replaces it, selects the second
     EXPECT_TRUE(editor.form().TextModified);
-    EXPECT_EQ(editor.form().MmoText->textCursor().selectedText(), "cat");
+    EXPECT_EQ(editor.form().Controls().MmoText->textCursor().selectedText(), "cat");
     EXPECT_EQ(editor.text().SelStart(), 28);
 
     EXPECT_EQ(SavedRecords(editor.form()), RecordsOf({{"The red dog, ", kRed},
@@ -219,9 +219,9 @@ TEST(FindReplace, KeysOpenTheDialogForFindingOrReplacing) {
         editor.text().SetSelLength(3);
         editor.form().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&editor.form()));
-        editor.form().MmoText->setFocus();
+        editor.form().Controls().MmoText->setFocus();
 
-        QTest::keySequence(editor.form().MmoText, c.key);
+        QTest::keySequence(editor.form().Controls().MmoText, c.key);
 
         FindReplaceDialog& dialog = editor.form().Aids().FindReplace();
         EXPECT_TRUE(dialog.isVisible());

@@ -60,7 +60,7 @@ public:
     }
 
     TFormDialog m_form;
-    TRichTextControl& m_text = *m_form.RichText;
+    TRichTextControl& m_text = *m_form.Controls().RichText;
 };
 
 TEST_F(FormConversionsTest, NewWindowReadsTheDefaultSettings) {
@@ -77,13 +77,13 @@ TEST_F(FormConversionsTest, NewWindowReadsTheDefaultSettings) {
 }
 
 TEST_F(FormConversionsTest, FillVarsWritesTheControlsAsTheSettingsBlock) {
-    m_form.CmbBackColor->setCurrentIndex(4);
-    m_form.CmbFontColor->setCurrentIndex(11);
-    m_form.CmbFontSize->setCurrentIndex(3);
-    m_form.CmbSpeed->setCurrentIndex(3);
-    m_form.ChkCenter->setChecked(true);
-    m_form.ChkHorizontal->setChecked(true);
-    m_form.EdtL->setValue(40);
+    m_form.Controls().CmbBackColor->setCurrentIndex(4);
+    m_form.Controls().CmbFontColor->setCurrentIndex(11);
+    m_form.Controls().CmbFontSize->setCurrentIndex(3);
+    m_form.Controls().CmbSpeed->setCurrentIndex(3);
+    m_form.Controls().ChkCenter->setChecked(true);
+    m_form.Controls().ChkHorizontal->setChecked(true);
+    m_form.Controls().EdtL->setValue(40);
     EXPECT_THAT(m_form.FillVars(),
                 ElementsAre("8388608", "65535", "64", "3", "1", "1", "0", "40", "0"));
     EXPECT_EQ(m_form.EditorBackColor, 0xFFCC66);
@@ -106,12 +106,12 @@ TEST_F(FormConversionsTest, SetVarsShowsWhatItCanAndKeepsTheRest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_form.CmbBackColor->setCurrentIndex(9);
-        m_form.CmbFontColor->setCurrentIndex(10);
-        m_form.CmbFontSize->setCurrentIndex(4);
-        m_form.CmbSpeed->setCurrentIndex(3);
-        QSignalSpy backChanges(m_form.CmbBackColor, &QComboBox::currentIndexChanged);
-        QSignalSpy speedChanges(m_form.CmbSpeed, &QComboBox::currentIndexChanged);
+        m_form.Controls().CmbBackColor->setCurrentIndex(9);
+        m_form.Controls().CmbFontColor->setCurrentIndex(10);
+        m_form.Controls().CmbFontSize->setCurrentIndex(4);
+        m_form.Controls().CmbSpeed->setCurrentIndex(3);
+        QSignalSpy backChanges(m_form.Controls().CmbBackColor, &QComboBox::currentIndexChanged);
+        QSignalSpy speedChanges(m_form.Controls().CmbSpeed, &QComboBox::currentIndexChanged);
         ScriptSettings = c.loaded;
         m_form.SetVars();
         EXPECT_EQ(backChanges.size(), 0);  // filling the controls runs no handler
@@ -129,7 +129,7 @@ TEST_F(FormConversionsTest, SetVarsShowsWhatItCanAndKeepsTheRest) {
     }
     ScriptSettings.SpeedKey = '/';
     m_form.SetVars();
-    EXPECT_EQ(m_form.CmbSpeed->currentIndex(), -1);
+    EXPECT_EQ(m_form.Controls().CmbSpeed->currentIndex(), -1);
 }
 
 TEST_F(FormConversionsTest, WritesOneRecordPerStretchWithExactHeaders) {
@@ -176,13 +176,13 @@ TEST_F(FormConversionsTest, SavingKeepsTheSelectionAndLeavesTheFocusInTheText) {
     Format(4, 3, 0x0000FF, false, true);
     m_text.SetSelStart(2);
     m_text.SetSelLength(7);
-    m_form.BtnSave->setFocus();
-    ASSERT_EQ(m_form.focusWidget(), m_form.BtnSave);
+    m_form.Controls().BtnSave->setFocus();
+    ASSERT_EQ(m_form.focusWidget(), m_form.Controls().BtnSave);
 
     EXPECT_EQ(Save().size(), 3u);
     EXPECT_EQ(m_text.SelStart(), 2);
     EXPECT_EQ(m_text.SelLength(), 7);
-    EXPECT_EQ(m_form.focusWidget(), m_form.MmoText);
+    EXPECT_EQ(m_form.focusWidget(), m_form.Controls().MmoText);
 }
 
 TEST_F(FormConversionsTest, SaveThenLoadKeepsTextColoursAndStylesOnTheSameCharacters) {
@@ -196,8 +196,8 @@ TEST_F(FormConversionsTest, SaveThenLoadKeepsTextColoursAndStylesOnTheSameCharac
 
     TFormDialog loaded;
     loaded.StringListToText(list);
-    EXPECT_EQ(loaded.RichText->Text(), m_text.Text());
-    EXPECT_EQ(KeptOf(*loaded.RichText), before);
+    EXPECT_EQ(loaded.Controls().RichText->Text(), m_text.Text());
+    EXPECT_EQ(KeptOf(*loaded.Controls().RichText), before);
 }
 
 TEST_F(FormConversionsTest, LoadingGivesEveryRunTheFaceAndSizeOfTheFirstCharacter) {

@@ -38,7 +38,7 @@ std::vector<const QWidget*> PlacedChildren(const QWidget* container) {
 class FormWindowTest : public testing::Test {
 protected:
     FormWindowTest() {
-        TempScriptFile = FilePathIn(m_folder, "temp.tmp").toStdString();
+        m_form.TempScriptFile = FilePathIn(m_folder, "temp.tmp").toStdString();
         SetErrorReporter([this](const std::string& message) { m_errors.push_back(message); });
         TDesktopActions actions;
         actions.launch = [this](const std::string&, const std::vector<std::string>&) {
@@ -64,9 +64,13 @@ TEST_F(FormWindowTest, ControlsFitTheirContainersWithoutOverlapping) {
     for (const QSize size : {m_form.size(), m_form.size() + QSize(200, 100)}) {
         m_form.resize(size);
         QApplication::processEvents();
-        const std::vector<const QWidget*> containers = {
-            &m_form,          m_form.GroupBox1, m_form.GroupBox2, m_form.GroupBox3,
-            m_form.GroupBox4, m_form.Panel1,    m_form.Panel2};
+        const std::vector<const QWidget*> containers = {&m_form,
+                                                        m_form.Controls().GroupBox1,
+                                                        m_form.Controls().GroupBox2,
+                                                        m_form.Controls().GroupBox3,
+                                                        m_form.Controls().GroupBox4,
+                                                        m_form.Controls().Panel1,
+                                                        m_form.Controls().Panel2};
         for (const QWidget* container : containers) {
             const std::vector<const QWidget*> children = PlacedChildren(container);
             ASSERT_FALSE(children.empty());
@@ -96,20 +100,20 @@ TEST_F(FormWindowTest, ResizingKeepsTheAnchoredDistances) {
         QPoint moves;
         QSize grows{0, 0};
     } anchored[] = {
-        {"Font and Colors", m_form.GroupBox2, dx, {0, 0}},
-        {"Scroll Settings", m_form.GroupBox3, dx, {0, 0}},
-        {"Scroll", m_form.GroupBox1, dx + dy, {0, 0}},
-        {"Text", m_form.GroupBox4, {}, {200, 100}},
-        {"link", m_form.Label14, dy, {200, 0}},
-        {"strip above the text", m_form.Panel1, {}, {200, 0}},
-        {"text", m_form.MmoText, {}, {200, 100}},
-        {"strip below the text", m_form.Panel2, dy, {200, 0}},
-        {"text colour", m_form.CmbTextColor, dx, {0, 0}},
-        {"Bold", m_form.BtnBold, dx, {0, 0}},
-        {"Italic", m_form.BtnItalic, dx, {0, 0}},
-        {"New", m_form.BtnNew, {}, {0, 0}},
-        {"Start", m_form.BtnStart, {}, {0, 0}},
-        {"left margin", m_form.EdtL, {}, {0, 0}},
+        {"Font and Colors", m_form.Controls().GroupBox2, dx, {0, 0}},
+        {"Scroll Settings", m_form.Controls().GroupBox3, dx, {0, 0}},
+        {"Scroll", m_form.Controls().GroupBox1, dx + dy, {0, 0}},
+        {"Text", m_form.Controls().GroupBox4, {}, {200, 100}},
+        {"link", m_form.Controls().Label14, dy, {200, 0}},
+        {"strip above the text", m_form.Controls().Panel1, {}, {200, 0}},
+        {"text", m_form.Controls().MmoText, {}, {200, 100}},
+        {"strip below the text", m_form.Controls().Panel2, dy, {200, 0}},
+        {"text colour", m_form.Controls().CmbTextColor, dx, {0, 0}},
+        {"Bold", m_form.Controls().BtnBold, dx, {0, 0}},
+        {"Italic", m_form.Controls().BtnItalic, dx, {0, 0}},
+        {"New", m_form.Controls().BtnNew, {}, {0, 0}},
+        {"Start", m_form.Controls().BtnStart, {}, {0, 0}},
+        {"left margin", m_form.Controls().EdtL, {}, {0, 0}},
     };
     std::vector<QRect> before;
     for (const Anchored& a : anchored) before.push_back(a.widget->geometry());
@@ -124,29 +128,35 @@ TEST_F(FormWindowTest, ResizingKeepsTheAnchoredDistances) {
         EXPECT_EQ(anchored[i].widget->geometry(), expected);
     }
     // The text fills the group between the two strips.
-    const QRect client = m_form.GroupBox4->contentsRect();
-    EXPECT_EQ(m_form.Panel1->geometry().top(), client.top());
-    EXPECT_EQ(m_form.MmoText->geometry().top(), m_form.Panel1->geometry().bottom() + 1);
-    EXPECT_EQ(m_form.Panel2->geometry().top(), m_form.MmoText->geometry().bottom() + 1);
-    EXPECT_EQ(m_form.Panel2->geometry().bottom(), client.bottom());
+    const QRect client = m_form.Controls().GroupBox4->contentsRect();
+    EXPECT_EQ(m_form.Controls().Panel1->geometry().top(), client.top());
+    EXPECT_EQ(m_form.Controls().MmoText->geometry().top(),
+              m_form.Controls().Panel1->geometry().bottom() + 1);
+    EXPECT_EQ(m_form.Controls().Panel2->geometry().top(),
+              m_form.Controls().MmoText->geometry().bottom() + 1);
+    EXPECT_EQ(m_form.Controls().Panel2->geometry().bottom(), client.bottom());
 }
 
 TEST_F(FormWindowTest, TabMovesThroughTheControlsInTheDesignOrder) {
     std::vector<const QWidget*> order;
-    QWidget* widget = m_form.CmbBackColor;
+    QWidget* widget = m_form.Controls().CmbBackColor;
     do {
         if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() &&
             widget->window() == &m_form && widget->focusProxy() == nullptr) {
             order.push_back(widget);
         }
         widget = widget->nextInFocusChain();
-    } while (widget != m_form.CmbBackColor);
+    } while (widget != m_form.Controls().CmbBackColor);
     const std::vector<const QWidget*> expected = {
-        m_form.CmbBackColor, m_form.CmbFontColor,  m_form.CmbFontSize, m_form.ChkCenter,
-        m_form.CmbSpeed,     m_form.ChkHorizontal, m_form.ChkVertical, m_form.EdtL,
-        m_form.EdtR,         m_form.MmoText,       m_form.BtnBold,     m_form.BtnItalic,
-        m_form.CmbTextColor, m_form.BtnSave,       m_form.BtnLoad,     m_form.BtnNew,
-        m_form.BtnSaveAs,    m_form.BtnStart};
+        m_form.Controls().CmbBackColor, m_form.Controls().CmbFontColor,
+        m_form.Controls().CmbFontSize,  m_form.Controls().ChkCenter,
+        m_form.Controls().CmbSpeed,     m_form.Controls().ChkHorizontal,
+        m_form.Controls().ChkVertical,  m_form.Controls().EdtL,
+        m_form.Controls().EdtR,         m_form.Controls().MmoText,
+        m_form.Controls().BtnBold,      m_form.Controls().BtnItalic,
+        m_form.Controls().CmbTextColor, m_form.Controls().BtnSave,
+        m_form.Controls().BtnLoad,      m_form.Controls().BtnNew,
+        m_form.Controls().BtnSaveAs,    m_form.Controls().BtnStart};
     // A spin edit takes the focus through its inner line edit; count the spin edit itself.
     std::vector<const QWidget*> normalized;
     for (const QWidget* w : order) {
@@ -157,30 +167,31 @@ TEST_F(FormWindowTest, TabMovesThroughTheControlsInTheDesignOrder) {
     EXPECT_EQ(normalized, expected);
 
     // Tab in the text moves on instead of typing a tab character.
-    m_form.MmoText->setPlainText("text");
-    QTest::keyClick(m_form.MmoText, Qt::Key_Tab);
-    EXPECT_EQ(m_form.MmoText->toPlainText(), "text");
+    m_form.Controls().MmoText->setPlainText("text");
+    QTest::keyClick(m_form.Controls().MmoText, Qt::Key_Tab);
+    EXPECT_EQ(m_form.Controls().MmoText->toPlainText(), "text");
 }
 
 TEST_F(FormWindowTest, EnterPressesStartUnlessTheFocusedControlTakesIt) {
-    m_form.MmoText->setPlainText("text");
-    m_form.MmoText->moveCursor(QTextCursor::End);
-    QSignalSpy start(m_form.BtnStart, &QPushButton::clicked);
-    QSignalSpy boldClicks(m_form.BtnBold, &QPushButton::clicked);
+    m_form.Controls().MmoText->setPlainText("text");
+    m_form.Controls().MmoText->moveCursor(QTextCursor::End);
+    QSignalSpy start(m_form.Controls().BtnStart, &QPushButton::clicked);
+    QSignalSpy boldClicks(m_form.Controls().BtnBold, &QPushButton::clicked);
     struct Case {
         const char* name;
         QWidget* focused;
         Qt::Key key;
         int startClicks;
-    } cases[] = {{"list", m_form.CmbSpeed, Qt::Key_Return, 1},
-                 {"check box", m_form.ChkCenter, Qt::Key_Enter, 1},
-                 {"spin edit", m_form.EdtL, Qt::Key_Return, 1},
-                 {"text", m_form.MmoText, Qt::Key_Return, 0},
-                 {"another button", m_form.BtnBold, Qt::Key_Return, 0}};
+    } cases[] = {{"list", m_form.Controls().CmbSpeed, Qt::Key_Return, 1},
+                 {"check box", m_form.Controls().ChkCenter, Qt::Key_Enter, 1},
+                 {"spin edit", m_form.Controls().EdtL, Qt::Key_Return, 1},
+                 {"text", m_form.Controls().MmoText, Qt::Key_Return, 0},
+                 {"another button", m_form.Controls().BtnBold, Qt::Key_Return, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start.clear();
-        m_form.BtnStart->setEnabled(true);  // Start pauses itself after each presentation
+        m_form.Controls().BtnStart->setEnabled(
+            true);  // Start pauses itself after each presentation
         QWidget* target = c.focused->focusProxy() ? c.focused->focusProxy() : c.focused;
         QTest::keyClick(target, c.key,
                         c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
@@ -189,7 +200,7 @@ TEST_F(FormWindowTest, EnterPressesStartUnlessTheFocusedControlTakesIt) {
     EXPECT_EQ(boldClicks.size(), 1);
     EXPECT_EQ(m_launches, 3);
     EXPECT_THAT(m_errors, testing::IsEmpty());
-    EXPECT_EQ(m_form.MmoText->toPlainText(), "text\n");
+    EXPECT_EQ(m_form.Controls().MmoText->toPlainText(), "text\n");
 }
 
 // However small the user makes the window, the groups, the link and the toolbar controls never
@@ -203,11 +214,12 @@ TEST_F(FormWindowTest, ShrinkingStopsBeforeControlsOverlap) {
         QApplication::processEvents();
         const std::vector<std::pair<const char*, std::vector<const QWidget*>>> siblings = {
             {"window",
-             {m_form.GroupBox1, m_form.GroupBox2, m_form.GroupBox3, m_form.GroupBox4,
-              m_form.Label14}},
+             {m_form.Controls().GroupBox1, m_form.Controls().GroupBox2, m_form.Controls().GroupBox3,
+              m_form.Controls().GroupBox4, m_form.Controls().Label14}},
             {"toolbar",
-             {m_form.BtnNew, m_form.BtnLoad, m_form.BtnSave, m_form.BtnSaveAs, m_form.CmbTextColor,
-              m_form.BtnBold, m_form.BtnItalic}}};
+             {m_form.Controls().BtnNew, m_form.Controls().BtnLoad, m_form.Controls().BtnSave,
+              m_form.Controls().BtnSaveAs, m_form.Controls().CmbTextColor,
+              m_form.Controls().BtnBold, m_form.Controls().BtnItalic}}};
         for (const auto& [where, widgets] : siblings) {
             for (std::size_t i = 0; i < widgets.size(); ++i) {
                 EXPECT_TRUE(widgets[i]->parentWidget()->rect().contains(widgets[i]->geometry()))
@@ -218,7 +230,8 @@ TEST_F(FormWindowTest, ShrinkingStopsBeforeControlsOverlap) {
                 }
             }
         }
-        EXPECT_TRUE(m_form.Panel2->rect().contains(m_form.Label4->geometry()));
+        EXPECT_TRUE(
+            m_form.Controls().Panel2->rect().contains(m_form.Controls().Label4->geometry()));
     }
 }
 
@@ -237,15 +250,15 @@ double RedShare(QWidget* widget) {
 
 TEST_F(FormWindowTest, StartLooksDisabledWhileLocked) {
     m_form.show();
-    EXPECT_GT(RedShare(m_form.BtnStart), 0.3);
+    EXPECT_GT(RedShare(m_form.Controls().BtnStart), 0.3);
 
-    m_form.MmoText->setFocus();
-    m_form.BtnStart->click();
+    m_form.Controls().MmoText->setFocus();
+    m_form.Controls().BtnStart->click();
 
-    ASSERT_FALSE(m_form.BtnStart->isEnabled());
-    EXPECT_EQ(RedShare(m_form.BtnStart), 0.0);
+    ASSERT_FALSE(m_form.Controls().BtnStart->isEnabled());
+    EXPECT_EQ(RedShare(m_form.Controls().BtnStart), 0.0);
     m_form.TmrEnableTimer();
-    EXPECT_GT(RedShare(m_form.BtnStart), 0.3);
+    EXPECT_GT(RedShare(m_form.Controls().BtnStart), 0.3);
 }
 
 // Esc ends a presentation; pressed in the editor, wherever the focus is, it must not act:
@@ -253,25 +266,28 @@ TEST_F(FormWindowTest, StartLooksDisabledWhileLocked) {
 // drop-down open it closes the drop-down and the list keeps its choice.
 TEST_F(FormWindowTest, EscapeInTheEditorChangesNothing) {
     m_form.show();
-    m_form.MmoText->setPlainText("text");
-    const int speed = m_form.CmbSpeed->currentIndex();
-    const std::vector<QWidget*> focusedOnes = {m_form.MmoText, m_form.CmbSpeed, m_form.EdtL,
-                                               m_form.BtnStart, &m_form};
+    m_form.Controls().MmoText->setPlainText("text");
+    const int speed = m_form.Controls().CmbSpeed->currentIndex();
+    const std::vector<QWidget*> focusedOnes = {m_form.Controls().MmoText,
+                                               m_form.Controls().CmbSpeed, m_form.Controls().EdtL,
+                                               m_form.Controls().BtnStart, &m_form};
     for (QWidget* focused : focusedOnes) {
         QTest::keyClick(focused->focusProxy() ? focused->focusProxy() : focused, Qt::Key_Escape);
     }
-    m_form.CmbSpeed->showPopup();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_form.CmbSpeed->view()->isVisible(); }, 30000));
-    QTest::keyClick(m_form.CmbSpeed->view(), Qt::Key_Down);
-    QTest::keyClick(m_form.CmbSpeed->view(), Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_form.CmbSpeed->view()->isVisible(); }, 30000));
+    m_form.Controls().CmbSpeed->showPopup();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_form.Controls().CmbSpeed->view()->isVisible(); }, 30000));
+    QTest::keyClick(m_form.Controls().CmbSpeed->view(), Qt::Key_Down);
+    QTest::keyClick(m_form.Controls().CmbSpeed->view(), Qt::Key_Escape);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !m_form.Controls().CmbSpeed->view()->isVisible(); }, 30000));
 
-    EXPECT_EQ(m_form.CmbSpeed->currentIndex(), speed);
-    EXPECT_EQ(m_form.MmoText->toPlainText(), "text");
+    EXPECT_EQ(m_form.Controls().CmbSpeed->currentIndex(), speed);
+    EXPECT_EQ(m_form.Controls().MmoText->toPlainText(), "text");
     EXPECT_EQ(m_launches, 0);
     EXPECT_THAT(m_errors, testing::IsEmpty());
     EXPECT_TRUE(m_form.isVisible());
-    EXPECT_TRUE(m_form.BtnStart->isEnabled());
+    EXPECT_TRUE(m_form.Controls().BtnStart->isEnabled());
 }
 
 }  // namespace

@@ -32,27 +32,27 @@ struct TSettingsShown {
 };
 
 TSettingsShown SettingsShown(const TFormDialog& form) {
-    return {form.CmbBackColor->currentIndex(),
-            form.CmbFontColor->currentIndex(),
-            form.CmbFontSize->currentIndex(),
-            form.CmbSpeed->currentIndex(),
-            form.ChkCenter->isChecked(),
-            form.ChkHorizontal->isChecked(),
-            form.ChkVertical->isChecked(),
-            form.EdtL->value(),
-            form.EdtR->value()};
+    return {form.Controls().CmbBackColor->currentIndex(),
+            form.Controls().CmbFontColor->currentIndex(),
+            form.Controls().CmbFontSize->currentIndex(),
+            form.Controls().CmbSpeed->currentIndex(),
+            form.Controls().ChkCenter->isChecked(),
+            form.Controls().ChkHorizontal->isChecked(),
+            form.Controls().ChkVertical->isChecked(),
+            form.Controls().EdtL->value(),
+            form.Controls().EdtR->value()};
 }
 
 // Settings unlike the defaults, with Yellow as the font colour.
 void ChooseSettings(TFormDialog& form) {
-    form.CmbBackColor->setCurrentIndex(4);
-    form.CmbFontColor->setCurrentIndex(11);
-    form.CmbFontSize->setCurrentIndex(4);
-    form.CmbSpeed->setCurrentIndex(7);
-    form.ChkCenter->setChecked(true);
-    form.ChkVertical->setChecked(true);
-    form.EdtL->setValue(30);
-    form.EdtR->setValue(45);
+    form.Controls().CmbBackColor->setCurrentIndex(4);
+    form.Controls().CmbFontColor->setCurrentIndex(11);
+    form.Controls().CmbFontSize->setCurrentIndex(4);
+    form.Controls().CmbSpeed->setCurrentIndex(7);
+    form.Controls().ChkCenter->setChecked(true);
+    form.Controls().ChkVertical->setChecked(true);
+    form.Controls().EdtL->setValue(30);
+    form.Controls().EdtR->setValue(45);
 }
 
 StringList SavedRecords(TFormDialog& form) {
@@ -71,7 +71,7 @@ protected:
     // Loads `path` through Load's dialog.
     void Load(TEditorHarness& editor, const QString& path) {
         editor.prompts->openChoices.push_back(path);
-        editor.form().BtnLoad->click();
+        editor.form().Controls().BtnLoad->click();
     }
 
     TemporaryFolder m_folder;
@@ -152,7 +152,7 @@ TEST_F(ImportTest, SavingAnImportedTextAsksForAScriptName) {
     const QString script = FilePathIn(m_folder, "draft.tpt");
     editor.prompts->saveChoices.push_back(script);
 
-    editor.form().BtnSave->click();
+    editor.form().Controls().BtnSave->click();
 
     EXPECT_EQ(editor.prompts->saveDialogsShown, 1);
     EXPECT_EQ(ReadFileBytes(script.toStdString()),
@@ -251,14 +251,14 @@ TEST_F(ImportTest, DroppedScriptLoadsLikeLoad) {
             if (c.typed) editor.Type("mine");
             if (c.answer) editor.prompts->saveAnswers.push_back(*c.answer);
 
-            DropFile(onText ? editor.form().MmoText->viewport()
-                            : static_cast<QWidget*>(editor.form().GroupBox2),
+            DropFile(onText ? editor.form().Controls().MmoText->viewport()
+                            : static_cast<QWidget*>(editor.form().Controls().GroupBox2),
                      script);
 
             EXPECT_EQ(editor.prompts->questionsAsked, c.answer ? 1 : 0);
             EXPECT_EQ(editor.text().Text(), c.loads ? "Dropped" : "mine");
             EXPECT_EQ(editor.form().CurrentFileName, c.loads ? script : QString());
-            EXPECT_EQ(editor.form().CmbFontColor->currentIndex(), c.loads ? 9 : 15);
+            EXPECT_EQ(editor.form().Controls().CmbFontColor->currentIndex(), c.loads ? 9 : 15);
             EXPECT_EQ(editor.prompts->openDialogsShown, 0);
         }
     }

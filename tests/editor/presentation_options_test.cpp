@@ -128,14 +128,15 @@ TEST_F(PresentationOptionsTest, CtrlCommaInTheEditorOpensTheDialogAndOkSaves) {
     TEditorHarness editor;
     editor.form().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&editor.form()));
-    editor.form().MmoText->setFocus();
-    const QString text = editor.form().MmoText->toPlainText();
-    QTest::keyClick(editor.form().MmoText, Qt::Key_Comma, Qt::ControlModifier);
+    editor.form().Controls().MmoText->setFocus();
+    const QString text = editor.form().Controls().MmoText->toPlainText();
+    QTest::keyClick(editor.form().Controls().MmoText, Qt::Key_Comma, Qt::ControlModifier);
     PresentationOptionsDialog* dialog = OpenDialogOf(editor.form());
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->windowTitle(), "Presentation options");
-    EXPECT_EQ(editor.form().MmoText->toPlainText(), text) << "the key went into the text";
+    EXPECT_EQ(editor.form().Controls().MmoText->toPlainText(), text)
+        << "the key went into the text";
 
     dialog->readingCue->click();
     dialog->readingCueHeight->setValue(25);
@@ -146,7 +147,7 @@ TEST_F(PresentationOptionsTest, CtrlCommaInTheEditorOpensTheDialogAndOkSaves) {
 TEST_F(PresentationOptionsTest, StartButtonContextMenuOpensTheDialogAndCancelKeepsTheSettings) {
     SavePresentationOptions({"HDMI-1", false, 50});
     TEditorHarness editor;
-    QPushButton* start = editor.form().BtnStart;
+    QPushButton* start = editor.form().Controls().BtnStart;
     const QRect startPlace = start->geometry();
     emit start->customContextMenuRequested(QPoint(5, 5));
     auto* menu = start->findChild<QMenu*>();

@@ -34,9 +34,9 @@ TObserved Observe(TEditorHarness& editor, const QString& savedPath) {
             CharacterAttributes(editor.text()),
             QFileInfo(form.CurrentFileName).fileName(),
             form.TextModified,
-            form.BtnBold->isChecked(),
-            form.BtnItalic->isChecked(),
-            form.BtnStart->isEnabled(),
+            form.Controls().BtnBold->isChecked(),
+            form.Controls().BtnItalic->isChecked(),
+            form.Controls().BtnStart->isEnabled(),
             editor.prompts->questionsAsked,
             editor.prompts->openDialogsShown,
             editor.prompts->saveDialogsShown,
@@ -47,7 +47,7 @@ TObserved Observe(TEditorHarness& editor, const QString& savedPath) {
 void ActivateWindow(TFormDialog& form) {
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    form.MmoText->setFocus();
+    form.Controls().MmoText->setFocus();
 }
 
 struct TPrepared {
@@ -58,7 +58,7 @@ struct TPrepared {
 struct TShortcutCase {
     const char* name;
     std::function<TPrepared(TEditorHarness&, const TemporaryFolder&)> prepare;
-    QPushButton* TFormDialog::*button;
+    QPushButton* FormControls::*button;
     std::vector<QKeySequence> keys;
     bool changesSomething = true;
 };
@@ -100,16 +100,14 @@ TPrepared SelectedWord(TEditorHarness& editor, const TemporaryFolder& folder) {
 
 TPrepared LockedStart(TEditorHarness& editor, const TemporaryFolder& folder) {
     TPrepared prepared = TypedText(editor, folder);
-    editor.form().BtnStart->click();
+    editor.form().Controls().BtnStart->click();
     return prepared;
 }
 
 class ShortcutsTest : public ::testing::Test {
 protected:
-    ShortcutsTest() { TempScriptFile = FilePathIn(m_tempFolder, "temp.tmp").toStdString(); }
-    ~ShortcutsTest() override { TempScriptFile.clear(); }
-
     TemporaryFolder m_tempFolder;
+    const std::string m_tempScript = FilePathIn(m_tempFolder, "temp.tmp").toStdString();
     TErrorRecorder m_errors;
 };
 
@@ -119,32 +117,32 @@ TEST_F(ShortcutsTest, EachShortcutDoesWhatItsButtonDoes) {
         ctrlShiftS("Ctrl+Shift+S"), ctrlB("Ctrl+B"), ctrlI("Ctrl+I"), f5(Qt::Key_F5),
         ctrlReturn(Qt::CTRL | Qt::Key_Return);
     const TShortcutCase cases[] = {
-        {"New after typing, not saving", TypedTextAnsweringNo, &TFormDialog::BtnNew, {ctrlN}},
-        {"Load", ScriptToLoad, &TFormDialog::BtnLoad, {ctrlO}},
-        {"Save without a name", NameToSaveAs, &TFormDialog::BtnSave, {ctrlS}},
-        {"Save as", NameToSaveAs, &TFormDialog::BtnSaveAs, {ctrlShiftS}},
-        {"Bold", SelectedWord, &TFormDialog::BtnBold, {ctrlB}},
-        {"Italic", SelectedWord, &TFormDialog::BtnItalic, {ctrlI}},
-        {"Start", TypedText, &TFormDialog::BtnStart, {f5, ctrlReturn}},
-        {"Start while locked", LockedStart, &TFormDialog::BtnStart, {f5, ctrlReturn}, false},
+        {"New after typing, not saving", TypedTextAnsweringNo, &FormControls::BtnNew, {ctrlN}},
+        {"Load", ScriptToLoad, &FormControls::BtnLoad, {ctrlO}},
+        {"Save without a name", NameToSaveAs, &FormControls::BtnSave, {ctrlS}},
+        {"Save as", NameToSaveAs, &FormControls::BtnSaveAs, {ctrlShiftS}},
+        {"Bold", SelectedWord, &FormControls::BtnBold, {ctrlB}},
+        {"Italic", SelectedWord, &FormControls::BtnItalic, {ctrlI}},
+        {"Start", TypedText, &FormControls::BtnStart, {f5, ctrlReturn}},
+        {"Start while locked", LockedStart, &FormControls::BtnStart, {f5, ctrlReturn}, false},
     };
     for (const TShortcutCase& c : cases) {
         SCOPED_TRACE(c.name);
         TemporaryFolder clickFolder;
-        TEditorHarness clicked;
+        TEditorHarness clicked({.tempScript = m_tempScript});
         const TPrepared clickPrepared = c.prepare(clicked, clickFolder);
         const TObserved before = Observe(clicked, clickPrepared.savedPath);
-        (clicked.form().*c.button)->click();
+        (clicked.form().Controls().*c.button)->click();
         const TObserved byClick = Observe(clicked, clickPrepared.savedPath);
         EXPECT_EQ(byClick == before, !c.changesSomething);
 
         for (const QKeySequence& key : c.keys) {
             SCOPED_TRACE(key.toString().toStdString());
             TemporaryFolder keyFolder;
-            TEditorHarness pressed;
+            TEditorHarness pressed({.tempScript = m_tempScript});
             const TPrepared keyPrepared = c.prepare(pressed, keyFolder);
             ActivateWindow(pressed.form());
-            QTest::keySequence(pressed.form().MmoText, key);
+            QTest::keySequence(pressed.form().Controls().MmoText, key);
             EXPECT_EQ(Observe(pressed, keyPrepared.savedPath), byClick);
         }
     }
@@ -152,27 +150,31 @@ TEST_F(ShortcutsTest, EachShortcutDoesWhatItsButtonDoes) {
 }
 
 TEST_F(ShortcutsTest, ButtonTooltipsNameTheirKeys) {
-    TEditorHarness editor;
+    TEditorHarness editor({.tempScript = m_tempScript});
     TFormDialog& form = editor.form();
     const std::pair<QPushButton*, const char*> tips[] = {
-        {form.BtnNew, "New (Ctrl+N)"},   {form.BtnLoad, "Load (Ctrl+O)"},
-        {form.BtnSave, "Save (Ctrl+S)"}, {form.BtnSaveAs, "Save as (Ctrl+Shift+S)"},
-        {form.BtnBold, "Bold (Ctrl+B)"}, {form.BtnItalic, "Italic (Ctrl+I)"}};
+        {form.Controls().BtnNew, "New (Ctrl+N)"},
+        {form.Controls().BtnLoad, "Load (Ctrl+O)"},
+        {form.Controls().BtnSave, "Save (Ctrl+S)"},
+        {form.Controls().BtnSaveAs, "Save as (Ctrl+Shift+S)"},
+        {form.Controls().BtnBold, "Bold (Ctrl+B)"},
+        {form.Controls().BtnItalic, "Italic (Ctrl+I)"}};
     for (const auto& [button, tip] : tips) {
         EXPECT_EQ(button->toolTip().toStdString(), tip);
     }
-    EXPECT_THAT(form.BtnStart->toolTip().toStdString(), testing::HasSubstr("(F5, Ctrl+Return)"));
+    EXPECT_THAT(form.Controls().BtnStart->toolTip().toStdString(),
+                testing::HasSubstr("(F5, Ctrl+Return)"));
 }
 
 // Undo stays the text's own: the window's shortcuts take nothing from it.
 TEST_F(ShortcutsTest, UndoAndRedoStayWithTheText) {
-    TEditorHarness editor;
+    TEditorHarness editor({.tempScript = m_tempScript});
     editor.text().Clear();
     ActivateWindow(editor.form());
     editor.Type("abc");
-    QTest::keySequence(editor.form().MmoText, QKeySequence::Undo);
+    QTest::keySequence(editor.form().Controls().MmoText, QKeySequence::Undo);
     EXPECT_EQ(editor.text().Text(), "");
-    QTest::keySequence(editor.form().MmoText, QKeySequence::Redo);
+    QTest::keySequence(editor.form().Controls().MmoText, QKeySequence::Redo);
     EXPECT_EQ(editor.text().Text(), "abc");
 }
 

@@ -99,20 +99,21 @@ TEST(Spelling, UnderlinesMisspelledWordsOnly) {
     editor.form().Aids().Spell().UseDictionary(TestDictionary());
     editor.text().SetText("The teleprompter shows the teleprmpter text\nthis camra 3rd");
     WaitForSpelling(editor);
-    EXPECT_THAT(UnderlinedWords(*editor.form().MmoText), ElementsAre("teleprmpter", "camra"));
+    EXPECT_THAT(UnderlinedWords(*editor.form().Controls().MmoText),
+                ElementsAre("teleprmpter", "camra"));
 
     // Typing a word is checked as well, and a word already looked up is underlined at once.
     editor.text().SetSelStart(editor.text().TextLength());
     editor.Type(" teleprmpter");
-    EXPECT_THAT(UnderlinedWords(*editor.form().MmoText),
+    EXPECT_THAT(UnderlinedWords(*editor.form().Controls().MmoText),
                 ElementsAre("teleprmpter", "camra", "teleprmpter"));
     editor.Type(" wrod");
     WaitForSpelling(editor);
-    EXPECT_THAT(UnderlinedWords(*editor.form().MmoText),
+    EXPECT_THAT(UnderlinedWords(*editor.form().Controls().MmoText),
                 ElementsAre("teleprmpter", "camra", "teleprmpter", "wrod"));
 
     editor.form().Aids().Spell().UseDictionary(std::nullopt);
-    EXPECT_THAT(UnderlinedWords(*editor.form().MmoText), IsEmpty());
+    EXPECT_THAT(UnderlinedWords(*editor.form().Controls().MmoText), IsEmpty());
 }
 
 // Underlines belong to the display only: the script saved is the same byte for byte.
@@ -131,7 +132,7 @@ TEST(Spelling, SavedScriptIsTheSameWithUnderlines) {
         params.bold = true;
         editor.text().SetTextAttributes(4, 17, params);
         WaitForSpelling(editor);
-        EXPECT_EQ(UnderlinedWords(*editor.form().MmoText).size(), checking ? 2u : 0u);
+        EXPECT_EQ(UnderlinedWords(*editor.form().Controls().MmoText).size(), checking ? 2u : 0u);
         const QString path = FilePathIn(folder, checking ? "with.tpt" : "without.tpt");
         editor.form().CurrentFileName = path;
         ASSERT_TRUE(editor.form().DoSaveText());
@@ -152,7 +153,7 @@ TEST(Spelling, NoDictionaryMeansNoUnderlinesAndNoError) {
     WaitForSpelling(editor);
     EXPECT_FALSE(spelling.Current().has_value());
     EXPECT_THAT(spelling.Available(), IsEmpty());
-    EXPECT_THAT(UnderlinedWords(*editor.form().MmoText), IsEmpty());
+    EXPECT_THAT(UnderlinedWords(*editor.form().Controls().MmoText), IsEmpty());
     EXPECT_THAT(errors.messages, IsEmpty());
 }
 
@@ -180,7 +181,7 @@ TEST(Spelling, ContextMenuCorrectsOrAddsTheWord) {
     editor.form().TextModified = false;
     WaitForSpelling(editor);
 
-    QTextCursor onWord(editor.form().MmoText->document());
+    QTextCursor onWord(editor.form().Controls().MmoText->document());
     onWord.setPosition(7);
     QMenu menu;
     menu.addAction("Copy");
@@ -201,13 +202,13 @@ TEST(Spelling, ContextMenuCorrectsOrAddsTheWord) {
     ASSERT_NE(ActionNamed(second, "Add to dictionary"), nullptr);
     ActionNamed(second, "Add to dictionary")->trigger();
     WaitForSpelling(editor);
-    EXPECT_THAT(UnderlinedWords(*editor.form().MmoText), IsEmpty());
+    EXPECT_THAT(UnderlinedWords(*editor.form().Controls().MmoText), IsEmpty());
     EXPECT_EQ(ReadFileBytes(FilePathIn(folder, "words.txt").toStdString()), "Lumacue\n");
 
     // The added word stays correct with the dictionary opened again.
     spelling.UseDictionary(TestDictionary());
     WaitForSpelling(editor);
-    EXPECT_THAT(UnderlinedWords(*editor.form().MmoText), IsEmpty());
+    EXPECT_THAT(UnderlinedWords(*editor.form().Controls().MmoText), IsEmpty());
 }
 
 // Forgets the dictionary choice kept in the settings (the tests' own, in the build tree).
@@ -221,7 +222,7 @@ TEST(Spelling, RightClickOnAWordShowsItsCorrections) {
     editor.form().Aids().Spell().UseDictionary(TestDictionary());
     editor.text().SetText("the teleprmpter reads");
     WaitForSpelling(editor);
-    QTextEdit& edit = *editor.form().MmoText;
+    QTextEdit& edit = *editor.form().Controls().MmoText;
     QTextCursor onWord(edit.document());
     onWord.setPosition(8);
     const QPoint place = edit.cursorRect(onWord).center();
@@ -262,7 +263,7 @@ TEST(Spelling, ContextMenuChoosesTheLanguage) {
     EXPECT_EQ(spelling.Current()->name, "en_GB");
 
     QMenu menu;
-    spelling.AddMenuEntries(menu, QTextCursor(editor.form().MmoText->document()));
+    spelling.AddMenuEntries(menu, QTextCursor(editor.form().Controls().MmoText->document()));
     QAction* german = ActionNamed(menu, "German (Germany)");
     ASSERT_NE(german, nullptr);
     EXPECT_TRUE(ActionNamed(menu, "English (United Kingdom)")->isChecked());
@@ -275,8 +276,8 @@ TEST(Spelling, ContextMenuChoosesTheLanguage) {
                                                      "en_US");
     EXPECT_EQ(later.form().Aids().Spell().Current()->name, "de_DE");
     QMenu laterMenu;
-    later.form().Aids().Spell().AddMenuEntries(laterMenu,
-                                               QTextCursor(later.form().MmoText->document()));
+    later.form().Aids().Spell().AddMenuEntries(
+        laterMenu, QTextCursor(later.form().Controls().MmoText->document()));
     ActionNamed(laterMenu, "No spell checking")->trigger();
     TEditorHarness third;
     third.form().Aids().Spell().FindAndUseDictionary({QString::fromStdString(folder.path())},

@@ -31,12 +31,12 @@ protected:
     StartTest() {
         // Blanks and quotes in the path must reach the presentation whole.
         QDir(QString::fromStdString(m_folder.path())).mkdir("data \"folder\" 1");
-        TempScriptFile = FilePathIn(m_folder, "data \"folder\" 1/temp.tmp").toStdString();
         WriteFileBytes(m_ownFile.toStdString(), "the user's own script");
     }
-    ~StartTest() override { TempScriptFile.clear(); }
 
     TemporaryFolder m_folder;
+    const std::string m_tempScript =
+        FilePathIn(m_folder, "data \"folder\" 1/temp.tmp").toStdString();
     QString m_ownFile = FilePathIn(m_folder, "own.tpt");
     TErrorRecorder m_errors;
 };
@@ -53,22 +53,22 @@ TEST_F(StartTest, SavesTheTemporaryScriptAndLaunchesAPresentationOfIt) {
                  {"own file, saved", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TEditorHarness editor;
+        TEditorHarness editor({.tempScript = m_tempScript});
         editor.text().Clear();
         editor.Type("Hello");
         editor.form().CurrentFileName = c.hasFileName ? m_ownFile : QString();
         editor.form().TextModified = c.modified;
         StringList scriptAtLaunch;
         editor.onLaunch = [&](const TLaunchRequest&) {
-            scriptAtLaunch = ReadScriptFile(TempScriptFile);
+            scriptAtLaunch = ReadScriptFile(editor.form().TempScriptFile);
         };
 
-        editor.form().BtnStart->click();
+        editor.form().Controls().BtnStart->click();
 
         EXPECT_THAT(m_errors.messages, IsEmpty());
         ASSERT_EQ(editor.launches.size(), 1u);
         EXPECT_EQ(editor.launches[0].program, OwnExecutablePath());
-        EXPECT_THAT(editor.launches[0].arguments, ElementsAre(TempScriptFile, "/A"));
+        EXPECT_THAT(editor.launches[0].arguments, ElementsAre(editor.form().TempScriptFile, "/A"));
         EXPECT_THAT(scriptAtLaunch, ElementsAre("0", "16777215", "46", "5", "0", "0", "0", "0", "0",
                                                 "[@$00FFFFFF  !]Hello[!SECTIONEND@]"));
         EXPECT_EQ(editor.form().CurrentFileName, c.hasFileName ? m_ownFile : QString());
@@ -80,73 +80,74 @@ TEST_F(StartTest, SavesTheTemporaryScriptAndLaunchesAPresentationOfIt) {
 // Start pauses for five seconds after a launch and comes back on its own timer: the real timer,
 // shortened here, so that a timer nobody listens to fails the test.
 TEST_F(StartTest, StartComesBackWhenItsTimerFires) {
-    TEditorHarness editor;
+    TEditorHarness editor({.tempScript = m_tempScript});
 
-    editor.form().BtnStart->click();
-    EXPECT_FALSE(editor.form().BtnStart->isEnabled());
-    ASSERT_TRUE(editor.form().TmrEnable->isActive());
-    EXPECT_EQ(editor.form().TmrEnable->interval(), 5000);
+    editor.form().Controls().BtnStart->click();
+    EXPECT_FALSE(editor.form().Controls().BtnStart->isEnabled());
+    ASSERT_TRUE(editor.form().Controls().TmrEnable->isActive());
+    EXPECT_EQ(editor.form().Controls().TmrEnable->interval(), 5000);
 
-    editor.form().TmrEnable->start(10);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.form().BtnStart->isEnabled(); }, 30000));
-    EXPECT_FALSE(editor.form().TmrEnable->isActive());
+    editor.form().Controls().TmrEnable->start(10);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return editor.form().Controls().BtnStart->isEnabled(); }, 30000));
+    EXPECT_FALSE(editor.form().Controls().TmrEnable->isActive());
 }
 
 // A failed save launches nothing and leaves the editor as before Start, so the user's next Save
 // still goes to the user's own file.
 TEST_F(StartTest, FailedTemporarySaveIsReportedAndPutsEverythingBack) {
-    TEditorHarness editor;
-    TempScriptFile = FilePathIn(m_folder, "missing folder/temp.tmp").toStdString();
+    TEditorHarness editor({.tempScript = m_tempScript});
+    editor.form().TempScriptFile = FilePathIn(m_folder, "missing folder/temp.tmp").toStdString();
     editor.form().CurrentFileName = m_ownFile;
     editor.text().Clear();
     editor.Type("x");
 
-    editor.form().BtnStart->click();
+    editor.form().Controls().BtnStart->click();
 
     ASSERT_EQ(m_errors.messages.size(), 1u);
-    EXPECT_THAT(m_errors.messages[0], HasSubstr(TempScriptFile));
+    EXPECT_THAT(m_errors.messages[0], HasSubstr(editor.form().TempScriptFile));
     EXPECT_THAT(editor.launches, IsEmpty());
     EXPECT_EQ(editor.form().CurrentFileName, m_ownFile);
     EXPECT_TRUE(editor.form().TextModified);
-    EXPECT_TRUE(editor.form().BtnStart->isEnabled());
-    EXPECT_FALSE(editor.form().TmrEnable->isActive());
+    EXPECT_TRUE(editor.form().Controls().BtnStart->isEnabled());
+    EXPECT_FALSE(editor.form().Controls().TmrEnable->isActive());
 
-    editor.form().BtnSave->click();
+    editor.form().Controls().BtnSave->click();
     EXPECT_EQ(ReadScriptFile(m_ownFile.toStdString()).back(), "[@$00FFFFFF  !]x[!SECTIONEND@]");
     EXPECT_FALSE(editor.form().TextModified);
 }
 
 TEST_F(StartTest, LaunchFailureIsReported) {
-    TEditorHarness editor;
+    TEditorHarness editor({.tempScript = m_tempScript});
     editor.form().CurrentFileName = m_ownFile;
     editor.Type("x");
     editor.launchSucceeds = false;
 
-    editor.form().BtnStart->click();
+    editor.form().Controls().BtnStart->click();
 
     ASSERT_EQ(m_errors.messages.size(), 1u);
     EXPECT_THAT(m_errors.messages[0], HasSubstr("Could not start"));
     EXPECT_EQ(editor.form().CurrentFileName, m_ownFile);
     EXPECT_TRUE(editor.form().TextModified);
-    EXPECT_TRUE(editor.form().TmrEnable->isActive());
+    EXPECT_TRUE(editor.form().Controls().TmrEnable->isActive());
 }
 
 // Start asks the same question as Save before it presents a text whose run holds the end marker.
 TEST_F(StartTest, AnEndMarkerInARunIsPresentedOnlyIfTheUserSaysSo) {
     for (const bool yes : {true, false}) {
         SCOPED_TRACE(yes ? "Yes" : "No");
-        std::filesystem::remove(TempScriptFile);
-        TEditorHarness editor;
+        std::filesystem::remove(m_tempScript);
+        TEditorHarness editor({.tempScript = m_tempScript});
         editor.text().Clear();
         editor.Type("a[!SECTIONEND@]b");
         editor.prompts->endMarkerAnswers = {yes};
 
-        editor.form().BtnStart->click();
+        editor.form().Controls().BtnStart->click();
 
         EXPECT_EQ(editor.prompts->endMarkerQuestionsAsked, 1);
         EXPECT_EQ(editor.launches.size(), yes ? 1u : 0u);
-        EXPECT_EQ(std::filesystem::exists(TempScriptFile), yes);
-        EXPECT_EQ(editor.form().BtnStart->isEnabled(), !yes);
+        EXPECT_EQ(std::filesystem::exists(editor.form().TempScriptFile), yes);
+        EXPECT_EQ(editor.form().Controls().BtnStart->isEnabled(), !yes);
         EXPECT_THAT(m_errors.messages, IsEmpty());
     }
 }
@@ -155,27 +156,28 @@ TEST_F(StartTest, AnEndMarkerInARunIsPresentedOnlyIfTheUserSaysSo) {
 // the user does there may act: a click on its Start would save the sample text over the script
 // being presented and launch another presentation.
 TEST_F(StartTest, TheWindowOfAStartingPresentationTakesNoInput) {
-    TEditorHarness editor(m_folder.File("missing.tpt"));
+    TEditorHarness editor(
+        {.presentScriptPath = m_folder.File("missing.tpt"), .tempScript = m_tempScript});
     TFormDialog& form = editor.form();
-    const QString text = form.MmoText->toPlainText();
-    const bool bold = form.BtnBold->isChecked();
-    const bool centered = form.ChkCenter->isChecked();
+    const QString text = form.Controls().MmoText->toPlainText();
+    const bool bold = form.Controls().BtnBold->isChecked();
+    const bool centered = form.Controls().ChkCenter->isChecked();
     const auto click = [](QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); };
     struct Case {
         const char* name;
         std::function<void()> act;
     } cases[] = {
-        {"Start", [&] { click(form.BtnStart); }},
+        {"Start", [&] { click(form.Controls().BtnStart); }},
         {"Enter", [&] { QTest::keyClick(&form, Qt::Key_Return); }},
-        {"Save", [&] { click(form.BtnSave); }},
-        {"Save as", [&] { click(form.BtnSaveAs); }},
-        {"Load", [&] { click(form.BtnLoad); }},
-        {"New", [&] { click(form.BtnNew); }},
-        {"Bold", [&] { click(form.BtnBold); }},
-        {"centre", [&] { click(form.ChkCenter); }},
-        {"web link", [&] { click(form.Label14); }},
+        {"Save", [&] { click(form.Controls().BtnSave); }},
+        {"Save as", [&] { click(form.Controls().BtnSaveAs); }},
+        {"Load", [&] { click(form.Controls().BtnLoad); }},
+        {"New", [&] { click(form.Controls().BtnNew); }},
+        {"Bold", [&] { click(form.Controls().BtnBold); }},
+        {"centre", [&] { click(form.Controls().ChkCenter); }},
+        {"web link", [&] { click(form.Controls().Label14); }},
         {"typing", [&] { editor.Type(" 5u"); }},
-        {"Enter in the text", [&] { QTest::keyClick(form.MmoText, Qt::Key_Return); }},
+        {"Enter in the text", [&] { QTest::keyClick(form.Controls().MmoText, Qt::Key_Return); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,18 +186,18 @@ TEST_F(StartTest, TheWindowOfAStartingPresentationTakesNoInput) {
         EXPECT_THAT(editor.openedAddresses, IsEmpty());
         EXPECT_EQ(editor.prompts->questionsAsked, 0);
         EXPECT_EQ(editor.prompts->openDialogsShown + editor.prompts->saveDialogsShown, 0);
-        EXPECT_EQ(form.MmoText->toPlainText(), text);
-        EXPECT_EQ(form.BtnBold->isChecked(), bold);
-        EXPECT_EQ(form.ChkCenter->isChecked(), centered);
-        EXPECT_FALSE(QFile::exists(QString::fromStdString(TempScriptFile)));
+        EXPECT_EQ(form.Controls().MmoText->toPlainText(), text);
+        EXPECT_EQ(form.Controls().BtnBold->isChecked(), bold);
+        EXPECT_EQ(form.Controls().ChkCenter->isChecked(), centered);
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(editor.form().TempScriptFile)));
         EXPECT_THAT(m_errors.messages, IsEmpty());
     }
 
     // The script cannot be read, so no presentation starts and the window is the editor again.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_errors.messages.empty(); }, 30000));
     editor.Type("x");
-    EXPECT_NE(form.MmoText->toPlainText(), text);
-    click(form.BtnStart);
+    EXPECT_NE(form.Controls().MmoText->toPlainText(), text);
+    click(form.Controls().BtnStart);
     EXPECT_EQ(editor.launches.size(), 1u);
     EXPECT_EQ(editor.presentationsStarted, 0);
 }
@@ -203,9 +205,9 @@ TEST_F(StartTest, TheWindowOfAStartingPresentationTakesNoInput) {
 TEST(WebLink, OpensTheHelpPageAndReportsWhenItCannot) {
     TErrorRecorder errors;
     TEditorHarness editor;
-    QTest::mouseClick(editor.form().Label14, Qt::LeftButton);
+    QTest::mouseClick(editor.form().Controls().Label14, Qt::LeftButton);
     editor.openSucceeds = false;
-    QTest::mouseClick(editor.form().Label14, Qt::LeftButton);
+    QTest::mouseClick(editor.form().Controls().Label14, Qt::LeftButton);
 
     EXPECT_THAT(editor.openedAddresses, ElementsAre(HelpPageAddress(), HelpPageAddress()));
     EXPECT_THAT(errors.messages, ElementsAre(HasSubstr(HelpPageAddress())));
@@ -236,11 +238,11 @@ TEST(WebLink, WritesTheHelpPageWhenOpenedAndRefreshesAStaleOne) {
     ASSERT_THAT(page, StartsWith(data.path() + "/"));
     EXPECT_FALSE(std::filesystem::exists(page));
 
-    QTest::mouseClick(editor.form().Label14, Qt::LeftButton);
+    QTest::mouseClick(editor.form().Controls().Label14, Qt::LeftButton);
     EXPECT_EQ(ReadFileBytes(page), kHelpPageHtml);
 
     WriteFileBytes(page, "an older help page");
-    QTest::mouseClick(editor.form().Label14, Qt::LeftButton);
+    QTest::mouseClick(editor.form().Controls().Label14, Qt::LeftButton);
     EXPECT_EQ(ReadFileBytes(page), kHelpPageHtml);
     EXPECT_THAT(editor.openedAddresses, ElementsAre(HelpPageAddress(), HelpPageAddress()));
     EXPECT_THAT(errors.messages, IsEmpty());

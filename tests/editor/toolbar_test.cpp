@@ -53,10 +53,10 @@ TEST(Toolbar, BoldOnAMultiColourSelectionGivesItTheWholeToolbar) {
                      {{0, 3, kRed, false, false, true}, {4, 4, kLime, true}, {9, 6, kPasted}});
     const auto before = CharacterAttributes(editor.text());
     Select(editor.text(), 2, 9);
-    editor.form().CmbTextColor->setCurrentIndex(12);
-    editor.form().BtnItalic->setChecked(true);
+    editor.form().Controls().CmbTextColor->setCurrentIndex(12);
+    editor.form().Controls().BtnItalic->setChecked(true);
 
-    editor.form().BtnBold->click();
+    editor.form().Controls().BtnBold->click();
 
     const auto after = CharacterAttributes(editor.text());
     ASSERT_EQ(after.size(), before.size());
@@ -81,10 +81,10 @@ TEST(Toolbar, BoldAtTheCaretChangesNoCharacterButTypedTextGetsIt) {
     TEditorHarness editor;
     SetFormattedText(editor.text(), "abc", {{0, 3, kWhite}});
     Select(editor.text(), 3, 0);
-    editor.form().CmbTextColor->setCurrentIndex(14);
+    editor.form().Controls().CmbTextColor->setCurrentIndex(14);
     const auto before = CharacterAttributes(editor.text());
 
-    editor.form().BtnBold->click();
+    editor.form().Controls().BtnBold->click();
     EXPECT_EQ(CharacterAttributes(editor.text()), before);
 
     editor.Type("d");
@@ -103,7 +103,7 @@ TEST(Toolbar, FollowsTheCaretWithoutChangingTheText) {
     SetFormattedText(editor.text(), "aaabbbccc",
                      {{0, 3, kWhite}, {3, 3, kLime, true, true}, {6, 3, kPasted, false, true}});
     const auto before = CharacterAttributes(editor.text());
-    editor.form().CmbTextColor->setCurrentIndex(3);
+    editor.form().Controls().CmbTextColor->setCurrentIndex(3);
     Select(editor.text(), 0, 0);
     struct Case {
         const char* run;
@@ -117,16 +117,16 @@ TEST(Toolbar, FollowsTheCaretWithoutChangingTheText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.run);
         for (int i = 0; i < c.rightArrows; ++i)
-            QTest::keyClick(editor.form().MmoText, Qt::Key_Right);
-        EXPECT_EQ(editor.form().BtnBold->isChecked(), c.bold);
-        EXPECT_EQ(editor.form().BtnItalic->isChecked(), c.italic);
-        EXPECT_EQ(editor.form().CmbTextColor->currentIndex(), c.listItem);
+            QTest::keyClick(editor.form().Controls().MmoText, Qt::Key_Right);
+        EXPECT_EQ(editor.form().Controls().BtnBold->isChecked(), c.bold);
+        EXPECT_EQ(editor.form().Controls().BtnItalic->isChecked(), c.italic);
+        EXPECT_EQ(editor.form().Controls().CmbTextColor->currentIndex(), c.listItem);
     }
     EXPECT_EQ(CharacterAttributes(editor.text()), before);
 
     // The next use of the toolbar gives the pasted run the list's colour.
     Select(editor.text(), 6, 3);
-    editor.form().BtnBold->click();
+    editor.form().Controls().BtnBold->click();
     EXPECT_EQ(editor.text().CharAttributes(7).color, kLime);
 }
 
@@ -137,11 +137,11 @@ TEST(Toolbar, ClosingTheTextColourListAppliesTheToolbar) {
     SetFormattedText(editor.text(), "abc", {{0, 3, kWhite}});
     Select(editor.text(), 0, 3);
     // Shown on the toolbar but not yet applied: no click, no choice in the list.
-    editor.form().CmbTextColor->setCurrentIndex(9);
-    editor.form().BtnBold->setChecked(true);
+    editor.form().Controls().CmbTextColor->setCurrentIndex(9);
+    editor.form().Controls().BtnBold->setChecked(true);
     ASSERT_EQ(editor.text().CharAttributes(1).color, kWhite);
 
-    QComboBox* list = editor.form().CmbTextColor;
+    QComboBox* list = editor.form().Controls().CmbTextColor;
     list->showPopup();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->view()->isVisible(); }, 30000));
     QTest::keyClick(list->view(), Qt::Key_Escape);
@@ -164,9 +164,9 @@ TEST(ColorPreview, RecoloursTheWholeTextAndKeepsTheSelection) {
     Select(editor.text(), 5, 6);
 
     // White to Aqua, chosen with the keyboard as a user would.
-    QTest::keyClick(editor.form().CmbFontColor, Qt::Key_Up);
+    QTest::keyClick(editor.form().Controls().CmbFontColor, Qt::Key_Up);
 
-    ASSERT_EQ(editor.form().CmbFontColor->currentIndex(), 14);
+    ASSERT_EQ(editor.form().Controls().CmbFontColor->currentIndex(), 14);
     for (const TIntFontParams& params : CharacterAttributes(editor.text())) {
         EXPECT_EQ(params.color, kAqua);
         EXPECT_FALSE(params.bold || params.italic || params.underline);
@@ -188,12 +188,12 @@ TEST(ColorPreview, ShowsTheEditorBackgroundForTheBackColour) {
         SCOPED_TRACE(c.backColorItem);
         TEditorHarness editor;
         editor.text().Clear();
-        editor.form().CmbBackColor->setCurrentIndex(c.backColorItem);
-        editor.form().CmbFontColor->setCurrentIndex(11);
+        editor.form().Controls().CmbBackColor->setCurrentIndex(c.backColorItem);
+        editor.form().Controls().CmbFontColor->setCurrentIndex(11);
 
         editor.form().ColorChanged();
 
-        QWidget* viewport = editor.form().MmoText->viewport();
+        QWidget* viewport = editor.form().Controls().MmoText->viewport();
         const QImage picture = viewport->grab().toImage();
         EXPECT_EQ(picture.pixelColor(picture.width() - 4, picture.height() - 4).rgb(),
                   c.background.rgb());

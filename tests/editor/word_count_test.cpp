@@ -55,21 +55,21 @@ TEST(WordCount, TooltipsFollowTheTextAfterAPause) {
     WritingAids& aids = editor.form().Aids();
     editor.text().Clear();
     aids.UpdateWordCount();
-    EXPECT_THAT(editor.form().MmoText->toolTip().toStdString(), HasSubstr("0 words"));
+    EXPECT_THAT(editor.form().Controls().MmoText->toolTip().toStdString(), HasSubstr("0 words"));
 
     editor.Type("one two three four");
 
     EXPECT_TRUE(aids.WordCountPending());
-    EXPECT_THAT(editor.form().MmoText->toolTip().toStdString(), HasSubstr("0 words"));
+    EXPECT_THAT(editor.form().Controls().MmoText->toolTip().toStdString(), HasSubstr("0 words"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !aids.WordCountPending(); }, 60000));
     const std::string tip = "4 words, about 2 s to read at 150 words a minute";
-    EXPECT_EQ(editor.form().MmoText->toolTip().toStdString(), tip);
-    EXPECT_THAT(editor.form().BtnStart->toolTip().toStdString(), HasSubstr(tip));
-    EXPECT_THAT(editor.form().BtnStart->toolTip().toStdString(), HasSubstr("F5"));
+    EXPECT_EQ(editor.form().Controls().MmoText->toolTip().toStdString(), tip);
+    EXPECT_THAT(editor.form().Controls().BtnStart->toolTip().toStdString(), HasSubstr(tip));
+    EXPECT_THAT(editor.form().Controls().BtnStart->toolTip().toStdString(), HasSubstr("F5"));
 
     editor.text().SetText(QString("word ").repeated(300));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !aids.WordCountPending(); }, 60000));
-    EXPECT_THAT(editor.form().MmoText->toolTip().toStdString(),
+    EXPECT_THAT(editor.form().Controls().MmoText->toolTip().toStdString(),
                 HasSubstr("300 words, about 2 min"));
 }
 
