@@ -11,6 +11,7 @@
 #include "editor/presentation_start.h"
 #include "editor/user_prompts.h"
 #include "script/lookup_tables.h"
+#include "script/script_settings.h"
 #include "script/string_list.h"
 
 class QKeyEvent;
@@ -79,6 +80,8 @@ public:
     // Where Start writes the script it presents: temp.tmp in the user's data folder, chosen when
     // the window is first shown unless set before.
     std::string TempScriptFile;
+    // The presentation settings of the script in the window, as the controls last gave them.
+    TScriptSettings ScriptSettings;
     // What the text control shows behind the text for the chosen back colour.
     TColor EditorBackColor = 0x505050;
 

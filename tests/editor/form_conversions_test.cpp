@@ -24,8 +24,6 @@ using Kept = std::tuple<QChar, TColor, bool, bool>;
 
 class FormConversionsTest : public testing::Test {
 public:
-    void SetUp() override { ScriptSettings = TScriptSettings{}; }
-
     // Replaces the text and gives it all one plain style in `color`.
     void SetPlainText(const QString& text, TColor color = 0xFFFFFF) {
         m_text.SetText(text);
@@ -64,10 +62,10 @@ public:
 };
 
 TEST_F(FormConversionsTest, NewWindowReadsTheDefaultSettings) {
-    ScriptSettings = {0x123456, 1, 2, 'x', true, true, true, 7, 8};
+    m_form.ScriptSettings = {0x123456, 1, 2, 'x', true, true, true, 7, 8};
     m_form.EditorBackColor = 0x010203;
     m_form.GetVars();
-    const TScriptSettings& s = ScriptSettings;
+    const TScriptSettings& s = m_form.ScriptSettings;
     EXPECT_EQ(std::tie(s.BackColor, s.FontColor, s.FontSize, s.SpeedKey),
               std::make_tuple(0, 0xFFFFFF, 46, '5'));
     EXPECT_EQ(std::tie(s.Centered, s.FlipHorizontal, s.FlipVertical),
@@ -112,14 +110,14 @@ TEST_F(FormConversionsTest, SetVarsShowsWhatItCanAndKeepsTheRest) {
         m_form.Controls().CmbSpeed->setCurrentIndex(3);
         QSignalSpy backChanges(m_form.Controls().CmbBackColor, &QComboBox::currentIndexChanged);
         QSignalSpy speedChanges(m_form.Controls().CmbSpeed, &QComboBox::currentIndexChanged);
-        ScriptSettings = c.loaded;
+        m_form.ScriptSettings = c.loaded;
         m_form.SetVars();
         EXPECT_EQ(backChanges.size(), 0);  // filling the controls runs no handler
         EXPECT_EQ(speedChanges.size(), 0);
 
-        ScriptSettings = {};
+        m_form.ScriptSettings = {};
         m_form.GetVars();
-        const TScriptSettings& s = ScriptSettings;
+        const TScriptSettings& s = m_form.ScriptSettings;
         const TScriptSettings& e = c.readBack;
         EXPECT_EQ(std::tie(s.BackColor, s.FontColor, s.FontSize, s.SpeedKey),
                   std::tie(e.BackColor, e.FontColor, e.FontSize, e.SpeedKey));
@@ -127,7 +125,7 @@ TEST_F(FormConversionsTest, SetVarsShowsWhatItCanAndKeepsTheRest) {
             std::tie(s.Centered, s.FlipHorizontal, s.FlipVertical, s.LeftMargin, s.RightMargin),
             std::tie(e.Centered, e.FlipHorizontal, e.FlipVertical, e.LeftMargin, e.RightMargin));
     }
-    ScriptSettings.SpeedKey = '/';
+    m_form.ScriptSettings.SpeedKey = '/';
     m_form.SetVars();
     EXPECT_EQ(m_form.Controls().CmbSpeed->currentIndex(), -1);
 }
