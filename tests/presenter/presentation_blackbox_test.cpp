@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/child_process.h"
+#include "tests/support/screen_picture.h"
 #include "tests/support/temporary_folder.h"
 #include "tests/support/x_window.h"
 
@@ -27,7 +28,7 @@ using std::chrono::milliseconds;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-constexpr uint8_t kBackGrey = 0x80;
+constexpr uint32_t kBackground = 0x808080;
 
 // Generous bounds for a loaded machine; they only tell a fault from a slow run.
 constexpr milliseconds kPatience(30000);
@@ -61,59 +62,27 @@ fs::path WriteScript(const fs::path& folder) {
     return path;
 }
 
+// The presentation's picture: the screen, with the background grey counting as no ink.
 struct Screenshot {
-    std::vector<uint8_t> rgb;
+    ScreenPicture picture;
 
-    bool IsBackground(int x, int y) const {
-        const std::size_t at = (std::size_t(y) * kWidth + std::size_t(x)) * 3;
-        return rgb[at] == kBackGrey && rgb[at + 1] == kBackGrey && rgb[at + 2] == kBackGrey;
-    }
-    // Counted over the columns left of `right`.
     std::vector<int> InkPerRow(int right = kWidth) const {
-        std::vector<int> ink(kHeight, 0);
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < right; ++x) ink[std::size_t(y)] += IsBackground(x, y) ? 0 : 1;
-        }
-        return ink;
+        return picture.InkPerRow(kBackground, right);
     }
-    bool IsAllBackground() const {
-        for (const int ink : InkPerRow()) {
-            if (ink != 0) return false;
-        }
-        return true;
-    }
-    bool operator==(const Screenshot&) const = default;
+    bool IsAllBackground() const { return !picture.HasInk(kBackground); }
+    bool operator==(const Screenshot& other) const { return picture.SamePixels(other.picture); }
 };
 
 Screenshot TakeScreenshot(const fs::path& folder) {
-    const fs::path file = folder / "screen.rgb";
-    int exitCode = -1;
-    RunCommand({"import", "-window", "root", "-depth", "8", "rgb:" + file.string()}, &exitCode);
-    EXPECT_EQ(exitCode, 0);
-    std::ifstream in(file, std::ios::binary);
-    Screenshot shot{std::vector<uint8_t>(std::size_t(kWidth) * kHeight * 3)};
-    in.read(reinterpret_cast<char*>(shot.rgb.data()), std::streamsize(shot.rgb.size()));
-    EXPECT_TRUE(in.good());
+    Screenshot shot{TakeScreenPicture(folder.string())};
+    EXPECT_TRUE(shot.picture.Read());
     return shot;
 }
 
-// How far the picture moved up from `before` to `after` (negative: down), found as the shift
-// that best lines up the rows' ink left of column `right`.
+// How far the picture moved up from `before` to `after` (negative: down), by the ink of the
+// rows left of column `right`.
 int UpwardShift(const Screenshot& before, const Screenshot& after, int right = kWidth) {
-    const std::vector<int> a = before.InkPerRow(right), b = after.InkPerRow(right);
-    int best = 0;
-    double bestCost = 1e300;
-    for (int shift = -1000; shift <= 1000; ++shift) {
-        double cost = 0;
-        int rows = 0;
-        for (int y = 0; y < kHeight; ++y) {
-            if (y + shift < 0 || y + shift >= kHeight) continue;
-            cost += std::abs(b[std::size_t(y)] - a[std::size_t(y + shift)]);
-            ++rows;
-        }
-        if (rows > 300 && cost / rows < bestCost) bestCost = cost / rows, best = shift;
-    }
-    return best;
+    return UpwardShift(before.picture, after.picture, kBackground, right);
 }
 
 std::string WaitForPresentationWindow() {

@@ -14,16 +14,25 @@ struct ScreenPicture {
     std::chrono::steady_clock::time_point taken;
 
     bool Read() const { return !rgb.empty(); }
-    // How many pixels of each row differ from `background` (0xRRGGBB).
-    std::vector<int> InkPerRow(uint32_t background) const;
+    // How many pixels of each row differ from `background` (0xRRGGBB), counted over the
+    // columns left of `right`.
+    std::vector<int> InkPerRow(uint32_t background, int right = kScreenWidth) const;
     bool HasInk(uint32_t background) const;
     bool SamePixels(const ScreenPicture& other) const { return rgb == other.rgb; }
+
+    static constexpr int kScreenWidth = 1920;
+    static constexpr int kScreenHeight = 1080;
 };
 
 // Takes a screenshot of the root window with ImageMagick's import, through a file in `folder`.
 // An empty picture when it could not be read.
 ScreenPicture TakeScreenPicture(const std::string& folder);
 
-// How far the picture moved up from `before` to `after` (negative: down), found as the shift
-// of at most 1000 rows that best lines up the rows' ink.
-int UpwardShift(const ScreenPicture& before, const ScreenPicture& after, uint32_t background);
+// RowShiftBetween()
+// How far rows moved up from `before` to `after` (negative: down), given a measure per row such
+// as its ink: the shift of at most 1000 rows that lines the two up best over at least 300 rows.
+int RowShiftBetween(const std::vector<int>& before, const std::vector<int>& after);
+
+// How far the picture moved up from `before` to `after`, by the ink of the rows left of `right`.
+int UpwardShift(const ScreenPicture& before, const ScreenPicture& after, uint32_t background,
+                int right = ScreenPicture::kScreenWidth);
