@@ -5,8 +5,6 @@
 #include "script/integer_conversion.h"
 #include "script/script_error.h"
 
-TScriptSettings ScriptSettings;
-
 namespace {
 
 std::string TakeFirstLine(StringList& list) {

@@ -20,9 +20,6 @@ struct TScriptSettings {
 
 inline constexpr int kSettingsLineCount = 9;
 
-// The settings of this process: filled from a script file, or from the editor's controls.
-extern TScriptSettings ScriptSettings;
-
 // StringListToVars()
 // Takes the nine settings lines off the head of `list` into `settings`, one line at a time, and
 // leaves the run section in `list`. A list that runs out of lines throws ScriptError
