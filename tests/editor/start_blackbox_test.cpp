@@ -229,9 +229,11 @@ TEST_F(StartBlackBox, ThePresentationTakesTheKeyboardFromTheEditor) {
     const std::string editorWindow = windows[0];
 
     // Initial speed 1 (50 pixels a second), so the sample text stays on screen for minutes.
+    // Typing "1" picks the one item that starts with it however often it arrives, so a key
+    // lost on a loaded machine does not change the speed chosen.
     ClickInEditor(editorWindow, kSpeedPoint);
     Key("Escape");
-    for (int i = 0; i < 4; ++i) Key("Up");
+    for (int i = 0; i < 3; ++i) Key("1");
     ClickInEditor(editorWindow, kTextPoint);
     ClickInEditor(editorWindow, kStartPoint);
     std::vector<pid_t> presentations;
