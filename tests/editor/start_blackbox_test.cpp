@@ -133,17 +133,21 @@ protected:
 
     std::string TempScript() const { return m_dataHome + "/temp.tmp"; }
 
+    // The one editor window once it shows; empty when none does.
+    static std::string WaitForEditorWindow() {
+        std::vector<std::string> windows;
+        WaitUntil([&] { return (windows = VisibleWindows(kEditorTitle)).size() == 1; }, kPatience);
+        return windows.size() == 1 ? windows[0] : std::string();
+    }
+
     TemporaryFolder m_folder;
     std::string m_dataHome = m_folder.File("data \"home\" 1");
 };
 
 TEST_F(StartBlackBox, StartPresentsTheTypedScriptInASecondProcess) {
     ChildProcess editor(Executable(), {}, {{"XDG_DATA_HOME", m_dataHome}});
-    std::vector<std::string> windows;
-    ASSERT_TRUE(
-        WaitUntil([&] { return (windows = VisibleWindows(kEditorTitle)).size() == 1; }, kPatience))
-        << "the editor window did not appear";
-    const std::string editorWindow = windows[0];
+    const std::string editorWindow = WaitForEditorWindow();
+    ASSERT_FALSE(editorWindow.empty()) << "the editor window did not appear";
 
     ClickInEditor(editorWindow, kTextPoint);
     RunCommand({"xdotool", "key", "--clearmodifiers", "ctrl+a"});
@@ -222,11 +226,8 @@ void Key(const std::string& name) {
 // takes the keys itself: none of them reaches the editor, and the user's script stays as it was.
 TEST_F(StartBlackBox, ThePresentationTakesTheKeyboardFromTheEditor) {
     ChildProcess editor(Executable(), {}, {{"XDG_DATA_HOME", m_dataHome}});
-    std::vector<std::string> windows;
-    ASSERT_TRUE(
-        WaitUntil([&] { return (windows = VisibleWindows(kEditorTitle)).size() == 1; }, kPatience))
-        << "the editor window did not appear";
-    const std::string editorWindow = windows[0];
+    const std::string editorWindow = WaitForEditorWindow();
+    ASSERT_FALSE(editorWindow.empty()) << "the editor window did not appear";
 
     // Initial speed 1 (50 pixels a second), so the sample text stays on screen for minutes.
     // Typing "1" picks the one item that starts with it however often it arrives, so a key
@@ -323,15 +324,14 @@ TEST_F(StartBlackBox, TheWindowShownWhileAPresentationStartsTakesNoInput) {
     int clicks = 0;
     for (int attempt = 0; attempt < 5 && clicks == 0; ++attempt) {
         ChildProcess presentation(Executable(), {script, "/A"}, {{"XDG_DATA_HOME", m_dataHome}});
-        std::vector<std::string> windows;
-        ASSERT_TRUE(WaitUntil([&] { return (windows = VisibleWindows(kEditorTitle)).size() == 1; },
-                              kPatience));
-        while (FullScreenWindows(windows[0]).empty() && presentation.IsRunning() && clicks < 100) {
-            ClickInEditor(windows[0], kStartPoint);
+        const std::string window = WaitForEditorWindow();
+        ASSERT_FALSE(window.empty());
+        while (FullScreenWindows(window).empty() && presentation.IsRunning() && clicks < 100) {
+            ClickInEditor(window, kStartPoint);
             RunCommand({"xdotool", "key", "Return"});
             ++clicks;
         }
-        ASSERT_TRUE(WaitUntil([&] { return !FullScreenWindows(windows[0]).empty(); }, kPatience));
+        ASSERT_TRUE(WaitUntil([&] { return !FullScreenWindows(window).empty(); }, kPatience));
 
         EXPECT_FALSE(std::filesystem::exists(TempScript())) << "the window saved its text";
         EXPECT_TRUE(PresentationsOf(TempScript()).empty()) << "the window launched a presentation";
