@@ -8,7 +8,6 @@
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -20,8 +19,10 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/system.h"
+#include "tests/support/error_in_child.h"
 #include "tests/support/temporary_folder.h"
 
 namespace {
@@ -71,41 +72,18 @@ SavingUser UserWhoSaves() {
 // error `act` raised, "" when none, or a description of how the child failed.
 std::string MessageInChild(const SavingUser& user, rlim_t sizeLimit,
                            const std::function<void()>& act) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return "pipe failed";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        std::string message;
+    return ErrorInChild([&] {
         IgnoreFileSizeSignal();
         if (user.dropsPrivileges &&
             (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0)) {
-            message = "could not become the saving user";
-        } else {
-            if (sizeLimit != RLIM_INFINITY) {
-                const rlimit limit{sizeLimit, sizeLimit};
-                setrlimit(RLIMIT_FSIZE, &limit);
-            }
-            try {
-                act();
-            } catch (const std::exception& error) {
-                message = error.what();
-            }
+            throw std::runtime_error("could not become the saving user");
         }
-        (void)!::write(pipeEnds[1], message.data(), message.size());
-        _exit(0);
-    }
-    close(pipeEnds[1]);
-    std::string message;
-    char buffer[512];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        message.append(buffer, static_cast<std::size_t>(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status))
-        return "the child was ended by signal " + std::to_string(WTERMSIG(status));
-    return message;
+        if (sizeLimit != RLIM_INFINITY) {
+            const rlimit limit{sizeLimit, sizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        act();
+    });
 }
 
 // A test's own temporary folder, with what the cases below need to know of it.

@@ -3,7 +3,6 @@
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -14,6 +13,7 @@
 #include <sstream>
 
 #include "platform/file_io.h"
+#include "tests/support/error_in_child.h"
 #include "tests/support/temporary_folder.h"
 
 namespace {
@@ -85,36 +85,6 @@ TEST_F(ScriptFileTest, ReadErrorsNameTheFile) {
     }
 }
 
-// Runs `write` in a child process, so that limits and a changed user stay there, and returns
-// the message of the error it raised ("" when it raised none).
-std::string MessageOfWriteInChild(const std::function<void()>& prepare,
-                                  const std::function<void()>& write) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return "pipe failed";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        prepare();
-        std::string message;
-        try {
-            write();
-        } catch (const std::exception& error) {
-            message = error.what();
-        }
-        (void)!::write(pipeEnds[1], message.data(), message.size());
-        _exit(0);
-    }
-    close(pipeEnds[1]);
-    std::string message;
-    char buffer[512];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        message.append(buffer, got);
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return message;
-}
-
 TEST_F(ScriptFileTest, AFailedWriteLeavesTheOldFileAndNamesTheFile) {
     const std::string original = "0\r\n16777215\r\n46\r\n5\r\n0\r\n0\r\n0\r\n0\r\n0\r\n";
     WriteBytes("script.tpt", original);
@@ -122,26 +92,24 @@ TEST_F(ScriptFileTest, AFailedWriteLeavesTheOldFileAndNamesTheFile) {
     const StringList bigScript(1000, "a line of the new script that will not fit");
 
     // The disk "fills up" half way through the write.
-    const std::string fullDisk = MessageOfWriteInChild(
-        [] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{100, 100};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        },
-        [&] { WriteScriptFile(path, bigScript); });
+    const std::string fullDisk = ErrorInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{100, 100};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        WriteScriptFile(path, bigScript);
+    });
     EXPECT_THAT(fullDisk, HasSubstr("\"" + path + "\""));
 
     // A folder the user may not write to; root may write anywhere, so the child drops to nobody.
     chmod(path.c_str(), 0644);
     chmod(m_folder.c_str(), 0555);
-    const std::string readOnly = MessageOfWriteInChild(
-        [] {
-            if (geteuid() == 0) {
-                const passwd* nobody = getpwnam("nobody");
-                if (nobody != nullptr && setgid(nobody->pw_gid) == 0) (void)!setuid(nobody->pw_uid);
-            }
-        },
-        [&] { WriteScriptFile(path, {"new"}); });
+    const std::string readOnly = ErrorInChild([&] {
+        if (geteuid() == 0) {
+            const passwd* nobody = getpwnam("nobody");
+            if (nobody != nullptr && setgid(nobody->pw_gid) == 0) (void)!setuid(nobody->pw_uid);
+        }
+        WriteScriptFile(path, {"new"});
+    });
     EXPECT_THAT(readOnly, HasSubstr("\"" + path + "\""));
 
     EXPECT_EQ(BytesOf("script.tpt"), original);
