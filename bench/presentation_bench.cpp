@@ -194,16 +194,7 @@ void DrawFrameWith(const Presentation& presentation, const DrawChoice& choice) {
                     TileQuadOf(kWidth, lineHeight, c, r, 0, y, TileWidth, TileHeight);
                 glBindTexture(GL_TEXTURE_2D, texture);
                 if (choice.stateEveryTile) SetTextureState(choice.filter);
-                glBegin(GL_QUADS);
-                glTexCoord2f(0, 1);
-                glVertex2f(quad.left, quad.top);
-                glTexCoord2f(0, quad.tBottom);
-                glVertex2f(quad.left, quad.bottom);
-                glTexCoord2f(quad.sRight, quad.tBottom);
-                glVertex2f(quad.right, quad.bottom);
-                glTexCoord2f(quad.sRight, 1);
-                glVertex2f(quad.right, quad.top);
-                glEnd();
+                DrawBoundTile(quad);
             }
         }
     }

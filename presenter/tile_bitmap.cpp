@@ -87,6 +87,19 @@ std::size_t TOpenGLTileBitmap::UploadedCount() const {
                                                   [](uint32_t name) { return name != 0; }));
 }
 
+void DrawBoundTile(const TileQuad& quad) {
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 1);
+    glVertex2f(quad.left, quad.top);
+    glTexCoord2f(0, quad.tBottom);
+    glVertex2f(quad.left, quad.bottom);
+    glTexCoord2f(quad.sRight, quad.tBottom);
+    glVertex2f(quad.right, quad.bottom);
+    glTexCoord2f(quad.sRight, 1);
+    glVertex2f(quad.right, quad.top);
+    glEnd();
+}
+
 void TOpenGLTileBitmap::Draw(float x, float y, float tileW, float tileH) const {
     if (m_textures.empty()) return;
     for (int32_t r = 0; r < m_grid.Rows; ++r) {
@@ -95,16 +108,7 @@ void TOpenGLTileBitmap::Draw(float x, float y, float tileW, float tileH) const {
             if (texture == 0) continue;
             const TileQuad quad = TileQuadOf(m_width, m_height, c, r, x, y, tileW, tileH);
             glBindTexture(GL_TEXTURE_2D, texture);
-            glBegin(GL_QUADS);
-            glTexCoord2f(0, 1);
-            glVertex2d(quad.left, quad.top);
-            glTexCoord2f(0, quad.tBottom);
-            glVertex2d(quad.left, quad.bottom);
-            glTexCoord2f(quad.sRight, quad.tBottom);
-            glVertex2d(quad.right, quad.bottom);
-            glTexCoord2f(quad.sRight, 1);
-            glVertex2d(quad.right, quad.top);
-            glEnd();
+            DrawBoundTile(quad);
         }
     }
 }

@@ -23,6 +23,11 @@ struct CutBitmap {
 // A null or empty bitmap gives an empty grid.
 CutBitmap CutBitmapOf(const QImage* bitmap, std::optional<uint32_t> blank = std::nullopt);
 
+// DrawBoundTile()
+// Draws the texture bound to GL_TEXTURE_2D over `quad`, the tile's first row at the top (tiles
+// hold their rows bottom-up, as OpenGL reads them).
+void DrawBoundTile(const TileQuad& quad);
+
 // TOpenGLTileBitmap
 // A bitmap uploaded as a grid of 128 x 128 textures and drawn as textured quads. It owns its
 // textures. Every call needs the presentation's OpenGL context to be current.
