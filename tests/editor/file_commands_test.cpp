@@ -52,6 +52,17 @@ TEditorState StateOf(TEditorHarness& editor) {
 class FileCommandsTest : public ::testing::Test {
 protected:
     QString PathIn(const QString& name) const { return FilePathIn(m_folder, name); }
+    // Types `text`, makes its second word red and bold and saves it as talk.tpt.
+    void SaveTalk(TEditorHarness& editor, const QString& text) const {
+        editor.text().Clear();
+        editor.Type(text);
+        editor.text().SetSelStart(7);
+        editor.text().SetSelLength(3);
+        editor.form().Controls().CmbTextColor->setCurrentIndex(9);
+        editor.form().Controls().BtnBold->click();
+        editor.prompts->saveChoices = {PathIn("talk.tpt")};
+        editor.form().Controls().BtnSaveAs->click();
+    }
     QStringList FilesInFolder() const {
         return QDir(QString::fromStdString(m_folder.path())).entryList(QDir::Files);
     }
@@ -197,14 +208,7 @@ TEST_F(FileCommandsTest, LoadRestoresWhatWasSaved) {
     saved.form().Controls().CmbBackColor->setCurrentIndex(4);
     saved.form().Controls().CmbFontSize->setCurrentIndex(3);
     saved.form().Controls().ChkCenter->setChecked(true);
-    saved.text().Clear();
-    saved.Type("Ladies and gentlemen,");
-    saved.text().SetSelStart(7);
-    saved.text().SetSelLength(3);
-    saved.form().Controls().CmbTextColor->setCurrentIndex(9);
-    saved.form().Controls().BtnBold->click();
-    saved.prompts->saveChoices = {PathIn("talk.tpt")};
-    saved.form().Controls().BtnSaveAs->click();
+    SaveTalk(saved, "Ladies and gentlemen,");
     const TEditorState expected = StateOf(saved);
 
     TEditorHarness loaded;
@@ -334,14 +338,7 @@ TEST_F(FileCommandsTest, EveryChangeOfTheCharactersMarksTheTextModified) {
 // A load or New is no edit: Undo right after it changes nothing.
 TEST_F(FileCommandsTest, UndoCannotTakeBackALoadOrNew) {
     TEditorHarness saved;
-    saved.text().Clear();
-    saved.Type("Ladies and gentlemen");
-    saved.text().SetSelStart(7);
-    saved.text().SetSelLength(3);
-    saved.form().Controls().CmbTextColor->setCurrentIndex(9);
-    saved.form().Controls().BtnBold->click();
-    saved.prompts->saveChoices = {PathIn("talk.tpt")};
-    saved.form().Controls().BtnSaveAs->click();
+    SaveTalk(saved, "Ladies and gentlemen");
     const TEditorState expected = StateOf(saved);
 
     TEditorHarness loaded;
