@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/system.h"
+
 namespace {
 
 std::function<void(const std::string&)>& Reporter() {
@@ -19,7 +21,7 @@ void EndProgram() {
     // that is not running cannot be asked to end.
     if (QThread::currentThread()->loopLevel() == 0) {
         std::fflush(nullptr);
-        std::_Exit(0);
+        EndProcess(0);
     }
     QApplication::exit(0);
 }

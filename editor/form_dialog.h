@@ -77,8 +77,9 @@ public:
     // The file Save writes to (empty: none yet) and whether typing happened since.
     QString CurrentFileName;
     bool TextModified = false;
-    // Where Start writes the script it presents: temp.tmp in the user's data folder, chosen when
-    // the window is first shown unless set before.
+    // The folder where each Start writes the script it presents to a new private file (see
+    // presented_script.h); empty: the user's data folder. TempScriptFile is the last such file.
+    std::string TempScriptFolder;
     std::string TempScriptFile;
     // The presentation settings of the script in the window, as the controls last gave them.
     TScriptSettings ScriptSettings;

@@ -1,10 +1,13 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
+#include <chrono>
+#include <cstdio>
 #include <stdexcept>
 
 #include "editor/form_dialog.h"
 #include "editor/help_page.h"
+#include "editor/presented_script.h"
 #include "platform/desktop.h"
 
 namespace {
@@ -28,32 +31,41 @@ private:
     bool m_modified;
 };
 
+// A presentation reads its file within moments of its start; one this old was left by a
+// presentation that never got that far.
+constexpr std::chrono::minutes kStalePresentedScriptAge{10};
+
 }  // namespace
 
 void TFormDialog::SetDesktopActions(TDesktopActions actions) {
     m_desktopActions = std::move(actions);
 }
 
-// Saves the script to TempScriptFile and presents it in a second process of this program; a text
-// the script format cannot store is presented only if the user says so. Start
-// stays disabled for the timer's five seconds after a launch; when nothing was launched because
-// the save failed, it comes back at once.
+// Saves the script to a new private file and presents it in a second process of this program; a
+// text the script format cannot store is presented only if the user says so. Start stays
+// disabled for the timer's five seconds after a launch; when nothing was launched because the
+// save failed, it comes back at once.
 void TFormDialog::BtnStartClick() {
     if (!ConfirmStorableText()) return;
     m_controls.BtnStart->setEnabled(false);
-    std::string scriptPath;
+    TempScriptFile.clear();
     try {
+        const std::string folder = TempScriptFolder.empty() ? LocalDataFolder() : TempScriptFolder;
+        RemoveStalePresentedScripts(folder, kStalePresentedScriptAge);
+        TempScriptFile = CreatePresentedScript(folder);
         const TKeptFileState kept(*this);
         CurrentFileName = QFile::decodeName(TempScriptFile.c_str());
         if (!DoSaveText()) throw std::runtime_error("There is no file to present the script from.");
-        scriptPath = QFile::encodeName(CurrentFileName).toStdString();
     } catch (...) {
+        if (!TempScriptFile.empty()) std::remove(TempScriptFile.c_str());
+        TempScriptFile.clear();
         m_controls.BtnStart->setEnabled(true);
         throw;
     }
     m_controls.TmrEnable->start();
     const std::string program = OwnExecutablePath();
-    if (!ExecProcess(program, {scriptPath, "/A"})) {
+    if (!ExecProcess(program, {TempScriptFile, "/A"})) {
+        std::remove(TempScriptFile.c_str());
         throw std::runtime_error("Could not start the presentation (" + program + ").");
     }
 }

@@ -1,13 +1,30 @@
 #include <QTextEdit>
 #include <QTimer>
+#include <exception>
 
 #include "editor/form_dialog.h"
+#include "editor/presented_script.h"
 #include "editor/rich_text_control.h"
 #include "editor/text_reflow.h"
 #include "editor/window_input_block.h"
 #include "platform/desktop.h"
+#include "platform/system.h"
 #include "script/script_file.h"
 #include "script/script_settings.h"
+
+namespace {
+
+// The file a Start wrote for this presentation is of no use to anyone once the presentation ends,
+// and nobody else should read it later; a user's own script is never touched.
+void RemoveIfPresentedScript(const std::string& path) {
+    try {
+        if (IsPresentedScript(path, LocalDataFolder())) RemoveFileWhenProcessEnds(path);
+    } catch (const std::exception&) {
+        // No data folder: no file of ours can be there.
+    }
+}
+
+}  // namespace
 
 void TFormDialog::PresentOnShow(std::string scriptPath, PresentationStart start) {
     m_presentScriptPath = std::move(scriptPath);
@@ -22,7 +39,6 @@ void TFormDialog::FormShow() {
     m_controls.RichText->SetText(text);
 
     ColorChanged();
-    if (TempScriptFile.empty()) TempScriptFile = LocalDataFolder() + "temp.tmp";
     if (m_presentScriptPath) {
         // The window stands for the moments before the presentation covers it. A click on its
         // Start (or Save) then would write the sample text over the script being presented and
@@ -36,6 +52,7 @@ void TFormDialog::TmrAnimateTimer() {
     m_controls.TmrAnimate->stop();
     try {
         StringList script = ReadScriptFile(*m_presentScriptPath);
+        RemoveIfPresentedScript(*m_presentScriptPath);
         StringListToVars(script, ScriptSettings);
         m_startPresentation(ScriptSettings, std::move(script));
     } catch (...) {

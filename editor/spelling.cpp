@@ -13,6 +13,7 @@
 #include "editor/spell_checker.h"
 #include "editor/spell_highlighter.h"
 #include "editor/text_search.h"
+#include "platform/program_settings.h"
 
 namespace {
 
@@ -20,10 +21,6 @@ constexpr const char* kDictionaryKey = "Spelling/Dictionary";
 // The remembered choice of no checking at all; an absent key means "the locale's".
 constexpr const char* kNoDictionary = "none";
 constexpr int kMaxSuggestions = 8;
-
-QSettings ProgramSettings() {
-    return QSettings("Lumacue Pro", "Lumacue Pro");
-}
 
 // The word of the text under `at`, selected; a null cursor when there is none.
 QTextCursor WordAt(const QTextCursor& at) {

@@ -3,17 +3,24 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <stdexcept>
 
 std::string LocalDataFolder() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QString folder = data;
     // A fresh account may not have the folder yet. Never fall back to the shared temporary
-    // folder: another user could plant a link there under our file's name. The runtime folder
-    // is private to the user.
+    // folder, nor to the file system's root: another user could plant a link there under our
+    // file's name. The runtime folder is private to the user.
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    }
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        throw std::runtime_error("Cannot use the folder \"" + data.toStdString() +
+                                 "\" for the program's files, nor a private runtime folder.");
     }
     if (!folder.endsWith('/')) folder += '/';
     return folder.toStdString();

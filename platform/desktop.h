@@ -4,7 +4,8 @@
 #include <vector>
 
 // The per-user local data folder (normally ~/.local/share), with a trailing "/"; created when
-// missing. Falls back to the user's private runtime folder when it cannot be created.
+// missing. Falls back to the user's private runtime folder when it cannot be created, and throws
+// an error naming the data folder when neither can be used.
 std::string LocalDataFolder();
 
 // The full path of this program's executable.

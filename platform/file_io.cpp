@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -215,4 +216,14 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     if (WriteByRename(target, path, bytes, &existing)) return;
     // No new file may be made beside it (a read-only folder), but the file itself may be written.
     WriteInPlace(target, path, bytes);
+}
+
+std::string CreatePrivateFile(const std::string& folder, const std::string& prefix,
+                              const std::string& suffix) {
+    std::string path = folder + prefix + "XXXXXX" + suffix;
+    // mkostemps opens with O_CREAT | O_EXCL and mode 0600, whatever the umask.
+    FileDescriptor file(
+        ::mkostemps(path.data(), static_cast<int>(suffix.size()), O_CLOEXEC | O_NOFOLLOW));
+    if (file.get() < 0) Fail("Cannot create a file in the folder", folder, errno);
+    return path;
 }

@@ -32,3 +32,13 @@ std::string ReadWholeFile(const std::string& path);
 // file, the old file is left as it was and no temporary file remains: a target that is not a
 // regular file, or one this user may not write, is refused before anything is written.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// CreatePrivateFile()
+// Makes a new, empty file in `folder` (ending in "/") named `prefix`, six random characters and
+// `suffix`, readable and writable by its owner alone, and returns its path. The file is made
+// exclusively: an existing file or a symbolic link of that name is never opened or followed.
+// Throws FileError naming the folder when no file can be made there.
+//   CreatePrivateFile("/home/a/.local/share/", "lumacue-start-", ".tpt")
+//     == "/home/a/.local/share/lumacue-start-Xq3k9Z.tpt"
+std::string CreatePrivateFile(const std::string& folder, const std::string& prefix,
+                              const std::string& suffix);

@@ -1,10 +1,11 @@
 #include "platform/presentation_options.h"
 
-#include <QSettings>
 #include <QString>
 
 #include <algorithm>
 #include <stdexcept>
+
+#include "platform/program_settings.h"
 
 namespace {
 
@@ -15,8 +16,7 @@ constexpr char kReadingCueHeightKey[] = "presentation/readingCueHeightPercent";
 }  // namespace
 
 PresentationOptions LoadPresentationOptions() {
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Lumacue Pro",
-                             "Lumacue Pro");
+    const QSettings settings = ProgramSettings();
     PresentationOptions options;
     options.screenName = settings.value(kScreenKey).toString().toStdString();
     options.readingCue = settings.value(kReadingCueKey, false).toBool();
@@ -27,7 +27,7 @@ PresentationOptions LoadPresentationOptions() {
 }
 
 void SavePresentationOptions(const PresentationOptions& options) {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Lumacue Pro", "Lumacue Pro");
+    QSettings settings = ProgramSettings();
     settings.setValue(kScreenKey, QString::fromStdString(options.screenName));
     settings.setValue(kReadingCueKey, options.readingCue);
     settings.setValue(kReadingCueHeightKey, std::clamp(options.readingCueHeightPercent, 0, 100));

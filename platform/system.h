@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Milliseconds from a monotonic clock: never jumps with the wall clock and never wraps.
 uint64_t TickMilliseconds();
@@ -12,3 +13,12 @@ void RaiseProcessPriority();
 // A write past the file-size limit (ulimit -f) then fails with "File too large" instead of
 // killing the process with the user's unsaved text. Called once at start-up.
 void IgnoreFileSizeSignal();
+
+// RemoveFileWhenProcessEnds()
+// The file is removed when the process ends through EndProcess() or exit(); a crash leaves it.
+void RemoveFileWhenProcessEnds(const std::string& path);
+
+// EndProcess()
+// Ends the process at once with `exitCode`, without the application's static teardown, after
+// removing the files given to RemoveFileWhenProcessEnds().
+[[noreturn]] void EndProcess(int exitCode);

@@ -2,13 +2,16 @@
 
 #include <cstdio>
 
+#include "platform/terminal_text.h"
 #include "presenter/presentation.h"
 
 OutputScreen ApplyPresentationOptions(Presentation& presentation,
                                       const PresentationOptions& options,
                                       const std::vector<OutputScreen>& screens) {
     const ScreenChoice choice = ChooseOutputScreen(screens, options.screenName);
-    if (!choice.note.empty()) std::fprintf(stderr, "Lumacue Pro: %s\n", choice.note.c_str());
+    if (!choice.note.empty()) {
+        std::fprintf(stderr, "Lumacue Pro: %s\n", TerminalSafe(choice.note).c_str());
+    }
     presentation.window.screen = choice.screen;
     presentation.ScreenWidth = choice.screen.width;
     presentation.ScreenHeight = choice.screen.height;

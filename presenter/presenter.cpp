@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/system.h"
+#include "platform/terminal_text.h"
 #include "presenter/core/frame_geometry.h"
 #include "presenter/frame_pacing.h"
 #include "presenter/presentation_options.h"
@@ -75,7 +76,7 @@ void OnMouse(int button, int state, int, int) {
 }
 
 void OnWindowClosed() {
-    std::_Exit(0);
+    EndProcess(0);
 }
 
 }  // namespace
@@ -176,12 +177,13 @@ void KeyboardInput(Presentation& presentation, unsigned char key) {
 void EndPresentation(Presentation& presentation) {
     FreeLineTiles(presentation);
     ClosePresentationWindow(presentation.window);
-    std::_Exit(0);
+    EndProcess(0);
 }
 
 void EndPresentationAfterError(Presentation& presentation, const char* message) {
-    std::fprintf(stderr, "Lumacue Pro: the presentation stopped: %s\n", message);
+    std::fprintf(stderr, "Lumacue Pro: the presentation stopped: %s\n",
+                 TerminalSafe(message).c_str());
     FreeLineTiles(presentation);
     ClosePresentationWindow(presentation.window);
-    std::_Exit(1);
+    EndProcess(1);
 }

@@ -61,7 +61,7 @@ void TScriptedPrompts::TellNotUtf8(const QString& fileName) {
 
 TEditorHarness::TEditorHarness(Options options) {
     m_form = std::make_unique<TFormDialog>();
-    m_form->TempScriptFile = std::move(options.tempScript);
+    m_form->TempScriptFolder = std::move(options.tempScriptFolder);
     if (options.presentScriptPath) {
         m_form->PresentOnShow(
             *options.presentScriptPath,

@@ -63,8 +63,9 @@ public:
     struct Options {
         // With a script path, the window is a presentation's: it presents that file once shown.
         std::optional<std::string> presentScriptPath;
-        // Where Start writes its script; empty: the data folder, as for the user.
-        std::string tempScript;
+        // The folder (ending in "/") where Start writes its scripts; empty: the data folder, as
+        // for the user.
+        std::string tempScriptFolder;
     };
     explicit TEditorHarness(Options options = {});
 

@@ -38,7 +38,7 @@ std::vector<const QWidget*> PlacedChildren(const QWidget* container) {
 class FormWindowTest : public testing::Test {
 protected:
     FormWindowTest() {
-        m_form.TempScriptFile = FilePathIn(m_folder, "temp.tmp").toStdString();
+        m_form.TempScriptFolder = m_folder.path() + "/";
         SetErrorReporter([this](const std::string& message) { m_errors.push_back(message); });
         TDesktopActions actions;
         actions.launch = [this](const std::string&, const std::vector<std::string>&) {

@@ -107,7 +107,7 @@ TPrepared LockedStart(TEditorHarness& editor, const TemporaryFolder& folder) {
 class ShortcutsTest : public ::testing::Test {
 protected:
     TemporaryFolder m_tempFolder;
-    const std::string m_tempScript = FilePathIn(m_tempFolder, "temp.tmp").toStdString();
+    const std::string m_tempScriptFolder = m_tempFolder.path() + "/";
     TErrorRecorder m_errors;
 };
 
@@ -129,7 +129,7 @@ TEST_F(ShortcutsTest, EachShortcutDoesWhatItsButtonDoes) {
     for (const TShortcutCase& c : cases) {
         SCOPED_TRACE(c.name);
         TemporaryFolder clickFolder;
-        TEditorHarness clicked({.tempScript = m_tempScript});
+        TEditorHarness clicked({.tempScriptFolder = m_tempScriptFolder});
         const TPrepared clickPrepared = c.prepare(clicked, clickFolder);
         const TObserved before = Observe(clicked, clickPrepared.savedPath);
         (clicked.form().Controls().*c.button)->click();
@@ -139,7 +139,7 @@ TEST_F(ShortcutsTest, EachShortcutDoesWhatItsButtonDoes) {
         for (const QKeySequence& key : c.keys) {
             SCOPED_TRACE(key.toString().toStdString());
             TemporaryFolder keyFolder;
-            TEditorHarness pressed({.tempScript = m_tempScript});
+            TEditorHarness pressed({.tempScriptFolder = m_tempScriptFolder});
             const TPrepared keyPrepared = c.prepare(pressed, keyFolder);
             ActivateWindow(pressed.form());
             QTest::keySequence(pressed.form().Controls().MmoText, key);
@@ -150,7 +150,7 @@ TEST_F(ShortcutsTest, EachShortcutDoesWhatItsButtonDoes) {
 }
 
 TEST_F(ShortcutsTest, ButtonTooltipsNameTheirKeys) {
-    TEditorHarness editor({.tempScript = m_tempScript});
+    TEditorHarness editor({.tempScriptFolder = m_tempScriptFolder});
     TFormDialog& form = editor.form();
     const std::pair<QPushButton*, const char*> tips[] = {
         {form.Controls().BtnNew, "New (Ctrl+N)"},
@@ -168,7 +168,7 @@ TEST_F(ShortcutsTest, ButtonTooltipsNameTheirKeys) {
 
 // Undo stays the text's own: the window's shortcuts take nothing from it.
 TEST_F(ShortcutsTest, UndoAndRedoStayWithTheText) {
-    TEditorHarness editor({.tempScript = m_tempScript});
+    TEditorHarness editor({.tempScriptFolder = m_tempScriptFolder});
     editor.text().Clear();
     ActivateWindow(editor.form());
     editor.Type("abc");

@@ -46,17 +46,38 @@ bool IsThisProgram(pid_t pid) {
                                        error);
 }
 
-// Live processes of this program presenting `script`, found by their argument vectors.
-std::vector<pid_t> PresentationsOf(const std::string& script) {
-    std::vector<pid_t> found;
+bool IsStartScriptIn(const std::string& path, const std::string& folder) {
+    const std::filesystem::path file(path);
+    return file.parent_path() == std::filesystem::path(folder) &&
+           file.filename().string().starts_with("lumacue-start-");
+}
+
+// The files Start wrote for presentations into `folder`.
+std::vector<std::string> StartScriptsIn(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (IsStartScriptIn(entry.path(), folder)) found.push_back(entry.path());
+    }
+    return found;
+}
+
+struct Presentation {
+    pid_t pid = 0;
+    std::string script;
+};
+
+// Live processes of this program presenting a script that Start wrote into `folder`, found by
+// their argument vectors.
+std::vector<Presentation> PresentationsIn(const std::string& folder) {
+    std::vector<Presentation> found;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string name = entry.path().filename();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
         const pid_t pid = std::stoi(name);
         const std::vector<std::string> arguments = CommandLineOf(pid);
-        if (arguments.size() == 3 && arguments[1] == script && arguments[2] == "/A" &&
-            IsThisProgram(pid)) {
-            found.push_back(pid);
+        if (arguments.size() == 3 && IsStartScriptIn(arguments[1], folder) &&
+            arguments[2] == "/A" && IsThisProgram(pid)) {
+            found.push_back({pid, arguments[1]});
         }
     }
     return found;
@@ -131,8 +152,6 @@ protected:
         std::filesystem::create_directory(m_dataHome);
     }
 
-    std::string TempScript() const { return m_dataHome + "/temp.tmp"; }
-
     // The one editor window once it shows; empty when none does.
     static std::string WaitForEditorWindow() {
         std::vector<std::string> windows;
@@ -154,29 +173,36 @@ TEST_F(StartBlackBox, StartPresentsTheTypedScriptInASecondProcess) {
     RunCommand({"xdotool", "type", "--delay", "30", "Hello teleprompter"});
     ClickInEditor(editorWindow, kStartPoint);
 
-    std::vector<pid_t> presentations;
-    ASSERT_TRUE(WaitUntil(
-        [&] { return (presentations = PresentationsOf(TempScript())).size() == 1; }, kPatience))
-        << "no presentation process with the argument vector [temp.tmp, /A]";
-    EXPECT_THAT(ReadScriptFile(TempScript()),
+    std::vector<Presentation> presentations;
+    ASSERT_TRUE(WaitUntil([&] { return (presentations = PresentationsIn(m_dataHome)).size() == 1; },
+                          kPatience))
+        << "no presentation process with the argument vector [lumacue-start-*.tpt, /A]";
+    const std::string script = presentations[0].script;
+    EXPECT_THAT(ReadScriptFile(script),
                 ElementsAre("0", "16777215", "46", "5", "0", "0", "0", "0", "0",
                             "[@$00FFFFFF  !]Hello teleprompter[!SECTIONEND@]"));
+    EXPECT_EQ(std::filesystem::status(script).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << "others may read the script being presented";
     EXPECT_TRUE(WaitUntil([&] { return !FullScreenWindows(editorWindow).empty(); }, kPatience))
         << "the presentation shows no full-screen window";
-    EndWithEsc(presentations[0], editorWindow);
+    EndWithEsc(presentations[0].pid, editorWindow);
     EXPECT_TRUE(editor.IsRunning()) << "the editor ended with the presentation";
+    EXPECT_FALSE(std::filesystem::exists(script))
+        << "the presented script outlived its presentation";
 
     // Start comes back after its pause: press it until a new presentation starts.
     ASSERT_TRUE(WaitUntil(
         [&] {
             ClickInEditor(editorWindow, kStartPoint);
             return WaitUntil(
-                [&] { return (presentations = PresentationsOf(TempScript())).size() == 1; }, 1s);
+                [&] { return (presentations = PresentationsIn(m_dataHome)).size() == 1; }, 1s);
         },
         kPatience))
         << "Start did not become usable again";
+    EXPECT_NE(presentations[0].script, script) << "a second Start wrote the first one's file";
     EXPECT_TRUE(WaitUntil([&] { return !FullScreenWindows(editorWindow).empty(); }, kPatience));
-    EndWithEsc(presentations[0], editorWindow);
+    EndWithEsc(presentations[0].pid, editorWindow);
     EXPECT_TRUE(editor.IsRunning());
 }
 
@@ -237,11 +263,12 @@ TEST_F(StartBlackBox, ThePresentationTakesTheKeyboardFromTheEditor) {
     for (int i = 0; i < 3; ++i) Key("1");
     ClickInEditor(editorWindow, kTextPoint);
     ClickInEditor(editorWindow, kStartPoint);
-    std::vector<pid_t> presentations;
-    ASSERT_TRUE(WaitUntil(
-        [&] { return (presentations = PresentationsOf(TempScript())).size() == 1; }, kPatience));
-    const std::string scriptAtStart = FileBytes(TempScript());
-    ASSERT_EQ(ReadScriptFile(TempScript()).at(3), "1") << "the initial speed was not set";
+    std::vector<Presentation> presentations;
+    ASSERT_TRUE(WaitUntil([&] { return (presentations = PresentationsIn(m_dataHome)).size() == 1; },
+                          kPatience));
+    const std::string scriptAtStart = FileBytes(presentations[0].script);
+    ASSERT_EQ(ReadScriptFile(presentations[0].script).at(3), "1")
+        << "the initial speed was not set";
 
     // Wait until the text moves on the full-screen picture, then pause it.
     ASSERT_TRUE(WaitUntil([&] { return !FullScreenWindows(editorWindow).empty(); }, kPatience));
@@ -289,8 +316,8 @@ TEST_F(StartBlackBox, ThePresentationTakesTheKeyboardFromTheEditor) {
 
     Key("Escape");
     std::optional<int> exitCode;
-    EXPECT_TRUE(
-        WaitUntil([&] { return (exitCode = ExitCodeOf(presentations[0])).has_value(); }, kPatience))
+    EXPECT_TRUE(WaitUntil([&] { return (exitCode = ExitCodeOf(presentations[0].pid)).has_value(); },
+                          kPatience))
         << "Esc did not end the presentation";
     EXPECT_EQ(exitCode, 0);
     ASSERT_TRUE(editor.IsRunning());
@@ -300,12 +327,12 @@ TEST_F(StartBlackBox, ThePresentationTakesTheKeyboardFromTheEditor) {
         [&] {
             ClickInEditor(editorWindow, kStartPoint);
             return WaitUntil(
-                [&] { return (presentations = PresentationsOf(TempScript())).size() == 1; }, 1s);
+                [&] { return (presentations = PresentationsIn(m_dataHome)).size() == 1; }, 1s);
         },
         kPatience));
-    EXPECT_EQ(FileBytes(TempScript()), scriptAtStart);
+    EXPECT_EQ(FileBytes(presentations[0].script), scriptAtStart);
     EXPECT_TRUE(WaitUntil([&] { return !FullScreenWindows(editorWindow).empty(); }, kPatience));
-    EndWithEsc(presentations[0], editorWindow);
+    EndWithEsc(presentations[0].pid, editorWindow);
 }
 
 // Run from the command line, a presentation shows the editor window for a moment before the
@@ -333,10 +360,11 @@ TEST_F(StartBlackBox, TheWindowShownWhileAPresentationStartsTakesNoInput) {
         }
         ASSERT_TRUE(WaitUntil([&] { return !FullScreenWindows(window).empty(); }, kPatience));
 
-        EXPECT_FALSE(std::filesystem::exists(TempScript())) << "the window saved its text";
-        EXPECT_TRUE(PresentationsOf(TempScript()).empty()) << "the window launched a presentation";
+        EXPECT_TRUE(StartScriptsIn(m_dataHome).empty()) << "the window saved its text";
+        EXPECT_TRUE(PresentationsIn(m_dataHome).empty()) << "the window launched a presentation";
         Key("Escape");
         EXPECT_EQ(presentation.WaitForExit(kPatience), std::optional<int>(0));
+        EXPECT_TRUE(std::filesystem::exists(script)) << "the user's own script was removed";
     }
     if (clicks == 0) GTEST_SKIP() << "the presentation always covered the window before a click";
 }

@@ -10,11 +10,13 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
 #include "editor/error_box.h"
 #include "editor/help_page.h"
+#include "editor/presented_script.h"
 #include "platform/desktop.h"
 #include "script/script_file.h"
 #include "tests/editor/editor_test_support.h"
@@ -35,8 +37,7 @@ protected:
     }
 
     TemporaryFolder m_folder;
-    const std::string m_tempScript =
-        FilePathIn(m_folder, "data \"folder\" 1/temp.tmp").toStdString();
+    const std::string m_tempScriptFolder = m_folder.File("data \"folder\" 1/");
     QString m_ownFile = FilePathIn(m_folder, "own.tpt");
     TErrorRecorder m_errors;
 };
@@ -53,7 +54,7 @@ TEST_F(StartTest, SavesTheTemporaryScriptAndLaunchesAPresentationOfIt) {
                  {"own file, saved", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TEditorHarness editor({.tempScript = m_tempScript});
+        TEditorHarness editor({.tempScriptFolder = m_tempScriptFolder});
         editor.text().Clear();
         editor.Type("Hello");
         editor.form().CurrentFileName = c.hasFileName ? m_ownFile : QString();
@@ -80,7 +81,7 @@ TEST_F(StartTest, SavesTheTemporaryScriptAndLaunchesAPresentationOfIt) {
 // Start pauses for five seconds after a launch and comes back on its own timer: the real timer,
 // shortened here, so that a timer nobody listens to fails the test.
 TEST_F(StartTest, StartComesBackWhenItsTimerFires) {
-    TEditorHarness editor({.tempScript = m_tempScript});
+    TEditorHarness editor({.tempScriptFolder = m_tempScriptFolder});
 
     editor.form().Controls().BtnStart->click();
     EXPECT_FALSE(editor.form().Controls().BtnStart->isEnabled());
@@ -96,8 +97,8 @@ TEST_F(StartTest, StartComesBackWhenItsTimerFires) {
 // A failed save launches nothing and leaves the editor as before Start, so the user's next Save
 // still goes to the user's own file.
 TEST_F(StartTest, FailedTemporarySaveIsReportedAndPutsEverythingBack) {
-    TEditorHarness editor({.tempScript = m_tempScript});
-    editor.form().TempScriptFile = FilePathIn(m_folder, "missing folder/temp.tmp").toStdString();
+    TEditorHarness editor({.tempScriptFolder = m_tempScriptFolder});
+    editor.form().TempScriptFolder = m_folder.File("missing folder/");
     editor.form().CurrentFileName = m_ownFile;
     editor.text().Clear();
     editor.Type("x");
@@ -105,7 +106,7 @@ TEST_F(StartTest, FailedTemporarySaveIsReportedAndPutsEverythingBack) {
     editor.form().Controls().BtnStart->click();
 
     ASSERT_EQ(m_errors.messages.size(), 1u);
-    EXPECT_THAT(m_errors.messages[0], HasSubstr(editor.form().TempScriptFile));
+    EXPECT_THAT(m_errors.messages[0], HasSubstr(editor.form().TempScriptFolder));
     EXPECT_THAT(editor.launches, IsEmpty());
     EXPECT_EQ(editor.form().CurrentFileName, m_ownFile);
     EXPECT_TRUE(editor.form().TextModified);
@@ -118,7 +119,7 @@ TEST_F(StartTest, FailedTemporarySaveIsReportedAndPutsEverythingBack) {
 }
 
 TEST_F(StartTest, LaunchFailureIsReported) {
-    TEditorHarness editor({.tempScript = m_tempScript});
+    TEditorHarness editor({.tempScriptFolder = m_tempScriptFolder});
     editor.form().CurrentFileName = m_ownFile;
     editor.Type("x");
     editor.launchSucceeds = false;
@@ -130,14 +131,87 @@ TEST_F(StartTest, LaunchFailureIsReported) {
     EXPECT_EQ(editor.form().CurrentFileName, m_ownFile);
     EXPECT_TRUE(editor.form().TextModified);
     EXPECT_TRUE(editor.form().Controls().TmrEnable->isActive());
+    EXPECT_FALSE(std::filesystem::exists(editor.launches.at(0).arguments.at(0)))
+        << "the script of a presentation that never started was left behind";
+}
+
+// Each Start writes a new file of its own that only the user may read, so two editors starting
+// close together present their own scripts. A link planted where Start once wrote is never
+// followed.
+TEST_F(StartTest, EachStartWritesItsOwnPrivateFile) {
+    const std::string victim = m_folder.File("victim.txt");
+    WriteFileBytes(victim, "not to be overwritten");
+    std::filesystem::create_symlink(victim, m_tempScriptFolder + "temp.tmp");
+    TEditorHarness first({.tempScriptFolder = m_tempScriptFolder});
+    TEditorHarness second({.tempScriptFolder = m_tempScriptFolder});
+    first.text().Clear();
+    first.Type("First");
+    second.text().Clear();
+    second.Type("Second");
+
+    first.form().Controls().BtnStart->click();
+    second.form().Controls().BtnStart->click();
+
+    EXPECT_THAT(m_errors.messages, IsEmpty());
+    ASSERT_EQ(first.launches.size(), 1u);
+    ASSERT_EQ(second.launches.size(), 1u);
+    const std::string firstScript = first.launches[0].arguments.at(0);
+    const std::string secondScript = second.launches[0].arguments.at(0);
+    EXPECT_NE(firstScript, secondScript);
+    EXPECT_EQ(ReadScriptFile(firstScript).back(), "[@$00FFFFFF  !]First[!SECTIONEND@]");
+    EXPECT_EQ(ReadScriptFile(secondScript).back(), "[@$00FFFFFF  !]Second[!SECTIONEND@]");
+    for (const std::string& script : {firstScript, secondScript}) {
+        EXPECT_EQ(std::filesystem::status(script).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << script;
+    }
+    EXPECT_EQ(ReadFileBytes(victim), "not to be overwritten");
+}
+
+// A presentation that died before it read its file leaves it behind; a later Start removes it,
+// and never a file that a presentation starting now may still need.
+TEST_F(StartTest, StartRemovesTheFilesOfPresentationsThatDiedEarly) {
+    const std::string stale = CreatePresentedScript(m_tempScriptFolder);
+    const std::string recent = CreatePresentedScript(m_tempScriptFolder);
+    std::filesystem::last_write_time(
+        stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    TEditorHarness editor({.tempScriptFolder = m_tempScriptFolder});
+
+    editor.form().Controls().BtnStart->click();
+
+    ASSERT_EQ(editor.launches.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(recent));
+}
+
+// Only a file Start made is removed when its presentation ends: never a user's script.
+TEST(PresentedScript, IsKnownByItsFolderAndName) {
+    TemporaryFolder folder;
+    const std::string data = folder.File("data/");
+    std::filesystem::create_directory(data);
+    const std::string made = CreatePresentedScript(data);
+    struct Case {
+        std::string path;
+        bool expected;
+    } cases[] = {
+        {made, true},
+        {folder.File("data/../data/") + std::filesystem::path(made).filename().string(), true},
+        {folder.File("elsewhere/") + std::filesystem::path(made).filename().string(), false},
+        {folder.File("data/talk.tpt"), false},
+        {made + ".bak", false},
+        {folder.File("data/lumacue-start-.tpt"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(IsPresentedScript(c.path, data), c.expected);
+    }
 }
 
 // Start asks the same question as Save before it presents a text whose run holds the end marker.
 TEST_F(StartTest, AnEndMarkerInARunIsPresentedOnlyIfTheUserSaysSo) {
     for (const bool yes : {true, false}) {
         SCOPED_TRACE(yes ? "Yes" : "No");
-        std::filesystem::remove(m_tempScript);
-        TEditorHarness editor({.tempScript = m_tempScript});
+        TEditorHarness editor({.tempScriptFolder = m_tempScriptFolder});
         editor.text().Clear();
         editor.Type("a[!SECTIONEND@]b");
         editor.prompts->endMarkerAnswers = {yes};
@@ -156,8 +230,8 @@ TEST_F(StartTest, AnEndMarkerInARunIsPresentedOnlyIfTheUserSaysSo) {
 // the user does there may act: a click on its Start would save the sample text over the script
 // being presented and launch another presentation.
 TEST_F(StartTest, TheWindowOfAStartingPresentationTakesNoInput) {
-    TEditorHarness editor(
-        {.presentScriptPath = m_folder.File("missing.tpt"), .tempScript = m_tempScript});
+    TEditorHarness editor({.presentScriptPath = m_folder.File("missing.tpt"),
+                           .tempScriptFolder = m_tempScriptFolder});
     TFormDialog& form = editor.form();
     const QString text = form.Controls().MmoText->toPlainText();
     const bool bold = form.Controls().BtnBold->isChecked();

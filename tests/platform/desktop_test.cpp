@@ -1,6 +1,7 @@
 // Where the program keeps the files it writes for the user.
 #include "platform/desktop.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "tests/support/temporary_folder.h"
 
@@ -58,6 +60,24 @@ TEST(LocalDataFolder, IsMadeWhenMissingAndFallsBackToThePrivateRuntimeFolder) {
         const ScopedVariable dataHome("XDG_DATA_HOME", c.dataHome);
         EXPECT_EQ(LocalDataFolder(), c.expected);
         EXPECT_TRUE(std::filesystem::is_directory(c.expected));
+    }
+}
+
+// With neither folder usable there is nowhere private to write: the error names the data
+// folder, and nothing falls back to the file system's root.
+TEST(LocalDataFolder, NeitherFolderUsableIsAnErrorNamingTheDataFolder) {
+    TemporaryFolder home;
+    std::ofstream(home.File("a file")) << "not a folder";
+    const ScopedVariable dataHome("XDG_DATA_HOME", home.File("a file/data"));
+    const ScopedVariable runtimeDir("XDG_RUNTIME_DIR", home.File("a file/runtime"));
+    // Where Qt looks for a runtime folder of its own when XDG_RUNTIME_DIR is unusable.
+    const ScopedVariable temporary("TMPDIR", home.File("a file"));
+
+    try {
+        const std::string folder = LocalDataFolder();
+        ADD_FAILURE() << "a folder was given: " << folder;
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr(home.File("a file/data")));
     }
 }
 
