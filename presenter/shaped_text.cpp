@@ -7,6 +7,8 @@
 #include <QTextOption>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "presenter/core/utf8_text.h"
 #include "script/qt_color.h"
@@ -18,6 +20,48 @@ constexpr qreal kUnlimitedWidth = 8.0e6;
 
 // Cached advances of units other than ASCII are dropped beyond this many per style.
 constexpr std::size_t kMaxCachedAdvances = 1 << 14;
+
+// A grapheme cluster may be made as long as one likes: a letter under 100,000 accents, thousands
+// of emoji joined by ZWJ. Shaping one costs time in proportion to its length at every
+// measurement and paint, which would hold up the first frame (and Esc) for seconds. No writing
+// system needs more UTF-16 units than this in one cluster; a longer one is drawn and measured
+// as its first units only. Its bytes stay in the script.
+constexpr qsizetype kLongestCluster = 32;
+
+// Where the shown part of the cluster from `start` to `end` ends.
+qsizetype ShownEnd(const QString& text, qsizetype start, qsizetype end) {
+    if (end - start <= kLongestCluster) return end;
+    qsizetype cut = start + kLongestCluster;
+    if (text[cut].isLowSurrogate()) --cut;  // never between the halves of a pair
+    return cut;
+}
+
+// The text with every cluster cut to what is shown; byteOf follows the units kept. Text without
+// such a cluster is left as it is, uncopied.
+void CutLongClusters(Utf16Text& converted) {
+    if (converted.text.size() <= kLongestCluster) return;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, converted.text);
+    std::vector<std::pair<qsizetype, qsizetype>> hidden;  // [from, to) of each cut cluster
+    for (qsizetype start = 0; start < converted.text.size();) {
+        const qsizetype end = graphemes.toNextBoundary();
+        const qsizetype shownEnd = ShownEnd(converted.text, start, end);
+        if (shownEnd != end) hidden.emplace_back(shownEnd, end);
+        start = end;
+    }
+    if (hidden.empty()) return;
+
+    Utf16Text shown;
+    qsizetype from = 0;
+    hidden.emplace_back(converted.text.size(), converted.text.size());
+    for (const auto& [cutFrom, cutTo] : hidden) {
+        shown.text.append(QStringView(converted.text).mid(from, cutFrom - from));
+        shown.byteOf.insert(shown.byteOf.end(), converted.byteOf.begin() + from,
+                            converted.byteOf.begin() + cutFrom);
+        from = cutTo;
+    }
+    shown.byteOf.push_back(converted.byteOf.back());
+    converted = std::move(shown);
+}
 
 QTextCharFormat FormatOf(const RunStyle& style) {
     QTextCharFormat format;
@@ -60,7 +104,8 @@ Utf16Text ToUtf16(std::string_view text) {
 }
 
 QTextLine LayOutSlice(QTextLayout& layout, const StyledSlice& slice, const QFont& font) {
-    const Utf16Text converted = ToUtf16(slice.text);
+    Utf16Text converted = ToUtf16(slice.text);
+    CutLongClusters(converted);
     layout.setText(converted.text);
     layout.setFont(font);
 
@@ -142,7 +187,8 @@ void TextShaper::MeasureUnits(const StyledSlice& slice, std::vector<TextUnit>& u
         while (byte >= runEnd && run + 1 < slice.runs.size()) runEnd += slice.runs[++run].length;
         const RunStyle style = slice.runs.empty() ? RunStyle{} : slice.runs[run].style;
         const qreal before = pen;
-        pen += UnitAdvance(FontOf(style), converted.text, start, end - start);
+        pen += UnitAdvance(FontOf(style), converted.text, start,
+                           ShownEnd(converted.text, start, end) - start);
         units.push_back({static_cast<uint32_t>(byteEnd - byte),
                          byteEnd - byte == 1 && slice.text[byte] == ' ',
                          int32_t(std::lround(pen) - std::lround(before))});

@@ -282,4 +282,35 @@ TEST_F(ShapedTextTest, WrapsAtTheLastSpaceThatFitsOrBetweenGraphemes) {
     }
 }
 
+// A grapheme cluster can be made endless (emoji joined by thousands of ZWJs, a letter under
+// thousands of accents); such a cluster shows as its first few units, so that its line fits the
+// screen and costs no more to measure and paint than an ordinary one. Its bytes all stay laid out.
+TEST_F(ShapedTextTest, AnEndlessClusterShowsAsItsFirstUnits) {
+    std::string joined = "\xF0\x9F\x91\xA9";                                  // WOMAN
+    for (int i = 0; i < 2000; ++i) joined += "\xE2\x80\x8D\xF0\x9F\x91\xA9";  // ZWJ WOMAN
+    std::string accented = "a";
+    for (int i = 0; i < 5000; ++i) accented += "\xCC\x81";  // COMBINING ACUTE ACCENT
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {{"joined emoji", "Before " + joined + " after"},
+                 {"accents", "Before " + accented + " after"}};
+    constexpr int32_t kWidth = 1920, kLeft = 40, kRight = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinePainter painter(kWidth, 1080, kPointSize, kGrey);
+        const ScriptLayout layout =
+            LayoutScript({{c.text}, {}}, {kWhite}, {kWidth, kLeft, kRight, false}, painter);
+        ASSERT_EQ(layout.screenLines.size(), 1u);
+        const ScreenLine& line = layout.screenLines[0];
+        EXPECT_EQ(line.end, c.text.size());
+        EXPECT_LE(painter.ShapedWidth(ScreenLineText(layout, line)), kWidth - kLeft - kRight);
+        const Ink ink =
+            InkOf(painter.Paint(layout, line), [](QRgb pixel) { return pixel != RgbOf(kGrey); });
+        ASSERT_GT(ink.count, 0);
+        EXPECT_GE(ink.left, kLeft - 2);
+        EXPECT_LE(ink.right, kWidth - kRight + 2);
+    }
+}
+
 }  // namespace
