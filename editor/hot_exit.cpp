@@ -24,7 +24,7 @@ HotExit::HotExit(TFormDialog& form, const QString& folder)
       m_changedAt(QDateTime::currentDateTimeUtc()) {
     m_autosave->setSingleShot(true);
     m_autosave->setInterval(kAutosaveDelayMs);
-    connect(m_autosave, &QTimer::timeout, this, [this] { KeepNow(); });
+    connect(m_autosave, &QTimer::timeout, this, [this] { KeepInBackground(); });
     ConnectChangeSignals();
     m_form.installEventFilter(this);
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
@@ -39,7 +39,9 @@ HotExit::HotExit(TFormDialog& form, const QString& folder)
     OfferNext();
 }
 
-HotExit::~HotExit() = default;
+HotExit::~HotExit() {
+    FinishWriting();
+}
 
 // Every change of the text, its attributes or a setting; whether it counts as a modification
 // is the window's to say, and is looked at when the work is kept. Saves change nothing in the
@@ -58,7 +60,8 @@ void HotExit::ConnectChangeSignals() {
     }
     for (QPushButton* button : {ui.BtnSave, ui.BtnSaveAs, ui.BtnStart}) {
         connect(
-            button, &QPushButton::clicked, this, [this] { KeepNow(); }, Qt::QueuedConnection);
+            button, &QPushButton::clicked, this, [this] { KeepInBackground(); },
+            Qt::QueuedConnection);
     }
 }
 
@@ -70,17 +73,42 @@ void HotExit::NoteChange() {
 }
 
 void HotExit::KeepNow() {
+    Keep(Writing::Now);
+}
+
+void HotExit::KeepInBackground() {
+    Keep(Writing::InBackground);
+}
+
+// Taking the work down is quick; writing a long script (encoding it, flushing it to disk) is
+// not, and autosave must not hold up typing. One write runs at a time, so the folder is only
+// ever used by one thread at once.
+void HotExit::Keep(Writing writing) {
     m_autosave->stop();
+    FinishWriting();
     if (!m_form.TextModified) {
         m_folder.Forget();
         return;
     }
-    const bool kept = m_folder.Keep(CaptureUnsavedWork(m_form, m_changedAt));
+    UnsavedWork work = CaptureUnsavedWork(m_form, m_changedAt);
+    if (writing == Writing::Now) {
+        Write(work);
+        return;
+    }
+    m_writing = std::async(std::launch::async, [this, work = std::move(work)] { Write(work); });
+}
+
+void HotExit::Write(const UnsavedWork& work) {
+    const bool kept = m_folder.Keep(work);
     // Said once for a run of failures: autosave tries again after every change.
     if (!kept && !m_toldKeepFailed) {
         qWarning("Could not keep the unsaved text in %s", qPrintable(m_folder.OwnPath()));
     }
     m_toldKeepFailed = !kept;
+}
+
+void HotExit::FinishWriting() {
+    if (m_writing.valid()) m_writing.get();
 }
 
 void HotExit::QuitOnTerminationRequest() {

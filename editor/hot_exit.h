@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -28,7 +29,11 @@ public:
     ~HotExit() override;
 
     // Keeps the window's work now if the text counts as modified, removes the own file if not.
+    // Returns once the file is written.
     void KeepNow();
+    // The same, but a long text is written while the window goes on; the next keeping waits
+    // for it.
+    void KeepInBackground();
     // The bar's two answers; both then offer the next work left behind, if there is more.
     void Restore();
     void Discard();
@@ -43,6 +48,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum class Writing { Now, InBackground };
+    void Keep(Writing writing);
+    void Write(const UnsavedWork& work);
+    void FinishWriting();
     void NoteChange();
     void ConnectChangeSignals();
     void OfferNext();
@@ -55,6 +64,7 @@ private:
     QDateTime m_changedAt;
     std::optional<LeftWork> m_offered;
     bool m_toldKeepFailed = false;
+    std::future<void> m_writing;
     std::unique_ptr<TerminationRequests> m_terminationRequests;
 };
 

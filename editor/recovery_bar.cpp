@@ -59,7 +59,7 @@ RecoveryBar::RecoveryBar(QAbstractScrollArea* text)
     layout->addWidget(m_restore);
     layout->addWidget(m_discard);
     hide();
-    m_text->installEventFilter(this);
+    m_text->viewport()->installEventFilter(this);
 }
 
 void RecoveryBar::Offer(const QDateTime& kept, const QString& fileName) {
@@ -79,12 +79,13 @@ QString RecoveryBar::Message() const {
     return m_message->text();
 }
 
+// Over the text's columns only: the scroll bar beside it stays whole.
 void RecoveryBar::Place() {
-    const QRect inside = m_text->contentsRect();
-    setGeometry(inside.left(), inside.top(), inside.width(), sizeHint().height());
+    const QRect text = m_text->viewport()->geometry();
+    setGeometry(text.left(), m_text->contentsRect().top(), text.width(), sizeHint().height());
 }
 
 bool RecoveryBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_text && event->type() == QEvent::Resize) Place();
+    if (event->type() == QEvent::Resize) Place();
     return QFrame::eventFilter(watched, event);
 }

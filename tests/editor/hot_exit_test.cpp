@@ -186,7 +186,13 @@ TEST_F(HotExitTest, KeepsTheModifiedTextUntilItIsSaved) {
     QApplication::processEvents();
     ASSERT_THAT(editor.harness.launches, SizeIs(1));
     ASSERT_THAT(RecoveryFiles(m_recovery), SizeIs(1)) << "Start's copy counted as a save";
-    EXPECT_EQ(ReadKeptWork(own)->text, "Hello world") << "Start did not keep the latest text";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::optional<UnsavedWork> latest = ReadKeptWork(own);
+            return latest && latest->text == "Hello world";
+        },
+        kPatienceMs))
+        << "Start did not keep the latest text";
 
     editor.harness.prompts->saveChoices.push_back(FilePathIn(m_folder, "talk.tpt"));
     editor.harness.form().Controls().BtnSave->click();
