@@ -24,6 +24,7 @@ using ::testing::SizeIs;
 
 constexpr const char* kEditorTitle = "^Lumacue Pro$";
 constexpr const char* kSaveDialogTitle = "^Save As$";
+constexpr const char* kPresentationTitle = "^Lumacue Pro Presentation$";
 // Generous bounds for a loaded machine; they only stop a broken run from hanging.
 constexpr auto kPatience = 30s;
 
@@ -188,6 +189,44 @@ TEST(HotExitBlackBox, UnsavedWorkComesBackHoweverTheEditorEnded) {
         SCOPED_TRACE(name);
         LeaveAndRestore(ending);
     }
+}
+
+// A kept file as an editor that was killed leaves it: the work, and no lock that a running
+// process holds.
+constexpr const char* kLeftWork = R"({
+    "kind": "Lumacue Pro unsaved text", "version": 1, "kept": "2026-01-02T03:04:05.000Z",
+    "fileName": "", "modified": true,
+    "settings": ["0", "16777215", "46", "5", "0", "0", "0", "0", "0"],
+    "editorBackColor": 5263440, "text": "Left behind",
+    "stretches": [{"length": 11, "face": "Sans Serif", "size": 9, "color": 16777215,
+                   "bold": false, "italic": false, "underline": false, "strikeOut": false}],
+    "typingFormat": {"face": "Sans Serif", "size": 9, "color": 16777215, "bold": false,
+                     "italic": false, "underline": false, "strikeOut": false},
+    "selection": [11, 0]
+})";
+
+// The window a presentation shows for a moment is no editor of the user's: it does not take
+// kept work for itself (taking it locks it) and keeps nothing of its own.
+TEST(HotExitBlackBox, APresentationNeitherTakesNorKeepsUnsavedWork) {
+    ASSERT_FALSE(Executable().empty()) << "LUMACUE_EXECUTABLE is not set";
+    TemporaryFolder folder;
+    const std::string recovery = folder.File("Lumacue Pro/recovery");
+    std::filesystem::create_directories(recovery);
+    const std::string left = recovery + "/left.recovery";
+    std::ofstream(left, std::ios::binary) << kLeftWork;
+    const std::string script = folder.File("talk.tpt");
+    std::ofstream(script, std::ios::binary)
+        << "0\r\n16777215\r\n46\r\n5\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"
+           "[@$00FFFFFF  !]Good evening.[!SECTIONEND@]\r\n";
+
+    ChildProcess presentation(Executable(), {script, "/A"}, {{"XDG_DATA_HOME", folder.path()}});
+    ASSERT_FALSE(WaitForWindow(kPresentationTitle).empty()) << "the presentation did not show";
+    EXPECT_FALSE(std::filesystem::exists(left + ".lock")) << "the presentation took the kept work";
+    RunCommand({"xdotool", "windowfocus", "--sync", VisibleWindows(kPresentationTitle)[0]});
+    Key("Escape");
+    EXPECT_EQ(presentation.WaitForExit(kPatience), std::optional<int>(0));
+    EXPECT_THAT(RecoveryFiles(folder.path()), ElementsAre(left));
+    EXPECT_EQ(FileBytes(left), kLeftWork);
 }
 
 }  // namespace
