@@ -140,11 +140,9 @@ void LeaveAndRestore(Ending ending) {
         Key("ctrl+b");
         Type("bold");
         Key("ctrl+b");
-        SaveAs(script);
-        if (::testing::Test::HasFatalFailure()) return;
+        ASSERT_NO_FATAL_FAILURE(SaveAs(script));
         Type(" more");
-        End(editor, window, ending, folder.path());
-        if (::testing::Test::HasFatalFailure()) return;
+        ASSERT_NO_FATAL_FAILURE(End(editor, window, ending, folder.path()));
     }
     const std::vector<std::string> left = RecoveryFiles(folder.path());
     ASSERT_THAT(left, SizeIs(1)) << "the unsaved work was not kept";
