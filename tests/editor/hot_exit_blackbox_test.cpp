@@ -95,7 +95,7 @@ void SaveAs(const std::string& path) {
     ASSERT_TRUE(WaitUntil([] { return VisibleWindows(kSaveDialogTitle).empty(); }, kPatience));
 }
 
-enum class Ending { kCloseWindow, kTerminate, kKill };
+enum class Ending { kCloseWindow, kTerminate, kHangUp, kKill };
 
 void End(ChildProcess& editor, const std::string& window, Ending ending,
          const std::string& dataHome) {
@@ -105,6 +105,9 @@ void End(ChildProcess& editor, const std::string& window, Ending ending,
             break;
         case Ending::kTerminate:
             ASSERT_TRUE(editor.Signal(SIGTERM));
+            break;
+        case Ending::kHangUp:
+            ASSERT_TRUE(editor.Signal(SIGHUP));
             break;
         case Ending::kKill:
             // Only what autosave wrote before the kill can survive it.
@@ -182,6 +185,7 @@ TEST(HotExitBlackBox, UnsavedWorkComesBackHoweverTheEditorEnded) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr);
     const std::pair<const char*, Ending> endings[] = {{"window closed", Ending::kCloseWindow},
                                                       {"SIGTERM", Ending::kTerminate},
+                                                      {"SIGHUP", Ending::kHangUp},
                                                       {"SIGKILL after autosave", Ending::kKill}};
     for (const auto& [name, ending] : endings) {
         SCOPED_TRACE(name);
