@@ -263,6 +263,29 @@ TEST_F(HotExitTest, DiscardDeletesTheOfferedWork) {
     EXPECT_FALSE(editor.harness.form().TextModified);
 }
 
+// Restore replaces the text as Load does: text typed in the meantime is asked about first.
+TEST_F(HotExitTest, RestoreAsksAboutTextTypedMeanwhile) {
+    {
+        Editor gone(m_recovery);
+        gone.harness.text().Clear();
+        gone.harness.Type("Kept words");
+        gone.harness.form().close();
+    }
+    Editor editor(m_recovery);
+    editor.harness.text().Clear();
+    editor.harness.Type("Typed here");
+    editor.harness.prompts->saveAnswers = {TSaveAnswer::Cancel, TSaveAnswer::No};
+
+    editor.hotExit->Bar().RestoreButton()->click();
+    EXPECT_EQ(editor.harness.text().Text(), "Typed here");
+    EXPECT_TRUE(editor.hotExit->Bar().isVisible()) << "the offer went with the cancelled Restore";
+
+    editor.hotExit->Bar().RestoreButton()->click();
+    EXPECT_EQ(editor.harness.text().Text(), "Kept words");
+    EXPECT_EQ(editor.harness.prompts->questionsAsked, 2);
+    EXPECT_TRUE(editor.hotExit->Bar().isHidden());
+}
+
 // While the note shows, every control keeps its place; the text gives up a strip at its top.
 TEST_F(HotExitTest, TheNoteTakesNoControlsPlace) {
     {
