@@ -1,6 +1,7 @@
 #include "app/lumacue_application.h"
 #include "app/run_mode.h"
 #include "editor/form_dialog.h"
+#include "editor/hot_exit.h"
 #include "platform/connected_screens.h"
 #include "platform/presentation_options.h"
 #include "platform/system.h"
@@ -23,7 +24,11 @@ int main(int argc, char** argv) {
     const StartupRequest startup = ChooseRunMode(std::vector<std::string>(argv, argv + argc));
     LumacueApplication application(argc, argv);
     TFormDialog FormDialog;
-    if (startup.presentScript) FormDialog.PresentOnShow(startup.scriptPath, PresentOnChosenScreen);
+    if (startup.presentScript) {
+        FormDialog.PresentOnShow(startup.scriptPath, PresentOnChosenScreen);
+    } else {
+        EnableHotExit(FormDialog);
+    }
     FormDialog.show();
     return application.exec();
 }

@@ -53,6 +53,10 @@ bool ChildProcess::IsRunning() {
     return !m_ended;
 }
 
+bool ChildProcess::Signal(int signal) {
+    return IsRunning() && kill(m_pid, signal) == 0;
+}
+
 std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds timeout) {
     WaitUntil([this] { return !IsRunning(); }, timeout);
     if (!m_ended || m_pid < 0 || !WIFEXITED(m_status)) return std::nullopt;

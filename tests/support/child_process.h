@@ -19,6 +19,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool IsRunning();
+    // Sends the process `signal` (SIGTERM, SIGKILL, ...); false when it has already ended.
+    bool Signal(int signal);
     // The exit code once the process has ended within `timeout`; nullopt if it still runs or
     // was ended by a signal.
     std::optional<int> WaitForExit(std::chrono::milliseconds timeout);

@@ -1,0 +1,91 @@
+#include "editor/recovery_bar.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+
+namespace {
+
+// A scroll area keeps its viewport margins to itself and its subclasses; the text control is a
+// plain QTextEdit. A member pointer named through a subclass is a well-defined way in.
+struct ViewportMargins : QAbstractScrollArea {
+    static void Set(QAbstractScrollArea* area, const QMargins& margins) {
+        const auto set = static_cast<void (QAbstractScrollArea::*)(const QMargins&)>(
+            &ViewportMargins::setViewportMargins);
+        (area->*set)(margins);
+    }
+};
+
+// A pale yellow note, whatever background the editor gives the text.
+QPalette NotePalette() {
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, QColor(255, 243, 196));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    return palette;
+}
+
+}  // namespace
+
+QString RecoveryMessage(const QDateTime& kept, const QString& fileName) {
+    const QString name = fileName.isEmpty() ? QString("untitled") : QFileInfo(fileName).fileName();
+    const QString time = QLocale().toString(kept.toLocalTime(), QLocale::ShortFormat);
+    return QString("Unsaved text from %1 (%2) was kept").arg(time, name);
+}
+
+RecoveryBar::RecoveryBar(QAbstractScrollArea* text)
+    : QFrame(text),
+      m_text(text),
+      m_message(new QLabel(this)),
+      m_restore(new QPushButton("&Restore", this)),
+      m_discard(new QPushButton("&Discard", this)) {
+    setObjectName("RecoveryBar");
+    setFrameShape(QFrame::StyledPanel);
+    setPalette(NotePalette());
+    setAutoFillBackground(true);
+    // The buttons answer Alt+R and Alt+D; Tab does not stop on them on its way through the
+    // window's controls.
+    m_restore->setFocusPolicy(Qt::ClickFocus);
+    m_discard->setFocusPolicy(Qt::ClickFocus);
+    m_restore->setAutoDefault(false);
+    m_discard->setAutoDefault(false);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 2, 4, 2);
+    layout->addWidget(m_message, 1);
+    layout->addWidget(m_restore);
+    layout->addWidget(m_discard);
+    hide();
+    m_text->viewport()->installEventFilter(this);
+}
+
+void RecoveryBar::Offer(const QDateTime& kept, const QString& fileName) {
+    m_message->setText(RecoveryMessage(kept, fileName));
+    m_message->setToolTip(fileName);
+    ViewportMargins::Set(m_text, {0, sizeHint().height(), 0, 0});
+    Place();
+    show();
+}
+
+void RecoveryBar::Withdraw() {
+    hide();
+    ViewportMargins::Set(m_text, {});
+}
+
+QString RecoveryBar::Message() const {
+    return m_message->text();
+}
+
+// Over the text's columns only: the scroll bar beside it stays whole.
+void RecoveryBar::Place() {
+    const QRect text = m_text->viewport()->geometry();
+    setGeometry(text.left(), m_text->contentsRect().top(), text.width(), sizeHint().height());
+}
+
+bool RecoveryBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) Place();
+    return QFrame::eventFilter(watched, event);
+}
