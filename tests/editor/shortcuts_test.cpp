@@ -166,16 +166,24 @@ TEST_F(ShortcutsTest, ButtonTooltipsNameTheirKeys) {
                 testing::HasSubstr("(F5, Ctrl+Return)"));
 }
 
-// Undo stays the text's own: the window's shortcuts take nothing from it.
+// Undo stays the text's own: the window's shortcuts take nothing from it, and each key undoes or
+// redoes one step. Ctrl+Y redoes as well as the desktop's Redo key.
 TEST_F(ShortcutsTest, UndoAndRedoStayWithTheText) {
-    TEditorHarness editor({.tempScript = m_tempScript});
-    editor.text().Clear();
-    ActivateWindow(editor.form());
-    editor.Type("abc");
-    QTest::keySequence(editor.form().Controls().MmoText, QKeySequence::Undo);
-    EXPECT_EQ(editor.text().Text(), "");
-    QTest::keySequence(editor.form().Controls().MmoText, QKeySequence::Redo);
-    EXPECT_EQ(editor.text().Text(), "abc");
+    const QKeySequence redoKeys[] = {QKeySequence(QKeySequence::Redo), QKeySequence("Ctrl+Y")};
+    for (const QKeySequence& redo : redoKeys) {
+        SCOPED_TRACE(redo.toString().toStdString());
+        TEditorHarness editor({.tempScript = m_tempScript});
+        editor.text().Clear();
+        ActivateWindow(editor.form());
+        editor.Type("abc");
+        QTest::keySequence(editor.form().Controls().MmoText, QKeySequence::Undo);
+        EXPECT_EQ(editor.text().Text(), "");
+        QTest::keySequence(editor.form().Controls().MmoText, redo);
+        EXPECT_EQ(editor.text().Text(), "abc");
+        EXPECT_TRUE(editor.form().TextModified);
+        QTest::keySequence(editor.form().Controls().MmoText, redo);
+        EXPECT_EQ(editor.text().Text(), "abc");
+    }
 }
 
 }  // namespace
