@@ -22,6 +22,11 @@ void TFormDialog::FormShow() {
     m_controls.RichText->SetText(text);
 
     ColorChanged();
+    // The opening preview is the program's own: nothing to take back, nothing to save. Keys
+    // typed from the start go to the text.
+    m_controls.RichText->ClearUndoHistory();
+    TextModified = false;
+    m_controls.RichText->SetFocus();
     if (TempScriptFile.empty()) TempScriptFile = LocalDataFolder() + "temp.tmp";
     if (m_presentScriptPath) {
         // The window stands for the moments before the presentation covers it. A click on its
