@@ -107,7 +107,10 @@ TPrepared LockedStart(TEditorHarness& editor, const TemporaryFolder& folder) {
 class ShortcutsTest : public ::testing::Test {
 protected:
     TemporaryFolder m_tempFolder;
-    const std::string m_tempScript = FilePathIn(m_tempFolder, "temp.tmp").toStdString();
+    // Start writes into the test's folder; the window is the editor's, presenting nothing.
+    const TEditorHarness::Options m_options{
+        .presentScriptPath = std::nullopt,
+        .tempScript = FilePathIn(m_tempFolder, "temp.tmp").toStdString()};
     TErrorRecorder m_errors;
 };
 
@@ -129,7 +132,7 @@ TEST_F(ShortcutsTest, EachShortcutDoesWhatItsButtonDoes) {
     for (const TShortcutCase& c : cases) {
         SCOPED_TRACE(c.name);
         TemporaryFolder clickFolder;
-        TEditorHarness clicked({.tempScript = m_tempScript});
+        TEditorHarness clicked(m_options);
         const TPrepared clickPrepared = c.prepare(clicked, clickFolder);
         const TObserved before = Observe(clicked, clickPrepared.savedPath);
         (clicked.form().Controls().*c.button)->click();
@@ -139,7 +142,7 @@ TEST_F(ShortcutsTest, EachShortcutDoesWhatItsButtonDoes) {
         for (const QKeySequence& key : c.keys) {
             SCOPED_TRACE(key.toString().toStdString());
             TemporaryFolder keyFolder;
-            TEditorHarness pressed({.tempScript = m_tempScript});
+            TEditorHarness pressed(m_options);
             const TPrepared keyPrepared = c.prepare(pressed, keyFolder);
             ActivateWindow(pressed.form());
             QTest::keySequence(pressed.form().Controls().MmoText, key);
@@ -150,7 +153,7 @@ TEST_F(ShortcutsTest, EachShortcutDoesWhatItsButtonDoes) {
 }
 
 TEST_F(ShortcutsTest, ButtonTooltipsNameTheirKeys) {
-    TEditorHarness editor({.tempScript = m_tempScript});
+    TEditorHarness editor(m_options);
     TFormDialog& form = editor.form();
     const std::pair<QPushButton*, const char*> tips[] = {
         {form.Controls().BtnNew, "New (Ctrl+N)"},
@@ -172,7 +175,7 @@ TEST_F(ShortcutsTest, UndoAndRedoStayWithTheText) {
     const QKeySequence redoKeys[] = {QKeySequence(QKeySequence::Redo), QKeySequence("Ctrl+Y")};
     for (const QKeySequence& redo : redoKeys) {
         SCOPED_TRACE(redo.toString().toStdString());
-        TEditorHarness editor({.tempScript = m_tempScript});
+        TEditorHarness editor(m_options);
         editor.text().Clear();
         ActivateWindow(editor.form());
         editor.Type("abc");
