@@ -96,27 +96,34 @@ void TFormDialog::AddFormatStrings(StringList& list) {
     }
 }
 
-// The whole text goes in first, then each run's colour and style, in file order; every run
-// keeps the face and size of the text's first character. A load is no edit: Undo afterwards
-// has nothing to take back.
-void TFormDialog::StringListToText(StringList& list) {
-    m_controls.RichText->Clear();
-    const TRunLayout layout = LayOutRuns(ReadEditorRuns(list));
-    list.clear();
-    if (layout.text.isEmpty()) return;
-    m_controls.RichText->SetText(layout.text);
+namespace {
 
-    TIntFontParams params = m_controls.RichText->CharAttributes(0);
+// The whole text goes in first, then each run's colour and style, in file order; every run
+// keeps the face and size of the text's first character.
+void ShowRuns(TRichTextControl& control, const TRunLayout& layout) {
+    control.SetText(layout.text);
+    TIntFontParams params = control.CharAttributes(0);
     params.underline = false;
     params.strikeOut = false;
-    m_controls.RichText->BeginEditBlock();
+    control.BeginEditBlock();
     for (const TFormatArr& format : layout.formats) {
         if (format.Length == 0) continue;
         params.color = format.Color;
         params.bold = (format.Style & fsBold) != 0;
         params.italic = (format.Style & fsItalic) != 0;
-        m_controls.RichText->SetTextAttributes(format.Start, format.Length, params);
+        control.SetTextAttributes(format.Start, format.Length, params);
     }
-    m_controls.RichText->EndEditBlock();
-    m_controls.RichText->ClearUndoHistory();
+    control.EndEditBlock();
+    control.ClearUndoHistory();
+}
+
+}  // namespace
+
+// A load is no edit: Undo afterwards has nothing to take back.
+void TFormDialog::StringListToText(StringList& list) {
+    m_controls.RichText->Clear();
+    const TRunLayout layout = LayOutRuns(ReadEditorRuns(list));
+    list.clear();
+    if (!layout.text.isEmpty()) ShowRuns(*m_controls.RichText, layout);
+    ResetTypingFormat();
 }

@@ -18,40 +18,74 @@
 
 #include "editor/close_up_combo_box.h"
 #include "editor/error_box.h"
+#include "editor/focus_marked_button.h"
 #include "editor/form_layout.h"
 #include "editor/form_shortcuts.h"
 #include "editor/help_page.h"
 #include "editor/presentation_options_dialog.h"
 #include "editor/rich_text_control.h"
 #include "editor/sample_text.h"
+#include "editor/spin_edit.h"
+#include "editor/wheel_guard.h"
 #include "editor/writing_aids.h"
 #include "platform/connected_screens.h"
 
 namespace {
 
-// Reports a left click on a widget that has no click signal of its own (the link label).
-class TClickFilter : public QObject {
+// Makes a label act as a link (it has no click signal of its own): a left click, or Enter or
+// Space while it has the focus, runs `onActivate`. Tab reaches it, and while it has the focus
+// it shows in the highlight colours, as a focused link should stand out.
+class TLinkFilter : public QObject {
 public:
-    TClickFilter(QWidget* target, std::function<void()> onClick)
-        : QObject(target), m_onClick(std::move(onClick)) {
-        target->installEventFilter(this);
+    TLinkFilter(QLabel* label, std::function<void()> onActivate)
+        : QObject(label), m_onActivate(std::move(onActivate)) {
+        label->setFocusPolicy(Qt::TabFocus);
+        label->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            const auto* widget = static_cast<QWidget*>(watched);
-            if (mouse->button() == Qt::LeftButton &&
-                widget->rect().contains(mouse->position().toPoint())) {
-                m_onClick();
+        switch (event->type()) {
+            case QEvent::MouseButtonRelease: {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                if (mouse->button() == Qt::LeftButton &&
+                    static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint())) {
+                    m_onActivate();
+                }
+                break;
             }
+            case QEvent::KeyPress:
+                if (IsActivationKey(*static_cast<QKeyEvent*>(event))) {
+                    m_onActivate();
+                    // Not on to the window, where Enter would press Start.
+                    return true;
+                }
+                break;
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
+                ShowFocus(static_cast<QLabel*>(watched), event->type() == QEvent::FocusIn);
+                break;
+            default:
+                break;
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    std::function<void()> m_onClick;
+    static bool IsActivationKey(const QKeyEvent& key) {
+        const auto modifiers = key.modifiers() & ~Qt::KeypadModifier;
+        return modifiers == Qt::NoModifier &&
+               (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter ||
+                key.key() == Qt::Key_Space);
+    }
+
+    static void ShowFocus(QLabel* label, bool focused) {
+        label->setAutoFillBackground(focused);
+        label->setBackgroundRole(focused ? QPalette::Highlight : QPalette::Window);
+        label->setForegroundRole(focused ? QPalette::HighlightedText : QPalette::WindowText);
+    }
+
+    std::function<void()> m_onActivate;
 };
 
 QGroupBox* MakeGroupBox(QWidget* parent, const char* title) {
@@ -90,19 +124,22 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* text, const QRect& place) {
 }
 
 QSpinBox* MakeSpinEdit(QWidget* parent, const QRect& place) {
-    auto* edit = new QSpinBox(parent);
+    auto* edit = new TSpinEdit(parent);
     edit->setRange(0, 500);
     edit->setValue(0);
     PlaceInClientArea(edit, place);
     return edit;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* text, const QRect& place) {
-    auto* button = new QPushButton(text, parent);
+QPushButton* PlaceButton(QPushButton* button, const QRect& place) {
     // A focused button takes Enter itself; only otherwise does Enter reach Start.
     button->setAutoDefault(true);
     PlaceInClientArea(button, place);
     return button;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* text, const QRect& place) {
+    return PlaceButton(new QPushButton(text, parent), place);
 }
 
 constexpr std::array<std::string_view, 8> kLineSpacingNames = {"Single", "1.5", "Double", "2.5",
@@ -171,7 +208,7 @@ void BuildScroll(TFormDialog& form, FormControls& ui) {
     MakeLabel(box, "Label10", "U - Scroll UP", 4, 54);
     MakeLabel(box, "Label11", "D - Scroll DOWN", 4, 78);
     MakeLabel(box, "Label6", "ESC - Stop scroll and exit", 4, 102);
-    ui.BtnStart = MakeButton(box, "Start >", {4, 126, 168, 25});
+    ui.BtnStart = PlaceButton(new TFocusMarkedButton("Start >", box), {4, 126, 168, 25});
     ui.BtnStart->setDefault(true);
     QPalette palette = ui.BtnStart->palette();
     palette.setColor(QPalette::Button, Qt::red);
@@ -209,7 +246,7 @@ void SetTabOrders(TFormDialog& form) {
         form.Controls().EdtR,          form.Controls().MmoText,      form.Controls().BtnBold,
         form.Controls().BtnItalic,     form.Controls().CmbTextColor, form.Controls().BtnSave,
         form.Controls().BtnLoad,       form.Controls().BtnNew,       form.Controls().BtnSaveAs,
-        form.Controls().BtnStart};
+        form.Controls().BtnStart,      form.Controls().Label14};
     QWidget* previous = nullptr;
     for (QWidget* widget : chain) {
         if (previous != nullptr) QWidget::setTabOrder(previous, widget);
@@ -248,7 +285,23 @@ void ConnectHandlers(TFormDialog& form) {
     Bind(form, form.Controls().BtnStart, &QPushButton::clicked, &TFormDialog::BtnStartClick);
     Bind(form, form.Controls().TmrEnable, &QTimer::timeout, &TFormDialog::TmrEnableTimer);
     Bind(form, form.Controls().TmrAnimate, &QTimer::timeout, &TFormDialog::TmrAnimateTimer);
-    new TClickFilter(form.Controls().Label14, [&form] { Guarded([&] { form.Label14Click(); }); });
+    new TLinkFilter(form.Controls().Label14, [&form] { Guarded([&] { form.Label14Click(); }); });
+}
+
+// Only the user's changes of the settings count as edits; SetVars fills the controls silently.
+void ConnectSettingsEdits(TFormDialog& form) {
+    const FormControls& ui = form.Controls();
+    for (QComboBox* list : {ui.CmbBackColor, ui.CmbFontColor, ui.CmbFontSize, ui.CmbSpeed}) {
+        Bind(form, list, &QComboBox::activated, &TFormDialog::SettingsEdited);
+    }
+    for (QCheckBox* box : {ui.ChkCenter, ui.ChkHorizontal, ui.ChkVertical}) {
+        Bind(form, box, &QCheckBox::clicked, &TFormDialog::SettingsEdited);
+    }
+    for (QSpinBox* edit : {ui.EdtL, ui.EdtR}) {
+        static_cast<TSpinEdit*>(edit)->onUserChange = [&form] {
+            Guarded([&] { form.SettingsEdited(); });
+        };
+    }
 }
 
 }  // namespace
@@ -270,6 +323,8 @@ TFormDialog::TFormDialog(QWidget* parent) : QWidget(parent) {
     m_controls.TmrAnimate = MakeTimer(this, 200);
     SetTabOrders(*this);
     ConnectHandlers(*this);
+    ConnectSettingsEdits(*this);
+    KeepWheelForFocusedFields(*this);
     InstallShortcuts(*this);
     m_aids = new WritingAids(*this);
     AddPresentationOptionsAccess(*this, *m_controls.BtnStart, ConnectedScreens);

@@ -51,6 +51,10 @@ public:
     void MmoTextKeyUp();
     void MmoTextEdited();
     void ColorChanged();
+    // A settings control changed by the user.
+    void SettingsEdited();
+    // After the text was replaced (Load, New): the format the next typed character gets.
+    void ResetTypingFormat();
 
     // File commands.
     bool CheckSave();

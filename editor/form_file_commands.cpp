@@ -84,7 +84,9 @@ bool TFormDialog::DoSaveText() {
 void TFormDialog::BtnNewClick() {
     if (!CheckSave()) return;
     m_controls.RichText->Clear();
+    ResetTypingFormat();
     CurrentFileName.clear();
+    m_controls.RichText->SetFocus();
 }
 
 // Everything is read and checked before the first control changes, so a file that fails to
@@ -94,11 +96,13 @@ void TFormDialog::BtnLoadClick() {
     const std::optional<QString> chosen = UserPrompts().ChooseScriptToOpen();
     if (!chosen) return;
     LoadFromFile(*chosen);
+    m_controls.RichText->SetFocus();
 }
 
 void TFormDialog::FileDropped(const QString& fileName) {
     if (!CheckSave()) return;
     LoadFromFile(fileName);
+    m_controls.RichText->SetFocus();
 }
 
 void TFormDialog::LoadFromFile(const QString& fileName) {

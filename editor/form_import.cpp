@@ -45,7 +45,7 @@ void TFormDialog::ImportText(const QString& fileName) {
         start += static_cast<int>(run.text.size());
     }
     m_controls.RichText->EndEditBlock();
-    if (runs.empty()) m_controls.RichText->SetTextAttributes(0, 0, params);
+    ResetTypingFormat();
     // Like a load, an import is not taken back by Undo.
     m_controls.RichText->ClearUndoHistory();
     CurrentFileName.clear();

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStringList>
+#include <QTextEdit>
 
 #include "editor/form_dialog.h"
 
@@ -37,6 +38,27 @@ QList<QKeySequence> StartKeys() {
     return {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return)};
 }
 
+QList<QKeySequence> RedoKeys() {
+    QList<QKeySequence> keys = KeysFor(QKeySequence::Redo, "Ctrl+Shift+Z");
+    const QKeySequence ctrlY(QStringLiteral("Ctrl+Y"));
+    if (!keys.contains(ctrlY)) keys.append(ctrlY);
+    return keys;
+}
+
+namespace {
+
+// Undo and Redo take back the text's edits, the colour preview among them, also while a list
+// or button has the focus, e.g. right after a colour was chosen. The text and the spin edits
+// take their standard keys themselves; Ctrl+Y, which the text leaves alone on most desktops,
+// comes here.
+void InstallUndoRedo(TFormDialog& form) {
+    QTextEdit* text = form.Controls().MmoText;
+    AddShortcut(form, KeysFor(QKeySequence::Undo, "Ctrl+Z"), [text] { text->undo(); });
+    AddShortcut(form, RedoKeys(), [text] { text->redo(); });
+}
+
+}  // namespace
+
 void InstallShortcuts(TFormDialog& form) {
     AddButtonShortcut(form, form.Controls().BtnNew, "New", KeysFor(QKeySequence::New, "Ctrl+N"));
     AddButtonShortcut(form, form.Controls().BtnLoad, "Load", KeysFor(QKeySequence::Open, "Ctrl+O"));
@@ -47,4 +69,5 @@ void InstallShortcuts(TFormDialog& form) {
     AddButtonShortcut(form, form.Controls().BtnItalic, "Italic",
                       KeysFor(QKeySequence::Italic, "Ctrl+I"));
     AddButtonShortcut(form, form.Controls().BtnStart, "Start the presentation", StartKeys());
+    InstallUndoRedo(form);
 }

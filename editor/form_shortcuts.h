@@ -28,8 +28,12 @@ void AddButtonShortcut(QWidget& window, QAbstractButton* button, const QString& 
 QString ShortcutTip(const QString& command, const QList<QKeySequence>& keys);
 
 // InstallShortcuts()
-// New, Load, Save, Save as, Bold, Italic and Start on the keyboard.
+// New, Load, Save, Save as, Bold, Italic and Start on the keyboard; Undo and Redo (also
+// Ctrl+Y) for the text wherever the focus is in the window.
 void InstallShortcuts(TFormDialog& form);
+
+// The keys that redo an edit of the text: the desktop's and Ctrl+Y.
+QList<QKeySequence> RedoKeys();
 
 // The keys that start the presentation.
 QList<QKeySequence> StartKeys();

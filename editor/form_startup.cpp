@@ -39,6 +39,11 @@ void TFormDialog::FormShow() {
     m_controls.RichText->SetText(text);
 
     ColorChanged();
+    // The opening preview is the program's own: nothing to take back, nothing to save. Keys
+    // typed from the start go to the text.
+    m_controls.RichText->ClearUndoHistory();
+    TextModified = false;
+    m_controls.RichText->SetFocus();
     if (m_presentScriptPath) {
         // The window stands for the moments before the presentation covers it. A click on its
         // Start (or Save) then would write the sample text over the script being presented and

@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <vector>
 
 #include "editor/form_dialog.h"
 #include "editor/rich_text_control.h"
@@ -54,17 +55,27 @@ void TFormDialog::MmoTextKeyPress() {
     TextModified = true;
 }
 
+// A settings control the user changed counts like a typed key: the settings are part of the
+// script, and New or Load must not drop them without asking. Filling the controls from a file
+// (SetVars) runs no handler and so counts nothing.
+void TFormDialog::SettingsEdited() {
+    TextModified = true;
+}
+
 void TFormDialog::MmoTextKeyUp() {
     UpdateToolbar();
 }
 
 // The text control previews the presentation: the whole text in the default font colour, plain,
-// on the editor's background. Formatting given to runs is overwritten on purpose.
+// on the editor's background. Formatting given to runs is overwritten on purpose, but it is the
+// user's work: the preview is one step that Undo takes back, and it counts as a change when it
+// changed any run.
 void TFormDialog::ColorChanged() {
     GetVars();
     m_controls.RichText->SetBackgroundColor(EditorBackColor);
     const int selStart = m_controls.RichText->SelStart();
     const int selLength = m_controls.RichText->SelLength();
+    const std::vector<TStyleStretch> before = m_controls.RichText->StyleStretches();
 
     const TIntFontParams atStart = m_controls.RichText->GetTextAttributes(selStart);
     TIntFontParams params;
@@ -72,9 +83,32 @@ void TFormDialog::ColorChanged() {
     params.size = atStart.size;
     params.color = ScriptSettings.FontColor;
 
+    m_controls.RichText->BeginEditBlock();
     m_controls.RichText->SelectAll();
     m_controls.RichText->SetTextAttributes(m_controls.RichText->SelStart(),
                                            m_controls.RichText->SelLength(), params);
+    m_controls.RichText->EndEditBlock();
     m_controls.RichText->SetSelStart(selStart);
     m_controls.RichText->SetSelLength(selLength);
+    if (m_controls.RichText->StyleStretches() != before) TextModified = true;
+}
+
+// Text typed into a new or loaded script continues its first run; an empty one starts in the
+// font colour, plain: never in the format the caret had in the text before.
+void TFormDialog::ResetTypingFormat() {
+    TIntFontParams params;
+    if (m_controls.RichText->TextLength() > 0) {
+        params = m_controls.RichText->CharAttributes(0);
+    } else {
+        params = m_controls.RichText->GetTextAttributes(m_controls.RichText->SelStart());
+        const int fontItem = m_controls.CmbFontColor->currentIndex();
+        params.color = fontItem >= 0 && fontItem < kColorCount ? ColorTable[fontItem] : 0xFFFFFF;
+        params.bold = false;
+        params.italic = false;
+        params.underline = false;
+        params.strikeOut = false;
+    }
+    m_controls.RichText->SetSelStart(0);
+    m_controls.RichText->SetTextAttributes(0, 0, params);
+    UpdateToolbar();
 }

@@ -27,6 +27,8 @@ struct TStyleStretch {
     int start = 0;
     int length = 0;
     TIntFontParams params;
+
+    bool operator==(const TStyleStretch&) const = default;
 };
 
 // TRichTextControl

@@ -89,6 +89,11 @@ void TEditorHarness::Type(const QString& keys) {
     QTest::keyClicks(m_form->Controls().MmoText, keys);
 }
 
+void TEditorHarness::Activate() {
+    m_form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+}
+
 TErrorRecorder::TErrorRecorder() {
     SetErrorReporter([this](const std::string& message) { messages.push_back(message); });
 }

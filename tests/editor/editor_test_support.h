@@ -73,6 +73,9 @@ public:
     TRichTextControl& text() { return *m_form->Controls().RichText; }
     // Key presses into the text control, as the user types them.
     void Type(const QString& keys);
+    // Makes the window the active one, as the user's click on its frame would, so that keys
+    // go through the window's focus and shortcuts. Fails the test when it does not happen.
+    void Activate();
 
     TScriptedPrompts* prompts = nullptr;
     std::vector<TLaunchRequest> launches;

@@ -258,8 +258,9 @@ TEST_F(FileCommandsTest, LoadThatStopsChangesNothing) {
     }
 }
 
-// Every change of the characters counts, by key, mouse or menu; caret moves, formatting and
-// settings do not, so New goes on without asking after them.
+// Every change of the characters counts, by key, mouse or menu, and so does the user's change of
+// a setting; caret moves, formatting and settings filled in by the program do not, so New goes
+// on without asking after them.
 TEST_F(FileCommandsTest, EveryChangeOfTheCharactersMarksTheTextModified) {
     // What the user did before: typing, then a save, so that only the action is left to count.
     const auto typedAndSaved = [](TEditorHarness& e) {
@@ -318,8 +319,9 @@ TEST_F(FileCommandsTest, EveryChangeOfTheCharactersMarksTheTextModified) {
          false},
         {"back colour",
          [](TEditorHarness& e) { QTest::keyClick(e.form().Controls().CmbBackColor, Qt::Key_Down); },
-         false},
-        {"margin", [](TEditorHarness& e) { e.form().Controls().EdtR->setValue(20); }, false},
+         true},
+        {"margin set by the program",
+         [](TEditorHarness& e) { e.form().Controls().EdtR->setValue(20); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,6 +334,115 @@ TEST_F(FileCommandsTest, EveryChangeOfTheCharactersMarksTheTextModified) {
             EXPECT_EQ(editor.prompts->questionsAsked, 0);
             EXPECT_EQ(editor.text().Text(), "");
         }
+    }
+}
+
+// A setting the user changes is part of the script: New and Load ask before they drop it, as
+// after a typed key. Settings that come from a loaded file are no change.
+TEST_F(FileCommandsTest, ChangingASettingCountsAsAChange) {
+    struct Case {
+        const char* name;
+        std::function<void(const FormControls&)> change;
+    } cases[] = {
+        {"back colour",
+         [](const FormControls& ui) { QTest::keyClick(ui.CmbBackColor, Qt::Key_Down); }},
+        {"font colour",
+         [](const FormControls& ui) { QTest::keyClick(ui.CmbFontColor, Qt::Key_Up); }},
+        {"font size",
+         [](const FormControls& ui) { QTest::keyClick(ui.CmbFontSize, Qt::Key_Down); }},
+        {"speed", [](const FormControls& ui) { QTest::keyClick(ui.CmbSpeed, Qt::Key_Up); }},
+        {"Text Centered",
+         [](const FormControls& ui) { QTest::mouseClick(ui.ChkCenter, Qt::LeftButton); }},
+        {"Flip Horizontal",
+         [](const FormControls& ui) { QTest::mouseClick(ui.ChkHorizontal, Qt::LeftButton); }},
+        {"Flip Vertical",
+         [](const FormControls& ui) { QTest::keyClick(ui.ChkVertical, Qt::Key_Space); }},
+        {"left margin by arrow key",
+         [](const FormControls& ui) { QTest::keyClick(ui.EdtL, Qt::Key_Up); }},
+        {"right margin typed", [](const FormControls& ui) { QTest::keyClicks(ui.EdtR, "7"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEditorHarness editor;
+        c.change(editor.form().Controls());
+        EXPECT_TRUE(editor.form().TextModified);
+        const TEditorState changed = StateOf(editor);
+
+        editor.prompts->saveAnswers = {TSaveAnswer::Cancel};
+        editor.form().Controls().BtnLoad->click();
+        EXPECT_EQ(editor.prompts->questionsAsked, 1);
+        EXPECT_EQ(StateOf(editor), changed);
+    }
+
+    TEditorHarness saved;
+    QTest::keyClick(saved.form().Controls().CmbSpeed, Qt::Key_Down);
+    QTest::mouseClick(saved.form().Controls().ChkHorizontal, Qt::LeftButton);
+    SaveTalk(saved, "Ladies and gentlemen");
+    TEditorHarness loaded;
+    loaded.prompts->openChoices = {PathIn("talk.tpt")};
+    loaded.form().Controls().BtnLoad->click();
+    EXPECT_TRUE(loaded.form().Controls().ChkHorizontal->isChecked());
+    EXPECT_FALSE(loaded.form().TextModified);
+}
+
+// New and Load end with the keys in the text, whatever control ran them.
+TEST_F(FileCommandsTest, NewAndLoadLeaveTheKeysInTheText) {
+    WriteFileBytes(PathIn("talk.tpt").toStdString(),
+                   "0\r\n16777215\r\n46\r\n5\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"
+                   "[@$00FFFFFF  !]Talk[!SECTIONEND@]");
+    const std::pair<const char*, QPushButton * FormControls::*> commands[] = {
+        {"New", &FormControls::BtnNew}, {"Load", &FormControls::BtnLoad}};
+    for (const auto& [name, button] : commands) {
+        SCOPED_TRACE(name);
+        TEditorHarness editor;
+        editor.Activate();
+        editor.prompts->openChoices = {PathIn("talk.tpt")};
+        QPushButton* pressed = editor.form().Controls().*button;
+        pressed->setFocus();
+        QTest::keyClick(pressed, Qt::Key_Space);
+        ASSERT_EQ(QApplication::focusWidget(), editor.form().Controls().MmoText);
+        QTest::keyClicks(QApplication::focusWidget(), "Now ");
+        EXPECT_TRUE(editor.text().Text().startsWith("Now "));
+    }
+}
+
+// What is typed right after Load or New continues the new script: in its first run's format,
+// or, in an empty one, in the font colour, plain; never in the format the caret had before.
+TEST_F(FileCommandsTest, TypingAfterLoadOrNewTakesTheNewScriptsFormat) {
+    const std::string yellowFont = "0\r\n65535\r\n46\r\n5\r\n0\r\n0\r\n0\r\n0\r\n0\r\n";
+    WriteFileBytes(
+        PathIn("lime.tpt").toStdString(),
+        yellowFont + "[@$0000FF00 I!]Lime[!SECTIONEND@][@$000000FFB !]red[!SECTIONEND@]");
+    WriteFileBytes(PathIn("empty.tpt").toStdString(), yellowFont);
+    WriteFileBytes(PathIn("notes.txt").toStdString(), "Notes");
+    struct Case {
+        const char* name;
+        std::optional<QString> load;  // none: New
+        TColor color;
+        bool italic;
+    } cases[] = {{"script", PathIn("lime.tpt"), 0x00FF00, true},
+                 {"empty script", PathIn("empty.tpt"), 0x00FFFF, false},
+                 {"plain text", PathIn("notes.txt"), 0xFFFFFF, false},
+                 {"New", std::nullopt, 0xFFFFFF, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEditorHarness editor;
+        // The caret in bold red text.
+        editor.text().Clear();
+        editor.form().Controls().CmbTextColor->setCurrentIndex(9);
+        editor.form().Controls().BtnBold->click();
+        editor.Type("Before");
+        editor.prompts->saveAnswers = {TSaveAnswer::No};
+        editor.prompts->openChoices = {c.load};
+        (c.load ? editor.form().Controls().BtnLoad : editor.form().Controls().BtnNew)->click();
+
+        editor.Type("x");
+        const TIntFontParams typed = editor.text().CharAttributes(0);
+        EXPECT_EQ(typed.color, c.color);
+        EXPECT_FALSE(typed.bold);
+        EXPECT_EQ(typed.italic, c.italic);
+        EXPECT_FALSE(editor.form().Controls().BtnBold->isChecked());
+        EXPECT_EQ(editor.form().Controls().BtnItalic->isChecked(), c.italic);
     }
 }
 

@@ -45,7 +45,10 @@ protected:
             ++m_launches;
             return true;
         };
-        actions.openAddress = [](const std::string&) { return true; };
+        actions.openAddress = [this](const std::string&) {
+            ++m_openedAddresses;
+            return true;
+        };
         m_form.SetDesktopActions(std::move(actions));
     }
     ~FormWindowTest() override { SetErrorReporter({}); }
@@ -53,7 +56,14 @@ protected:
     TemporaryFolder m_folder;
     std::vector<std::string> m_errors;
     int m_launches = 0;
+    int m_openedAddresses = 0;
     TFormDialog m_form;
+
+    void Activate() {
+        m_form.show();
+        m_form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_form));
+    }
 };
 
 // Every control lies inside its container's client area and no two overlap, at the size the
@@ -156,7 +166,8 @@ TEST_F(FormWindowTest, TabMovesThroughTheControlsInTheDesignOrder) {
         m_form.Controls().BtnBold,      m_form.Controls().BtnItalic,
         m_form.Controls().CmbTextColor, m_form.Controls().BtnSave,
         m_form.Controls().BtnLoad,      m_form.Controls().BtnNew,
-        m_form.Controls().BtnSaveAs,    m_form.Controls().BtnStart};
+        m_form.Controls().BtnSaveAs,    m_form.Controls().BtnStart,
+        m_form.Controls().Label14};
     // A spin edit takes the focus through its inner line edit; count the spin edit itself.
     std::vector<const QWidget*> normalized;
     for (const QWidget* w : order) {
@@ -259,6 +270,58 @@ TEST_F(FormWindowTest, StartLooksDisabledWhileLocked) {
     EXPECT_EQ(RedShare(m_form.Controls().BtnStart), 0.0);
     m_form.TmrEnableTimer();
     EXPECT_GT(RedShare(m_form.Controls().BtnStart), 0.3);
+}
+
+// How many pixels of two pictures of one widget differ.
+int DifferentPixels(const QImage& one, const QImage& other) {
+    int different = 0;
+    for (int y = 0; y < std::min(one.height(), other.height()); ++y) {
+        for (int x = 0; x < std::min(one.width(), other.width()); ++x) {
+            if (one.pixel(x, y) != other.pixel(x, y)) ++different;
+        }
+    }
+    return different;
+}
+
+// Reached with Tab, Start shows that it has the focus, so that the user sees what Enter or Space
+// will press, and it stays red.
+TEST_F(FormWindowTest, StartShowsItsFocusAndStaysRed) {
+    Activate();
+    QPushButton* start = m_form.Controls().BtnStart;
+    m_form.Controls().MmoText->setFocus();
+    const QImage unfocused = start->grab().toImage();
+
+    m_form.Controls().BtnSaveAs->setFocus();
+    QTest::keyClick(m_form.Controls().BtnSaveAs, Qt::Key_Tab);
+    ASSERT_TRUE(start->hasFocus());
+    const QImage focused = start->grab().toImage();
+
+    // A mark a reader sees: more than a few stray pixels, around the caption.
+    EXPECT_GT(DifferentPixels(unfocused, focused), (start->width() + start->height()) / 2);
+    EXPECT_GT(RedShare(start), 0.3);
+}
+
+// The help link is the last stop of Tab; focused, it shows so, and Enter or Space opens it as a
+// click does, without pressing Start.
+TEST_F(FormWindowTest, TabReachesTheLinkAndEnterOrSpaceOpensIt) {
+    Activate();
+    QLabel* link = m_form.Controls().Label14;
+    const QImage unfocused = link->grab().toImage();
+    m_form.Controls().BtnStart->setFocus();
+    QTest::keyClick(m_form.Controls().BtnStart, Qt::Key_Tab);
+    ASSERT_TRUE(link->hasFocus());
+    EXPECT_GT(DifferentPixels(unfocused, link->grab().toImage()), link->height());
+
+    QTest::keyClick(link, Qt::Key_Return);
+    EXPECT_EQ(m_openedAddresses, 1);
+    QTest::keyClick(link, Qt::Key_Space);
+    EXPECT_EQ(m_openedAddresses, 2);
+    QTest::keyClick(link, Qt::Key_Tab);
+    EXPECT_FALSE(link->hasFocus());
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_EQ(m_openedAddresses, 3);
+    EXPECT_EQ(m_launches, 0);
+    EXPECT_THAT(m_errors, testing::IsEmpty());
 }
 
 // Esc ends a presentation; pressed in the editor, wherever the focus is, it must not act:

@@ -148,8 +148,8 @@ class HotExitTest : public ::testing::Test {
 protected:
     // An editor window with its hot exit in the test's folder.
     struct Editor {
-        explicit Editor(const QString& folder, const std::string& tempScript = {})
-            : harness({.presentScriptPath = std::nullopt, .tempScript = tempScript}),
+        explicit Editor(const QString& folder, const std::string& tempScriptFolder = {})
+            : harness({.presentScriptPath = std::nullopt, .tempScriptFolder = tempScriptFolder}),
               hotExit(new HotExit(harness.form(), folder)) {}
         TEditorHarness harness;
         HotExit* hotExit;
@@ -168,7 +168,7 @@ protected:
 // Autosave keeps the modified text a moment after typing; Start's copy is no save, the user's
 // own Save is, and then nothing is kept any more.
 TEST_F(HotExitTest, KeepsTheModifiedTextUntilItIsSaved) {
-    Editor editor(m_recovery, FilePathIn(m_folder, "temp.tmp").toStdString());
+    Editor editor(m_recovery, m_folder.path() + "/");
     editor.harness.text().Clear();
     QApplication::processEvents();
     EXPECT_THAT(RecoveryFiles(m_recovery), IsEmpty()) << "nothing typed, nothing to keep";

@@ -107,7 +107,10 @@ TPrepared LockedStart(TEditorHarness& editor, const TemporaryFolder& folder) {
 class ShortcutsTest : public ::testing::Test {
 protected:
     TemporaryFolder m_tempFolder;
-    const std::string m_tempScriptFolder = m_tempFolder.path() + "/";
+    // Start writes into the test's folder; the window is the editor's, presenting nothing.
+    const TEditorHarness::Options m_options{
+        .presentScriptPath = std::nullopt,
+        .tempScriptFolder = m_tempFolder.path() + "/"};
     TErrorRecorder m_errors;
 };
 
@@ -129,7 +132,7 @@ TEST_F(ShortcutsTest, EachShortcutDoesWhatItsButtonDoes) {
     for (const TShortcutCase& c : cases) {
         SCOPED_TRACE(c.name);
         TemporaryFolder clickFolder;
-        TEditorHarness clicked({.tempScriptFolder = m_tempScriptFolder});
+        TEditorHarness clicked(m_options);
         const TPrepared clickPrepared = c.prepare(clicked, clickFolder);
         const TObserved before = Observe(clicked, clickPrepared.savedPath);
         (clicked.form().Controls().*c.button)->click();
@@ -139,7 +142,7 @@ TEST_F(ShortcutsTest, EachShortcutDoesWhatItsButtonDoes) {
         for (const QKeySequence& key : c.keys) {
             SCOPED_TRACE(key.toString().toStdString());
             TemporaryFolder keyFolder;
-            TEditorHarness pressed({.tempScriptFolder = m_tempScriptFolder});
+            TEditorHarness pressed(m_options);
             const TPrepared keyPrepared = c.prepare(pressed, keyFolder);
             ActivateWindow(pressed.form());
             QTest::keySequence(pressed.form().Controls().MmoText, key);
@@ -150,7 +153,7 @@ TEST_F(ShortcutsTest, EachShortcutDoesWhatItsButtonDoes) {
 }
 
 TEST_F(ShortcutsTest, ButtonTooltipsNameTheirKeys) {
-    TEditorHarness editor({.tempScriptFolder = m_tempScriptFolder});
+    TEditorHarness editor(m_options);
     TFormDialog& form = editor.form();
     const std::pair<QPushButton*, const char*> tips[] = {
         {form.Controls().BtnNew, "New (Ctrl+N)"},
@@ -166,16 +169,24 @@ TEST_F(ShortcutsTest, ButtonTooltipsNameTheirKeys) {
                 testing::HasSubstr("(F5, Ctrl+Return)"));
 }
 
-// Undo stays the text's own: the window's shortcuts take nothing from it.
+// Undo stays the text's own: the window's shortcuts take nothing from it, and each key undoes or
+// redoes one step. Ctrl+Y redoes as well as the desktop's Redo key.
 TEST_F(ShortcutsTest, UndoAndRedoStayWithTheText) {
-    TEditorHarness editor({.tempScriptFolder = m_tempScriptFolder});
-    editor.text().Clear();
-    ActivateWindow(editor.form());
-    editor.Type("abc");
-    QTest::keySequence(editor.form().Controls().MmoText, QKeySequence::Undo);
-    EXPECT_EQ(editor.text().Text(), "");
-    QTest::keySequence(editor.form().Controls().MmoText, QKeySequence::Redo);
-    EXPECT_EQ(editor.text().Text(), "abc");
+    const QKeySequence redoKeys[] = {QKeySequence(QKeySequence::Redo), QKeySequence("Ctrl+Y")};
+    for (const QKeySequence& redo : redoKeys) {
+        SCOPED_TRACE(redo.toString().toStdString());
+        TEditorHarness editor(m_options);
+        editor.text().Clear();
+        ActivateWindow(editor.form());
+        editor.Type("abc");
+        QTest::keySequence(editor.form().Controls().MmoText, QKeySequence::Undo);
+        EXPECT_EQ(editor.text().Text(), "");
+        QTest::keySequence(editor.form().Controls().MmoText, redo);
+        EXPECT_EQ(editor.text().Text(), "abc");
+        EXPECT_TRUE(editor.form().TextModified);
+        QTest::keySequence(editor.form().Controls().MmoText, redo);
+        EXPECT_EQ(editor.text().Text(), "abc");
+    }
 }
 
 }  // namespace

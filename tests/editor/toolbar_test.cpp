@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTextEdit>
+#include <QWheelEvent>
 
 #include "tests/editor/editor_test_support.h"
 
@@ -175,34 +179,147 @@ TEST(ColorPreview, RecoloursTheWholeTextAndKeepsTheSelection) {
     }
     EXPECT_EQ(editor.text().SelStart(), 5);
     EXPECT_EQ(editor.text().SelLength(), 6);
-    EXPECT_FALSE(editor.form().TextModified);
+    // The runs' formatting was the user's work: losing it is a change to save.
+    EXPECT_TRUE(editor.form().TextModified);
 }
 
-// On an empty text only the background and what typed text gets change.
-TEST(ColorPreview, ShowsTheEditorBackgroundForTheBackColour) {
-    struct Case {
-        int backColorItem;
-        QColor background;
-    } cases[] = {{0, QColor(80, 80, 80)}, {4, QColor(102, 204, 255)}, {9, QColor(255, 0, 0)}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.backColorItem);
+// One Undo brings back every run's colour, bold and italic, whether pressed while the list
+// still has the focus or in the text; Redo shows the preview again.
+TEST(ColorPreview, OneUndoBringsTheFormattingBack) {
+    const std::pair<const char*, bool> places[] = {{"in the list", false}, {"in the text", true}};
+    for (const auto& [name, inText] : places) {
+        SCOPED_TRACE(name);
         TEditorHarness editor;
-        editor.text().Clear();
-        editor.form().Controls().CmbBackColor->setCurrentIndex(c.backColorItem);
-        editor.form().Controls().CmbFontColor->setCurrentIndex(11);
+        editor.Activate();
+        SetFormattedText(
+            editor.text(), "one two three",
+            {{0, 3, kRed, true}, {4, 3, kLime, false, true}, {8, 5, kBlue, true, true}});
+        Select(editor.text(), 5, 6);
+        const auto formatted = CharacterAttributes(editor.text());
+        QComboBox* list = editor.form().Controls().CmbFontColor;
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Up);
+        const auto previewed = CharacterAttributes(editor.text());
+        ASSERT_NE(previewed, formatted);
 
-        editor.form().ColorChanged();
-
-        QWidget* viewport = editor.form().Controls().MmoText->viewport();
-        const QImage picture = viewport->grab().toImage();
-        EXPECT_EQ(picture.pixelColor(picture.width() - 4, picture.height() - 4).rgb(),
-                  c.background.rgb());
-        EXPECT_EQ(editor.form().EditorBackColor,
-                  c.background.red() | c.background.green() << 8 | c.background.blue() << 16);
-        EXPECT_EQ(editor.text().Text(), "");
-        editor.Type("y");
-        EXPECT_EQ(editor.text().CharAttributes(0).color, 0x00FFFF);
+        QWidget* target = inText ? editor.form().Controls().MmoText : static_cast<QWidget*>(list);
+        target->setFocus();
+        QTest::keySequence(target, QKeySequence::Undo);
+        EXPECT_EQ(CharacterAttributes(editor.text()), formatted);
+        QTest::keySequence(target, QKeySequence(QStringLiteral("Ctrl+Y")));
+        EXPECT_EQ(CharacterAttributes(editor.text()), previewed);
+        EXPECT_EQ(list->currentIndex(), 14);
     }
+}
+
+// The preview that only repeats what the runs already are changes nothing to save.
+TEST(ColorPreview, CountsAsAChangeOnlyWhenItChangedARun) {
+    TEditorHarness editor;
+    SetFormattedText(editor.text(), "plain white", {{0, 11, kWhite}});
+    editor.form().ColorChanged();
+    EXPECT_FALSE(editor.form().TextModified);
+
+    SetFormattedText(editor.text(), "one red word", {{4, 3, kRed}});
+    editor.form().ColorChanged();
+    EXPECT_TRUE(editor.form().TextModified);
+}
+
+// At start the keys go to the text: a stray arrow key changes no colour list, and the opening
+// preview is not something Undo takes back or Save must keep.
+TEST(ColorPreview, AtStartTheKeysGoToTheText) {
+    TEditorHarness editor;
+    editor.Activate();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_EQ(focused, editor.form().Controls().MmoText);
+    const QString text = editor.text().Text();
+    const auto attributes = CharacterAttributes(editor.text());
+
+    QTest::keyClick(focused, Qt::Key_Down);
+    QTest::keyClick(focused, Qt::Key_Up);
+    EXPECT_EQ(editor.form().Controls().CmbBackColor->currentIndex(), 0);
+    EXPECT_EQ(editor.form().Controls().CmbFontColor->currentIndex(), 15);
+    EXPECT_FALSE(editor.form().TextModified);
+
+    QTest::keySequence(focused, QKeySequence::Undo);
+    EXPECT_EQ(editor.text().Text(), text);
+    EXPECT_EQ(CharacterAttributes(editor.text()), attributes);
+}
+
+// Counts the wheel events that reach a widget, its own and those its children passed on.
+class TWheelCounter : public QObject {
+public:
+    explicit TWheelCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Wheel) ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// One wheel notch over the middle of `field`, delivered as the window system delivers it: to
+// the innermost widget under the pointer first.
+void TurnWheel(QWidget* field, int angle) {
+    const QPoint centre = field->rect().center();
+    QWidget* target = field->childAt(centre) ? field->childAt(centre) : field;
+    const QPointF position = target->mapFrom(field, centre);
+    QWheelEvent wheel(position, target->mapToGlobal(position), QPoint(), QPoint(0, angle),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    // Only the window system's events go on to the parents of a widget that ignores them; as
+    // QTest does for keys, the event is marked as one and handed to the application directly.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(target, &wheel);
+}
+
+int ValueOf(QWidget* field) {
+    if (const auto* list = qobject_cast<QComboBox*>(field)) return list->currentIndex();
+    return static_cast<QSpinBox*>(field)->value();
+}
+
+// A wheel notch that has room to change `field`: down a list unless at its end, up a spin edit
+// unless at its top.
+int RoomyAngle(QWidget* field) {
+    if (const auto* list = qobject_cast<QComboBox*>(field))
+        return list->currentIndex() + 1 < list->count() ? -120 : 120;
+    const auto* edit = static_cast<QSpinBox*>(field);
+    return edit->value() < edit->maximum() ? 120 : -120;
+}
+
+// The wheel over a list or spin edit that the user did not focus goes on to the window
+// instead of changing a setting or the text; with the focus it changes the value as ever.
+TEST(WheelOverFields, ChangesOnlyTheFocusedField) {
+    TEditorHarness editor;
+    editor.Activate();
+    const FormControls& ui = editor.form().Controls();
+    const std::pair<const char*, QWidget*> fields[] = {
+        {"back colour", ui.CmbBackColor}, {"font colour", ui.CmbFontColor},
+        {"font size", ui.CmbFontSize},    {"speed", ui.CmbSpeed},
+        {"text colour", ui.CmbTextColor}, {"left margin", ui.EdtL},
+        {"right margin", ui.EdtR}};
+    TWheelCounter windowWheels(&editor.form());
+    const auto attributes = CharacterAttributes(editor.text());
+
+    for (const auto& [name, field] : fields) {
+        SCOPED_TRACE(name);
+        const int value = ValueOf(field);
+        const int seen = windowWheels.count;
+        TurnWheel(field, RoomyAngle(field));
+        EXPECT_EQ(ValueOf(field), value);
+        EXPECT_EQ(windowWheels.count, seen + 1);
+        EXPECT_EQ(QApplication::focusWidget(), ui.MmoText);
+    }
+    EXPECT_EQ(CharacterAttributes(editor.text()), attributes);
+    EXPECT_FALSE(editor.form().TextModified);
+
+    for (const auto& [name, field] : fields) {
+        SCOPED_TRACE(name);
+        field->setFocus();
+        const int value = ValueOf(field);
+        TurnWheel(field, RoomyAngle(field));
+        EXPECT_NE(ValueOf(field), value);
+    }
+    EXPECT_TRUE(editor.form().TextModified);
 }
 
 }  // namespace
