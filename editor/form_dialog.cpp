@@ -18,6 +18,7 @@
 
 #include "editor/close_up_combo_box.h"
 #include "editor/error_box.h"
+#include "editor/file_change_watch.h"
 #include "editor/form_layout.h"
 #include "editor/form_shortcuts.h"
 #include "editor/help_page.h"
@@ -271,6 +272,9 @@ TFormDialog::TFormDialog(QWidget* parent) : QWidget(parent) {
     SetTabOrders(*this);
     ConnectHandlers(*this);
     InstallShortcuts(*this);
+    m_fileWatch = new TFileChangeWatch(this);
+    connect(m_fileWatch, &TFileChangeWatch::Changed, this,
+            [this](const QString& fileName) { Guarded([&] { ScriptFileChanged(fileName); }); });
     m_aids = new WritingAids(*this);
     AddPresentationOptionsAccess(*this, *m_controls.BtnStart, ConnectedScreens);
     LayOutAnchored(*this);

@@ -17,6 +17,7 @@
 class QKeyEvent;
 class QResizeEvent;
 class QShowEvent;
+class TFileChangeWatch;
 class WritingAids;
 class WindowInputBlock;
 
@@ -105,6 +106,9 @@ protected:
 private:
     TUserPrompts& UserPrompts();
     void SaveAsChosenName();
+    void SaveOwnFile();
+    void ScriptFileChanged(const QString& fileName);
+    void Reload(const QString& fileName);
 
     FormControls m_controls;
     std::optional<std::string> m_presentScriptPath;
@@ -113,6 +117,8 @@ private:
     TDesktopActions m_desktopActions;
     bool m_shown = false;
     WritingAids* m_aids = nullptr;
+    // The version of CurrentFileName the editor last loaded or saved, and the watch on it.
+    TFileChangeWatch* m_fileWatch = nullptr;
     // Set while a presentation starts: the window then takes no input.
     WindowInputBlock* m_startupInputBlock = nullptr;
 };

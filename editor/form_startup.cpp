@@ -2,6 +2,7 @@
 #include <QTimer>
 
 #include "editor/form_dialog.h"
+#include "editor/legacy_encoding.h"
 #include "editor/rich_text_control.h"
 #include "editor/text_reflow.h"
 #include "editor/window_input_block.h"
@@ -37,6 +38,7 @@ void TFormDialog::TmrAnimateTimer() {
     try {
         StringList script = ReadScriptFile(*m_presentScriptPath);
         StringListToVars(script, ScriptSettings);
+        MakeLinesUtf8(script);
         m_startPresentation(ScriptSettings, std::move(script));
     } catch (...) {
         // No presentation: the window is the editor from now on.

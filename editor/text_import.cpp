@@ -2,10 +2,11 @@
 
 #include <QFileInfo>
 #include <QFont>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+
+#include "editor/legacy_encoding.h"
 
 namespace {
 
@@ -47,9 +48,7 @@ QString FragmentText(const QTextFragment& fragment) {
 }  // namespace
 
 QString DecodeText(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) text = QString::fromLatin1(bytes);
+    QString text = IsValidUtf8(bytes) ? QString::fromUtf8(bytes) : DecodeWindows1252(bytes);
     if (text.startsWith(QChar::ByteOrderMark)) text.remove(0, 1);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');

@@ -6,9 +6,10 @@
 
 // DecodeText()
 // A text file's characters: UTF-8 (a leading byte order mark dropped) when the bytes are valid
-// UTF-8, otherwise Latin-1, which maps every byte to a character, so nothing is lost. Line breaks
-// (CR LF, CR, LF) become "\n".
-//   "Gr\xC3\xBC\xC3\x9F" -> "Grüß", "Gr\xFC\xDF" -> "Grüß", "a\r\nb\rc" -> "a\nb\nc"
+// UTF-8, otherwise Windows-1252 (DecodeWindows1252()), which maps every byte to a character, so
+// nothing is lost. Line breaks (CR LF, CR, LF) become "\n".
+//   "Gr\xC3\xBC\xC3\x9F" -> "Grüß", "Gr\xFC\xDF" -> "Grüß", "\x93a\x94" -> "“a”",
+//   "a\r\nb\rc" -> "a\nb\nc"
 QString DecodeText(const QByteArray& bytes);
 
 // A stretch of imported text that is bold, italic, both or neither.
