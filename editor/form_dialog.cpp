@@ -25,6 +25,7 @@
 #include "editor/presentation_options_dialog.h"
 #include "editor/rich_text_control.h"
 #include "editor/sample_text.h"
+#include "editor/script_text_edit.h"
 #include "editor/writing_aids.h"
 #include "platform/connected_screens.h"
 
@@ -153,7 +154,7 @@ void BuildText(TFormDialog& form, FormControls& ui) {
     ui.BtnBold->setCheckable(true);
     ui.BtnItalic->setCheckable(true);
 
-    ui.MmoText = new QTextEdit(box);
+    ui.MmoText = new TScriptTextEdit(box);
     ui.RichText = new TRichTextControl(ui.MmoText);
     ui.MmoText->setPlainText(QString::fromUtf8(kSampleText));
 
@@ -272,6 +273,7 @@ TFormDialog::TFormDialog(QWidget* parent) : QWidget(parent) {
     SetTabOrders(*this);
     ConnectHandlers(*this);
     InstallShortcuts(*this);
+    InstallPaste();
     m_fileWatch = new TFileChangeWatch(this);
     connect(m_fileWatch, &TFileChangeWatch::Changed, this,
             [this](const QString& fileName) { Guarded([&] { ScriptFileChanged(fileName); }); });

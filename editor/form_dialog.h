@@ -69,6 +69,9 @@ public:
     // A file dropped on the window loads as if chosen in Load's dialog.
     void FileDropped(const QString& fileName);
 
+    // Ctrl+Shift+V in the text: the clipboard's plain text in the toolbar's format.
+    void MmoTextPastePlain();
+
     // Starting a presentation and the web link.
     void BtnStartClick();
     bool ExecProcess(const std::string& program, const std::vector<std::string>& arguments);
@@ -109,6 +112,7 @@ private:
     void SaveOwnFile();
     void ScriptFileChanged(const QString& fileName);
     void Reload(const QString& fileName);
+    void InstallPaste();
 
     FormControls m_controls;
     std::optional<std::string> m_presentScriptPath;

@@ -4,6 +4,9 @@
 #include <QString>
 #include <vector>
 
+class QTextBlock;
+class QTextFragment;
+
 // DecodeText()
 // A text file's characters: UTF-8 (a leading byte order mark dropped) when the bytes are valid
 // UTF-8, otherwise Windows-1252 (DecodeWindows1252()), which maps every byte to a character, so
@@ -38,3 +41,10 @@ std::vector<ImportedRun> MarkdownRuns(const QString& markdown);
 bool IsMarkdownFile(const QString& fileName);
 // Whether a file is a text to import rather than a script to load, by its name.
 bool IsImportedTextFile(const QString& fileName);
+
+// The marker a block of a list starts with in plain text: its number, or a bullet, and a blank.
+//   "1. ", "\u2022 "
+QString ListItemMarker(const QTextBlock& block);
+// A fragment's characters as plain text: a line break inside a paragraph becomes "\n", and
+// images, which a script cannot show, are left out.
+QString FragmentText(const QTextFragment& fragment);

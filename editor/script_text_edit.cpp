@@ -1,0 +1,27 @@
+#include "editor/script_text_edit.h"
+
+#include <QKeyEvent>
+#include <QTextDocument>
+
+TScriptTextEdit::TScriptTextEdit(QWidget* parent) : QTextEdit(parent) {}
+
+void TScriptTextEdit::insertFromMimeData(const QMimeData* source) {
+    const std::unique_ptr<QTextDocument> rich =
+        source != nullptr && acceptRichText() ? RichTextOf(*source) : nullptr;
+    if (!rich) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    InsertPastedRuns(*this, PastedRuns(*rich, pasteColors ? pasteColors() : TPasteColors{}));
+}
+
+void TScriptTextEdit::keyPressEvent(QKeyEvent* event) {
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_V && modifiers == (Qt::ControlModifier | Qt::ShiftModifier) &&
+        pastePlain) {
+        pastePlain();
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
