@@ -76,7 +76,20 @@ TEST(UserPrompts, TheQuestionOffersYesNoCancelWithYesAsDefaultAndEscAsCancel) {
     }
 }
 
-TEST(UserPrompts, TheEndMarkerQuestionOffersYesAndNoWithNoForEsc) {
+// The end-marker and run-header questions: Yes saves, No and Esc do not.
+TEST(UserPrompts, TheMarkerQuestionsOfferYesAndNoWithNoForEsc) {
+    struct Question {
+        const char* name;
+        bool (TDialogPrompts::*ask)();
+        QString text;
+    } questions[] = {
+        {"end marker", &TDialogPrompts::AskSaveDespiteEndMarker,
+         "The text contains \"[!SECTIONEND@]\", which the script format cannot store; the text "
+         "after it will be lost when the file is loaded again. Save anyway?"},
+        {"run header", &TDialogPrompts::AskSaveDespiteRunHeader,
+         "The text contains \"[@$\", which the presentation reads as the start of a colour mark; "
+         "it will not show these three characters and the twelve after them. Save anyway?"},
+    };
     struct Case {
         const char* name;
         std::function<void(QMessageBox*)> answer;
@@ -86,23 +99,23 @@ TEST(UserPrompts, TheEndMarkerQuestionOffersYesAndNoWithNoForEsc) {
         {"No", [](QMessageBox* box) { box->button(QMessageBox::No)->click(); }, false},
         {"Esc", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QWidget parent;
-        TDialogPrompts prompts(&parent);
-        QString text;
-        QMessageBox::StandardButtons buttons;
-        WhenShown<QMessageBox>([&](QMessageBox* box) {
-            text = box->text();
-            buttons = box->standardButtons();
-            c.answer(box);
-        });
+    for (const Question& q : questions) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(q.name) + ", " + c.name);
+            QWidget parent;
+            TDialogPrompts prompts(&parent);
+            QString text;
+            QMessageBox::StandardButtons buttons;
+            WhenShown<QMessageBox>([&](QMessageBox* box) {
+                text = box->text();
+                buttons = box->standardButtons();
+                c.answer(box);
+            });
 
-        EXPECT_EQ(prompts.AskSaveDespiteEndMarker(), c.expected);
-        EXPECT_EQ(text,
-                  "The text contains \"[!SECTIONEND@]\", which the script format cannot store; "
-                  "the text after it will be lost when the file is loaded again. Save anyway?");
-        EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+            EXPECT_EQ((prompts.*q.ask)(), c.expected);
+            EXPECT_EQ(text, q.text);
+            EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+        }
     }
 }
 
