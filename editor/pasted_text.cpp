@@ -35,7 +35,7 @@ TPastedRun StyleOf(const QTextCharFormat& format, const TPasteColors& colors) {
     style.color = colors.fontColor;
     if (format.foreground().style() != Qt::NoBrush) {
         const TColor own = ToTColor(format.foreground().color());
-        if (IsReadableOn(own, colors.backColor)) style.color = own;
+        if (colors.keepOwnColors || IsReadableOn(own, colors.backColor)) style.color = own;
     }
     style.bold = format.fontWeight() >= QFont::DemiBold;
     style.italic = format.fontItalic();
@@ -66,6 +66,10 @@ std::unique_ptr<QTextDocument> RichTextOf(const QMimeData& data) {
         return nullptr;
     }
     return document;
+}
+
+bool IsCopyFromQtText(const QMimeData& data) {
+    return data.hasFormat(QStringLiteral("application/vnd.oasis.opendocument.text"));
 }
 
 std::vector<TPastedRun> PastedRuns(const QTextDocument& document, const TPasteColors& colors) {

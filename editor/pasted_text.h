@@ -14,6 +14,8 @@ class QTextEdit;
 struct TPasteColors {
     TColor fontColor = 0xFFFFFF;
     TColor backColor = 0x000000;
+    // A copy from the editor's own text keeps every colour the user gave it, readable or not.
+    bool keepOwnColors = false;
 };
 
 // A stretch of pasted text as a script can hold it.
@@ -30,6 +32,10 @@ struct TPastedRun {
 // The rich text a paste or drop offers (the editor's own, HTML or Markdown), or nullptr when it
 // offers plain text only.
 std::unique_ptr<QTextDocument> RichTextOf(const QMimeData& data);
+
+// Whether the data was copied or dragged from a Qt text control, such as the editor's own text:
+// only those offer an OpenDocument text besides their HTML.
+bool IsCopyFromQtText(const QMimeData& data);
 
 // PastedRuns()
 // Rich text as the runs a script can hold: its characters with their colour, bold and italic;

@@ -12,7 +12,9 @@ void TScriptTextEdit::insertFromMimeData(const QMimeData* source) {
         QTextEdit::insertFromMimeData(source);
         return;
     }
-    InsertPastedRuns(*this, PastedRuns(*rich, pasteColors ? pasteColors() : TPasteColors{}));
+    TPasteColors colors = pasteColors ? pasteColors() : TPasteColors{};
+    colors.keepOwnColors = IsCopyFromQtText(*source);
+    InsertPastedRuns(*this, PastedRuns(*rich, colors));
 }
 
 void TScriptTextEdit::keyPressEvent(QKeyEvent* event) {

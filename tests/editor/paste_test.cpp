@@ -152,6 +152,30 @@ TEST_F(PasteTest, PastedTextWithoutColoursIsSavedInTheFontColour) {
                                  "[@$00FFFFFFB !]show[!SECTIONEND@]\r\n"));
 }
 
+// What the user coloured in the editor keeps its colour when copied or moved there, even black
+// on black; only faces and sizes follow the place it goes to.
+TEST_F(PasteTest, TextCopiedInTheEditorKeepsItsColours) {
+    TEditorHarness editor;
+    PrepareEmptyText(editor, kBlackItem, kWhiteItem);
+    editor.Type("dark and red");
+    TIntFontParams params = editor.text().CharAttributes(0);
+    params.color = kBlack;
+    editor.text().SetTextAttributes(0, 4, params);
+    params.color = kRed;
+    params.bold = true;
+    editor.text().SetTextAttributes(9, 3, params);
+    editor.text().SelectAll();
+    editor.form().Controls().MmoText->copy();
+    const std::vector<TPastedRun> copied = RunsIn(editor.text());
+
+    editor.text().SetSelStart(editor.text().TextLength());
+    editor.form().Controls().MmoText->paste();
+
+    std::vector<TPastedRun> twice = copied;
+    twice.insert(twice.end(), copied.begin(), copied.end());
+    EXPECT_THAT(RunsIn(editor.text()), ElementsAreArray(twice));
+}
+
 // Ctrl+Shift+V: the plain text, in the colour, Bold and Italic the toolbar shows.
 TEST_F(PasteTest, CtrlShiftVPastesPlainTextInTheToolbarsFormat) {
     TEditorHarness editor;
