@@ -110,6 +110,7 @@ private:
     TUserPrompts& UserPrompts();
     void SaveAsChosenName();
     void SaveOwnFile();
+    void LeaveFileOnDisk();
     void ScriptFileChanged(const QString& fileName);
     void Reload(const QString& fileName);
     void InstallPaste();

@@ -95,8 +95,7 @@ void TFormDialog::BtnNewClick() {
     if (!CheckSave()) return;
     m_controls.RichText->Clear();
     CurrentFileName.clear();
-    m_fileWatch->Forget();
-    UserPrompts().HideChangedOnDisk();
+    LeaveFileOnDisk();
 }
 
 // Everything is read and checked before the first control changes, so a file that fails to
@@ -118,8 +117,7 @@ void TFormDialog::LoadFromFile(const QString& fileName) {
     if (!file.exists() || file.isDir()) return;
     if (IsImportedTextFile(fileName)) {
         ImportText(fileName);
-        m_fileWatch->Forget();
-        UserPrompts().HideChangedOnDisk();
+        LeaveFileOnDisk();
         return;
     }
 
@@ -172,6 +170,12 @@ void TFormDialog::SaveOwnFile() {
     DoSaveText();
     m_fileWatch->Remember(CurrentFileName,
                           FileVersionOf(QFile::encodeName(CurrentFileName).toStdString()));
+    UserPrompts().HideChangedOnDisk();
+}
+
+// The text no longer belongs to a file on disk: changes there are none of its business.
+void TFormDialog::LeaveFileOnDisk() {
+    m_fileWatch->Forget();
     UserPrompts().HideChangedOnDisk();
 }
 

@@ -144,6 +144,37 @@ TEST_F(ImportTest, PlainTextComesInWholeAndLeavesTheSettings) {
     }
 }
 
+// What Load makes of a file goes by its name: .txt, .md and .markdown are drafts to import;
+// any other name, none at all included, is a script.
+TEST_F(ImportTest, LoadTellsDraftsFromScriptsByTheirNames) {
+    const std::string script =
+        "0\r\n65535\r\n46\r\n5\r\n0\r\n0\r\n0\r\n0\r\n0\r\n[@$0000FFFF  !]talk[!SECTIONEND@]\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        QString text;
+        bool script;
+    } cases[] = {
+        {"talk", script, "talk", true},
+        {"talk.script", script, "talk", true},
+        {"notes.markdown", "# Notes", "Notes", false},
+        {"notes.MD", "**Notes**", "Notes", false},
+        {"notes.txt", "# Notes", "# Notes", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEditorHarness editor;
+        const QString path = WriteFile(c.name, c.bytes);
+
+        Load(editor, path);
+
+        EXPECT_THAT(m_errors.messages, testing::IsEmpty());
+        EXPECT_EQ(editor.text().Text(), c.text);
+        EXPECT_EQ(editor.form().CurrentFileName, c.script ? path : QString());
+        EXPECT_EQ(editor.form().TextModified, !c.script);
+    }
+}
+
 // An imported text has no script file: Save asks for a name and writes a script.
 TEST_F(ImportTest, SavingAnImportedTextAsksForAScriptName) {
     TEditorHarness editor;
