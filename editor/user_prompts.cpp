@@ -134,6 +134,8 @@ void TDialogPrompts::ShowChangedOnDisk(const QString& fileName, std::function<vo
                                 ChangedOnDiskNotice(fileName), QMessageBox::Close, m_parent);
     box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // Keys typed into the text must not land in the notice, whose Space would press a button.
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
     const QPushButton* reloadButton = box->addButton("Reload", QMessageBox::AcceptRole);
     box->setDefaultButton(QMessageBox::Close);
     QObject* context = m_parent != nullptr ? static_cast<QObject*>(m_parent) : qApp;
