@@ -18,6 +18,7 @@
 
 #include "editor/close_up_combo_box.h"
 #include "editor/error_box.h"
+#include "editor/file_change_watch.h"
 #include "editor/focus_marked_button.h"
 #include "editor/form_layout.h"
 #include "editor/form_shortcuts.h"
@@ -25,6 +26,7 @@
 #include "editor/presentation_options_dialog.h"
 #include "editor/rich_text_control.h"
 #include "editor/sample_text.h"
+#include "editor/script_text_edit.h"
 #include "editor/spin_edit.h"
 #include "editor/wheel_guard.h"
 #include "editor/writing_aids.h"
@@ -189,7 +191,7 @@ void BuildText(TFormDialog& form, FormControls& ui) {
     ui.BtnBold->setCheckable(true);
     ui.BtnItalic->setCheckable(true);
 
-    ui.MmoText = new QTextEdit(box);
+    ui.MmoText = new TScriptTextEdit(box);
     ui.RichText = new TRichTextControl(ui.MmoText);
     ui.MmoText->setPlainText(QString::fromUtf8(kSampleText));
 
@@ -326,6 +328,10 @@ TFormDialog::TFormDialog(QWidget* parent) : QWidget(parent) {
     ConnectSettingsEdits(*this);
     KeepWheelForFocusedFields(*this);
     InstallShortcuts(*this);
+    InstallPaste();
+    m_fileWatch = new TFileChangeWatch(this);
+    connect(m_fileWatch, &TFileChangeWatch::Changed, this,
+            [this](const QString& fileName) { Guarded([&] { ScriptFileChanged(fileName); }); });
     m_aids = new WritingAids(*this);
     AddPresentationOptionsAccess(*this, *m_controls.BtnStart, ConnectedScreens);
     LayOutAnchored(*this);

@@ -17,6 +17,7 @@
 class QKeyEvent;
 class QResizeEvent;
 class QShowEvent;
+class TFileChangeWatch;
 class WritingAids;
 class WindowInputBlock;
 
@@ -72,6 +73,9 @@ public:
     // A file dropped on the window loads as if chosen in Load's dialog.
     void FileDropped(const QString& fileName);
 
+    // Ctrl+Shift+V in the text: the clipboard's plain text in the toolbar's format.
+    void MmoTextPastePlain();
+
     // Starting a presentation and the web link.
     void BtnStartClick();
     bool ExecProcess(const std::string& program, const std::vector<std::string>& arguments);
@@ -110,6 +114,11 @@ protected:
 private:
     TUserPrompts& UserPrompts();
     void SaveAsChosenName();
+    void SaveOwnFile();
+    void LeaveFileOnDisk();
+    void ScriptFileChanged(const QString& fileName);
+    void Reload(const QString& fileName);
+    void InstallPaste();
 
     FormControls m_controls;
     std::optional<std::string> m_presentScriptPath;
@@ -118,6 +127,8 @@ private:
     TDesktopActions m_desktopActions;
     bool m_shown = false;
     WritingAids* m_aids = nullptr;
+    // The version of CurrentFileName the editor last loaded or saved, and the watch on it.
+    TFileChangeWatch* m_fileWatch = nullptr;
     // Set while a presentation starts: the window then takes no input.
     WindowInputBlock* m_startupInputBlock = nullptr;
 };

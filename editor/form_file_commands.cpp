@@ -1,36 +1,42 @@
 #include <QFile>
 #include <QFileInfo>
+#include <string_view>
 
+#include "editor/error_box.h"
+#include "editor/file_change_watch.h"
 #include "editor/form_dialog.h"
+#include "editor/legacy_encoding.h"
 #include "editor/rich_text_control.h"
 #include "editor/text_import.h"
+#include "platform/file_version.h"
 #include "script/run_records.h"
 #include "script/script_file.h"
 #include "script/script_settings.h"
 
 namespace {
 
-// True when the text of a run that a save writes holds the end marker: reading the file back
-// ends the run there and drops the rest of it. (A marker split over two differently formatted
-// runs is stored safely, one part in each record.)
-bool RunTextHoldsEndMarker(const TRichTextControl& control) {
+// True when the text of a run that a save writes holds `marker`. A marker split over two
+// differently formatted runs is stored safely, one part in each record: no reader takes the
+// header or end marker between them for part of it.
+bool RunTextHolds(const TRichTextControl& control, std::string_view marker) {
     const QString text = control.Text();
-    const QString marker = QString::fromUtf8(kEndMarker.data(), kEndMarker.size());
-    if (!text.contains(marker)) return false;
+    const QString markerText = QString::fromUtf8(marker.data(), marker.size());
+    if (!text.contains(markerText)) return false;
     for (const TStyleStretch& stretch : control.StyleStretches()) {
-        if (QStringView(text).mid(stretch.start, stretch.length).contains(marker)) return true;
+        if (QStringView(text).mid(stretch.start, stretch.length).contains(markerText)) return true;
     }
     return false;
 }
 
-// Bytes that are not UTF-8 come back from decoding and encoding as U+FFFD: exactly what the
-// editor will show and save in their place.
-bool IsUtf8(const StringList& lines) {
-    for (const std::string& line : lines) {
-        const QByteArrayView bytes(line.data(), static_cast<qsizetype>(line.size()));
-        if (QString::fromUtf8(bytes).toUtf8() != bytes) return false;
-    }
-    return true;
+// Reading the file back ends the run at the end marker and drops the rest of it.
+bool RunTextHoldsEndMarker(const TRichTextControl& control) {
+    return RunTextHolds(control, kEndMarker);
+}
+
+// The presentation takes every "[@$" for a run header and leaves out the 15 characters from
+// there on: "Costs [@$ABCDEFGHIJKL] and" shows as "Costs ] and".
+bool RunTextHoldsHeaderStart(const TRichTextControl& control) {
+    return RunTextHolds(control, "[@$");
 }
 
 }  // namespace
@@ -67,7 +73,11 @@ void TFormDialog::MmoTextEdited() {
 
 // True when the text can be stored as it is, or the user chose to save it all the same.
 bool TFormDialog::ConfirmStorableText() {
-    return !RunTextHoldsEndMarker(*m_controls.RichText) || UserPrompts().AskSaveDespiteEndMarker();
+    if (RunTextHoldsEndMarker(*m_controls.RichText) && !UserPrompts().AskSaveDespiteEndMarker()) {
+        return false;
+    }
+    return !RunTextHoldsHeaderStart(*m_controls.RichText) ||
+           UserPrompts().AskSaveDespiteRunHeader();
 }
 
 // Writes the settings and the formatted text to CurrentFileName; false when there is no name.
@@ -87,6 +97,7 @@ void TFormDialog::BtnNewClick() {
     ResetTypingFormat();
     CurrentFileName.clear();
     m_controls.RichText->SetFocus();
+    LeaveFileOnDisk();
 }
 
 // Everything is read and checked before the first control changes, so a file that fails to
@@ -110,24 +121,35 @@ void TFormDialog::LoadFromFile(const QString& fileName) {
     if (!file.exists() || file.isDir()) return;
     if (IsImportedTextFile(fileName)) {
         ImportText(fileName);
+        LeaveFileOnDisk();
         return;
     }
 
+    // Taken before reading: a write in between shows as a change since the load.
+    const std::optional<FileVersion> version =
+        FileVersionOf(QFile::encodeName(fileName).toStdString());
     StringList script = ReadScriptFile(QFile::encodeName(fileName).toStdString());
-    const bool utf8 = IsUtf8(script);
     TScriptSettings settings = ScriptSettings;
     StringListToVars(script, settings);
+    // Scripts that are not UTF-8 come from older tools, which wrote the system code page.
+    const bool legacy = MakeLinesUtf8(script);
     ScriptSettings = settings;
     SetVars();
     StringListToText(script);
     TextModified = false;
     CurrentFileName = fileName;
-    if (!utf8) UserPrompts().TellNotUtf8(fileName);
+    m_fileWatch->Remember(fileName, version);
+    UserPrompts().HideChangedOnDisk();
+    if (legacy) UserPrompts().TellNotUtf8(fileName);
 }
 
 void TFormDialog::BtnSaveClick() {
     if (!ConfirmStorableText()) return;
-    if (!DoSaveText()) SaveAsChosenName();
+    if (CurrentFileName.isEmpty()) {
+        SaveAsChosenName();
+    } else {
+        SaveOwnFile();
+    }
 }
 
 void TFormDialog::BtnSaveAsClick() {
@@ -139,5 +161,36 @@ void TFormDialog::SaveAsChosenName() {
     const std::optional<QString> chosen = UserPrompts().ChooseScriptToSave();
     if (!chosen) return;
     CurrentFileName = *chosen;
+    SaveOwnFile();
+}
+
+// The user's own save, unlike Start's: another program's version of the file is not replaced
+// without asking, and what is written becomes the version the editor knows.
+void TFormDialog::SaveOwnFile() {
+    if (m_fileWatch->ChangedSince(CurrentFileName) &&
+        !UserPrompts().AskOverwriteChangedFile(CurrentFileName)) {
+        return;
+    }
     DoSaveText();
+    m_fileWatch->Remember(CurrentFileName,
+                          FileVersionOf(QFile::encodeName(CurrentFileName).toStdString()));
+    UserPrompts().HideChangedOnDisk();
+}
+
+// The text no longer belongs to a file on disk: changes there are none of its business.
+void TFormDialog::LeaveFileOnDisk() {
+    m_fileWatch->Forget();
+    UserPrompts().HideChangedOnDisk();
+}
+
+void TFormDialog::ScriptFileChanged(const QString& fileName) {
+    if (fileName != CurrentFileName) return;
+    UserPrompts().ShowChangedOnDisk(fileName,
+                                    [this, fileName] { Guarded([&] { Reload(fileName); }); });
+}
+
+// Like Load: unsaved text is not dropped without the usual question.
+void TFormDialog::Reload(const QString& fileName) {
+    if (!CheckSave()) return;
+    LoadFromFile(fileName);
 }

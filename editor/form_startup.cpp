@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "editor/form_dialog.h"
+#include "editor/legacy_encoding.h"
 #include "editor/presented_script.h"
 #include "editor/rich_text_control.h"
 #include "editor/text_reflow.h"
@@ -59,6 +60,7 @@ void TFormDialog::TmrAnimateTimer() {
         StringList script = ReadScriptFile(*m_presentScriptPath);
         RemoveIfPresentedScript(*m_presentScriptPath);
         StringListToVars(script, ScriptSettings);
+        MakeLinesUtf8(script);
         m_startPresentation(ScriptSettings, std::move(script));
     } catch (...) {
         // No presentation: the window is the editor from now on.

@@ -2,10 +2,11 @@
 
 #include <QFileInfo>
 #include <QFont>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+
+#include "editor/legacy_encoding.h"
 
 namespace {
 
@@ -18,8 +19,13 @@ void Append(std::vector<ImportedRun>& runs, const QString& text, bool bold, bool
     }
 }
 
-// The marker a list item starts with: its number, or a bullet.
-QString ItemMarker(const QTextBlock& block) {
+bool InSameList(const QTextBlock& a, const QTextBlock& b) {
+    return a.textList() != nullptr && a.textList() == b.textList();
+}
+
+}  // namespace
+
+QString ListItemMarker(const QTextBlock& block) {
     const QTextList* list = block.textList();
     switch (list->format().style()) {
         case QTextListFormat::ListDisc:
@@ -31,12 +37,6 @@ QString ItemMarker(const QTextBlock& block) {
     }
 }
 
-bool InSameList(const QTextBlock& a, const QTextBlock& b) {
-    return a.textList() != nullptr && a.textList() == b.textList();
-}
-
-// A fragment's characters as plain text: a line break inside a paragraph becomes "\n", and
-// images, which a script cannot show, are left out.
 QString FragmentText(const QTextFragment& fragment) {
     QString text = fragment.text();
     text.replace(QChar::LineSeparator, u'\n');
@@ -44,12 +44,8 @@ QString FragmentText(const QTextFragment& fragment) {
     return text;
 }
 
-}  // namespace
-
 QString DecodeText(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) text = QString::fromLatin1(bytes);
+    QString text = IsValidUtf8(bytes) ? QString::fromUtf8(bytes) : DecodeWindows1252(bytes);
     if (text.startsWith(QChar::ByteOrderMark)) text.remove(0, 1);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
@@ -72,7 +68,7 @@ std::vector<ImportedRun> MarkdownRuns(const QString& markdown) {
             Append(runs, InSameList(previous, block) ? "\n" : "\n\n", false, false);
         }
         const bool heading = block.blockFormat().headingLevel() > 0;
-        if (block.textList() != nullptr) Append(runs, ItemMarker(block), heading, false);
+        if (block.textList() != nullptr) Append(runs, ListItemMarker(block), heading, false);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid()) continue;

@@ -4,11 +4,15 @@
 #include <QString>
 #include <vector>
 
+class QTextBlock;
+class QTextFragment;
+
 // DecodeText()
 // A text file's characters: UTF-8 (a leading byte order mark dropped) when the bytes are valid
-// UTF-8, otherwise Latin-1, which maps every byte to a character, so nothing is lost. Line breaks
-// (CR LF, CR, LF) become "\n".
-//   "Gr\xC3\xBC\xC3\x9F" -> "Grüß", "Gr\xFC\xDF" -> "Grüß", "a\r\nb\rc" -> "a\nb\nc"
+// UTF-8, otherwise Windows-1252 (DecodeWindows1252()), which maps every byte to a character, so
+// nothing is lost. Line breaks (CR LF, CR, LF) become "\n".
+//   "Gr\xC3\xBC\xC3\x9F" -> "Grüß", "Gr\xFC\xDF" -> "Grüß", "\x93a\x94" -> "“a”",
+//   "a\r\nb\rc" -> "a\nb\nc"
 QString DecodeText(const QByteArray& bytes);
 
 // A stretch of imported text that is bold, italic, both or neither.
@@ -37,3 +41,10 @@ std::vector<ImportedRun> MarkdownRuns(const QString& markdown);
 bool IsMarkdownFile(const QString& fileName);
 // Whether a file is a text to import rather than a script to load, by its name.
 bool IsImportedTextFile(const QString& fileName);
+
+// The marker a block of a list starts with in plain text: its number, or a bullet, and a blank.
+//   "1. ", "\u2022 "
+QString ListItemMarker(const QTextBlock& block);
+// A fragment's characters as plain text: a line break inside a paragraph becomes "\n", and
+// images, which a script cannot show, are left out.
+QString FragmentText(const QTextFragment& fragment);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
+
+class QMessageBox;
 
 class QWidget;
 
@@ -24,22 +28,41 @@ public:
     virtual std::optional<QString> ChooseScriptToSave() = 0;
     // kEndMarkerQuestion with Yes and No; true for Yes.
     virtual bool AskSaveDespiteEndMarker() = 0;
+    // kRunHeaderQuestion with Yes and No; true for Yes.
+    virtual bool AskSaveDespiteRunHeader() = 0;
     // Tells, once per load, that a loaded file is not UTF-8 (NotUtf8Notice()).
     virtual void TellNotUtf8(const QString& fileName) = 0;
+    // ChangedSinceLoadQuestion() with Overwrite and Cancel; true for Overwrite.
+    virtual bool AskOverwriteChangedFile(const QString& fileName) = 0;
+    // Shows ChangedOnDiskNotice() without waiting for an answer, in place of one shown before;
+    // `reload` runs when the user chooses Reload there.
+    virtual void ShowChangedOnDisk(const QString& fileName, std::function<void()> reload) = 0;
+    // Takes that notice away: the file was saved, loaded again or left.
+    virtual void HideChangedOnDisk() = 0;
 };
 
 inline constexpr const char* kSaveQuestion = "Text is not saved, do you want to save it now?";
 inline constexpr const char* kEndMarkerQuestion =
     "The text contains \"[!SECTIONEND@]\", which the script format cannot store; the text after "
     "it will be lost when the file is loaded again. Save anyway?";
+// The presentation takes every "[@$" for the start of a run header and leaves out the 15
+// characters from there on: "Costs [@$ABCDEFGHIJKL] and" shows as "Costs ] and".
+inline constexpr const char* kRunHeaderQuestion =
+    "The text contains \"[@$\", which the presentation reads as the start of a colour mark; it "
+    "will not show these three characters and the twelve after them. Save anyway?";
 inline constexpr const char* kScriptFilter = "Text (*.tpt)";
 inline constexpr const char* kPlainTextFilter = "Plain text (*.txt)";
-inline constexpr const char* kMarkdownFilter = "Markdown (*.md)";
+inline constexpr const char* kMarkdownFilter = "Markdown (*.md *.markdown)";
+inline constexpr const char* kAllFilesFilter = "All files (*)";
 inline constexpr const char* kScriptSuffix = "tpt";
 
-// "<file name> is not UTF-8 text; characters that cannot be read are shown as � and will be
-// saved that way"
+// "<file name> is not UTF-8 text; it was read as Windows-1252 and will be saved as UTF-8"
 QString NotUtf8Notice(const QString& fileName);
+// "<file name> was changed by another program since you loaded it."
+QString ChangedSinceLoadQuestion(const QString& fileName);
+// "<file name> was changed by another program. Reload it to see that version; until then the
+// editor keeps your text as it is."
+QString ChangedOnDiskNotice(const QString& fileName);
 
 // TDialogPrompts
 // The prompts as Qt's warning box and file dialogs, modal to `parent`.
@@ -51,10 +74,15 @@ public:
     std::optional<QString> ChooseScriptToOpen() override;
     std::optional<QString> ChooseScriptToSave() override;
     bool AskSaveDespiteEndMarker() override;
+    bool AskSaveDespiteRunHeader() override;
     void TellNotUtf8(const QString& fileName) override;
+    bool AskOverwriteChangedFile(const QString& fileName) override;
+    void ShowChangedOnDisk(const QString& fileName, std::function<void()> reload) override;
+    void HideChangedOnDisk() override;
 
 private:
     QWidget* m_parent;
+    QPointer<QMessageBox> m_changedOnDisk;
     // The name last chosen in the open dialog, offered there again; Save as starts empty.
     QString m_lastOpenedName;
 };

@@ -55,8 +55,40 @@ bool TScriptedPrompts::AskSaveDespiteEndMarker() {
     return answer;
 }
 
+bool TScriptedPrompts::AskSaveDespiteRunHeader() {
+    ++runHeaderQuestionsAsked;
+    if (runHeaderAnswers.empty()) {
+        ADD_FAILURE() << "the run-header question was not expected";
+        return false;
+    }
+    const bool answer = runHeaderAnswers.front();
+    runHeaderAnswers.pop_front();
+    return answer;
+}
+
 void TScriptedPrompts::TellNotUtf8(const QString& fileName) {
     notUtf8Notices.push_back(fileName);
+}
+
+bool TScriptedPrompts::AskOverwriteChangedFile(const QString& fileName) {
+    overwriteQuestions.push_back(fileName);
+    if (overwriteAnswers.empty()) {
+        ADD_FAILURE() << "the changed-file question was not expected";
+        return false;
+    }
+    const bool answer = overwriteAnswers.front();
+    overwriteAnswers.pop_front();
+    return answer;
+}
+
+void TScriptedPrompts::ShowChangedOnDisk(const QString& fileName, std::function<void()> onReload) {
+    changedOnDiskNotices.push_back(fileName);
+    changedOnDiskShown = true;
+    reload = std::move(onReload);
+}
+
+void TScriptedPrompts::HideChangedOnDisk() {
+    changedOnDiskShown = false;
 }
 
 TEditorHarness::TEditorHarness(Options options) {

@@ -24,17 +24,30 @@ public:
     std::deque<std::optional<QString>> openChoices;
     std::deque<std::optional<QString>> saveChoices;
     std::deque<bool> endMarkerAnswers;
+    std::deque<bool> runHeaderAnswers;
+    std::deque<bool> overwriteAnswers;
     int questionsAsked = 0;
     int endMarkerQuestionsAsked = 0;
-    std::vector<QString> notUtf8Notices;  // the file names told of
+    int runHeaderQuestionsAsked = 0;
+    std::vector<QString> overwriteQuestions;  // the file names asked about
+    std::vector<QString> notUtf8Notices;      // the file names told of
     int openDialogsShown = 0;
     int saveDialogsShown = 0;
+    // The changed-on-disk notice: the file names it was shown for, whether it is shown now, and
+    // its Reload, for the test to choose.
+    std::vector<QString> changedOnDiskNotices;
+    bool changedOnDiskShown = false;
+    std::function<void()> reload;
 
     TSaveAnswer AskSaveText() override;
     std::optional<QString> ChooseScriptToOpen() override;
     std::optional<QString> ChooseScriptToSave() override;
     bool AskSaveDespiteEndMarker() override;
+    bool AskSaveDespiteRunHeader() override;
     void TellNotUtf8(const QString& fileName) override;
+    bool AskOverwriteChangedFile(const QString& fileName) override;
+    void ShowChangedOnDisk(const QString& fileName, std::function<void()> reload) override;
+    void HideChangedOnDisk() override;
 };
 
 // TErrorRecorder

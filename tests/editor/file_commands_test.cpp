@@ -474,42 +474,69 @@ TEST_F(FileCommandsTest, UndoCannotTakeBackALoadOrNew) {
     EXPECT_EQ(loaded.text().Text(), "");
 }
 
-// A run whose text holds the end marker would be cut there when the file is read back; the user
-// decides whether to save it all the same.
-TEST_F(FileCommandsTest, SavingAnEndMarkerInARunAsksFirst) {
+// A run whose text holds the end marker would be cut there when the file is read back, and a
+// "[@$" in it would be taken for a colour mark by the presentation, which then leaves out the 15
+// characters from there on; the user decides whether to save it all the same.
+TEST_F(FileCommandsTest, SavingAMarkerInARunAsksFirst) {
+    const auto typed = [](const char* text) { return [text](TEditorHarness& e) { e.Type(text); }; };
+    // The marker's first two characters plain, the rest bold.
+    const auto split = [](const char* text, int start) {
+        return [text, start](TEditorHarness& e) {
+            e.Type(text);
+            e.text().SetSelStart(start);
+            e.text().SetSelLength(5);
+            e.form().Controls().BtnBold->click();
+        };
+    };
     struct Case {
         const char* name;
         std::function<void(TEditorHarness&)> write;
         bool saveAs;
-        std::deque<bool> answers;  // empty: no question expected
+        std::deque<bool> endMarkerAnswers;  // empty: no question expected
+        std::deque<bool> runHeaderAnswers;  // empty: no question expected
         bool written;
+        bool loadsBackWhole;
     } cases[] = {
-        {"marker in a run, Yes",
-         [](TEditorHarness& e) { e.Type("a[!SECTIONEND@]b"); },
-         false,
-         {true},
-         true},
-        {"marker in a run, No",
-         [](TEditorHarness& e) { e.Type("a[!SECTIONEND@]b"); },
-         false,
-         {false},
-         false},
-        {"marker in a run, Save as, No",
-         [](TEditorHarness& e) { e.Type("a[!SECTIONEND@]b"); },
+        {"end marker in a run, Yes", typed("a[!SECTIONEND@]b"), false, {true}, {}, true, false},
+        {"end marker in a run, No", typed("a[!SECTIONEND@]b"), false, {false}, {}, false, false},
+        {"end marker in a run, Save as, No",
+         typed("a[!SECTIONEND@]b"),
          true,
          {false},
+         {},
+         false,
          false},
-        {"marker split over two runs",
-         [](TEditorHarness& e) {
-             e.Type("a[!SECTIONEND@]b");
-             e.text().SetSelStart(1);
-             e.text().SetSelLength(5);
-             e.form().Controls().BtnBold->click();
-         },
+        {"end marker split over two runs", split("a[!SECTIONEND@]b", 3), false, {}, {}, true, true},
+        {"colour mark in a run, Yes",
+         typed("Costs [@$ABCDEFGHIJKL] and"),
          false,
          {},
+         {true},
+         true,
          true},
-        {"header start in a run", [](TEditorHarness& e) { e.Type("a [@$ b"); }, false, {}, true},
+        {"colour mark in a run, No",
+         typed("Costs [@$ABCDEFGHIJKL] and"),
+         false,
+         {},
+         {false},
+         false,
+         false},
+        {"colour mark in a run, Save as, No", typed("a [@$ b"), true, {}, {false}, false, false},
+        {"colour mark split over two runs", split("a [@$ b", 3), false, {}, {}, true, true},
+        {"both in a run, No to the first",
+         typed("[@$[!SECTIONEND@]"),
+         false,
+         {false},
+         {},
+         false,
+         false},
+        {"both in a run, Yes to both",
+         typed("[@$[!SECTIONEND@]"),
+         false,
+         {true},
+         {true},
+         true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -519,65 +546,82 @@ TEST_F(FileCommandsTest, SavingAnEndMarkerInARunAsksFirst) {
         editor.text().Clear();
         c.write(editor);
         editor.form().CurrentFileName = file;
-        editor.prompts->endMarkerAnswers = c.answers;
-        const bool yes = !c.answers.empty() && c.answers.front();
-        if (c.saveAs && (c.answers.empty() || yes)) editor.prompts->saveChoices = {file};
+        editor.prompts->endMarkerAnswers = c.endMarkerAnswers;
+        editor.prompts->runHeaderAnswers = c.runHeaderAnswers;
+        if (c.saveAs && c.written) editor.prompts->saveChoices = {file};
         const QString text = editor.text().Text();
 
         (c.saveAs ? editor.form().Controls().BtnSaveAs : editor.form().Controls().BtnSave)->click();
 
-        EXPECT_EQ(editor.prompts->endMarkerQuestionsAsked, static_cast<int>(c.answers.size()));
+        EXPECT_EQ(editor.prompts->endMarkerQuestionsAsked,
+                  static_cast<int>(c.endMarkerAnswers.size()));
+        EXPECT_EQ(editor.prompts->runHeaderQuestionsAsked,
+                  static_cast<int>(c.runHeaderAnswers.size()));
         EXPECT_EQ(editor.prompts->saveDialogsShown, c.saveAs && c.written ? 1 : 0);
         EXPECT_EQ(editor.form().TextModified, !c.written);
         if (!c.written) {
             EXPECT_EQ(ReadFileBytes(file.toStdString()), "untouched");
             continue;
         }
-        // Without the marker in a run, what was saved loads back whole.
+        // The editor reads a "[@$" in a run back as it was; an end marker cuts the run.
         TEditorHarness loaded;
         loaded.prompts->openChoices = {file};
         loaded.form().Controls().BtnLoad->click();
-        if (c.answers.empty()) {
+        if (c.loadsBackWhole) {
             EXPECT_EQ(loaded.text().Text(), text);
         } else {
-            EXPECT_EQ(loaded.text().Text(), "a");
+            EXPECT_EQ(loaded.text().Text(), text.left(text.indexOf("[!SECTIONEND@]")));
         }
     }
 }
 
-TEST_F(FileCommandsTest, LoadingAFileThatIsNotUtf8SaysSoOnce) {
+// Older tools wrote scripts in the system code page: a script that is not UTF-8 reads as
+// Windows-1252, says so once, and is saved as UTF-8.
+TEST_F(FileCommandsTest, AScriptThatIsNotUtf8ReadsAsWindows1252AndSavesAsUtf8) {
     const std::string settings = "0\r\n16777215\r\n46\r\n5\r\n0\r\n0\r\n0\r\n0\r\n0\r\n";
-    WriteFileBytes(PathIn("latin1.tpt").toStdString(), settings +
-                                                           "[@$00FFFFFF  !]Gr\xFC\xDF"
-                                                           "e, caf\xE9[!SECTIONEND@]\r\n");
-    WriteFileBytes(PathIn("utf8.tpt").toStdString(), settings +
-                                                         "[@$00FFFFFF  !]Gr\xC3\xBC\xC3\x9F"
-                                                         "e[!SECTIONEND@]\r\n");
     struct Case {
         const char* name;
-        QString file;
-        std::vector<QString> notices;
+        std::string runs;
         QString text;
+        bool notice;
+        std::string saved;
     } cases[] = {
-        {"Latin-1",
-         PathIn("latin1.tpt"),
-         {PathIn("latin1.tpt")},
-         QString::fromUtf8("Gr\uFFFD\uFFFDe, caf\uFFFD")},
-        {"UTF-8", PathIn("utf8.tpt"), {}, QString::fromUtf8("Grüße")},
+        {"Windows-1252",
+         "[@$00FFFFFF  !]Caf\xE9 \x93quoted\x94 \x80 5\r\n[!SECTIONEND@]\r\n"
+         "[@$000000FFB !]Gr\xFC\xDF"
+         "e[!SECTIONEND@]\r\n",
+         u"Café “quoted” € 5\nGrüße"_qs, true,
+         "[@$00FFFFFF  !]Caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC 5\r\n"
+         "[!SECTIONEND@]\r\n"
+         "[@$000000FFB !]Gr\xC3\xBC\xC3\x9F"
+         "e[!SECTIONEND@]\r\n"},
+        {"UTF-8",
+         "[@$00FFFFFF  !]Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC[!SECTIONEND@]\r\n",
+         u"Grüße €"_qs, false,
+         "[@$00FFFFFF  !]Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC[!SECTIONEND@]\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const QString file = PathIn("legacy.tpt");
+        WriteFileBytes(file.toStdString(), settings + c.runs);
         TEditorHarness editor;
-        editor.prompts->openChoices = {c.file};
+        editor.prompts->openChoices = {file};
         editor.form().Controls().BtnLoad->click();
-        EXPECT_EQ(editor.prompts->notUtf8Notices, c.notices);
+
+        EXPECT_THAT(m_errors.messages, IsEmpty());
+        EXPECT_EQ(editor.prompts->notUtf8Notices,
+                  c.notice ? std::vector{file} : std::vector<QString>{});
         EXPECT_EQ(editor.text().Text(), c.text);
-        EXPECT_EQ(editor.form().CurrentFileName, c.file);
+        EXPECT_EQ(editor.form().CurrentFileName, file);
         EXPECT_FALSE(editor.form().TextModified);
+
+        editor.form().Controls().BtnSave->click();
+        EXPECT_EQ(ReadFileBytes(file.toStdString()), settings + c.saved);
     }
     EXPECT_EQ(NotUtf8Notice("talk.tpt"),
-              QString::fromUtf8("talk.tpt is not UTF-8 text; characters that cannot be read are "
-                                "shown as \uFFFD and will be saved that way"));
+              "talk.tpt is not UTF-8 text; it was read as Windows-1252 and will be saved as UTF-8");
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(ImportTest, MarkdownBecomesBoldAndItalicRunsInTheFontColour) {
 }
 
 // A plain text comes in whole, in one run of the font colour; a text that is not UTF-8 is read
-// byte by byte as Latin-1.
+// byte by byte as Windows-1252, the code page older tools wrote.
 TEST_F(ImportTest, PlainTextComesInWholeAndLeavesTheSettings) {
     struct Case {
         const char* name;
@@ -116,11 +116,10 @@ TEST_F(ImportTest, PlainTextComesInWholeAndLeavesTheSettings) {
          "e\r\nzwei  Zeilen\n",
          u"Grüße\nzwei  Zeilen\n"_qs},
         {"UTF-8 with a byte order mark", "\xEF\xBB\xBFok", "ok"},
-        {"Latin-1",
+        {"Windows-1252",
          "Gr\xFC\xDF"
-         "e \xA9\x80",
-         QString::fromLatin1("Gr\xFC\xDF"
-                             "e \xA9\x80")},
+         "e \xA9\x80 \x93x\x94",
+         u"Grüße ©€ “x”"_qs},
         {"empty", "", ""},
     };
     for (const Case& c : cases) {
@@ -145,6 +144,37 @@ TEST_F(ImportTest, PlainTextComesInWholeAndLeavesTheSettings) {
     }
 }
 
+// What Load makes of a file goes by its name: .txt, .md and .markdown are drafts to import;
+// any other name, none at all included, is a script.
+TEST_F(ImportTest, LoadTellsDraftsFromScriptsByTheirNames) {
+    const std::string script =
+        "0\r\n65535\r\n46\r\n5\r\n0\r\n0\r\n0\r\n0\r\n0\r\n[@$0000FFFF  !]talk[!SECTIONEND@]\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        QString text;
+        bool script;
+    } cases[] = {
+        {"talk", script, "talk", true},
+        {"talk.script", script, "talk", true},
+        {"notes.markdown", "# Notes", "Notes", false},
+        {"notes.MD", "**Notes**", "Notes", false},
+        {"notes.txt", "# Notes", "# Notes", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEditorHarness editor;
+        const QString path = WriteFile(c.name, c.bytes);
+
+        Load(editor, path);
+
+        EXPECT_THAT(m_errors.messages, testing::IsEmpty());
+        EXPECT_EQ(editor.text().Text(), c.text);
+        EXPECT_EQ(editor.form().CurrentFileName, c.script ? path : QString());
+        EXPECT_EQ(editor.form().TextModified, !c.script);
+    }
+}
+
 // An imported text has no script file: Save asks for a name and writes a script.
 TEST_F(ImportTest, SavingAnImportedTextAsksForAScriptName) {
     TEditorHarness editor;
@@ -161,7 +191,7 @@ TEST_F(ImportTest, SavingAnImportedTextAsksForAScriptName) {
     EXPECT_EQ(ReadFileBytes(FilePathIn(m_folder, "draft.txt").toStdString()), "Hello");
 }
 
-TEST(TextImport, DecodesUtf8OrElseLatin1) {
+TEST(TextImport, DecodesUtf8OrElseWindows1252) {
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -170,7 +200,10 @@ TEST(TextImport, DecodesUtf8OrElseLatin1) {
         {"ASCII", "plain", "plain"},
         {"UTF-8", "Gr\xC3\xBC\xC3\x9F", u"Grüß"_qs},
         {"byte order mark", "\xEF\xBB\xBFx", "x"},
-        {"Latin-1", "Gr\xFC\xDF", u"Grüß"_qs},
+        {"Latin-1 letters", "Gr\xFC\xDF", u"Grüß"_qs},
+        {"Windows-1252 signs", "\x80\x85\x8A\x93\x94\x96\x99\x9F", u"€…Š“”–™Ÿ"_qs},
+        {"bytes Windows-1252 leaves undefined", "\x81\x8D\x8F\x90\x9D",
+         u"\u0081\u008D\u008F\u0090\u009D"_qs},
         {"cut UTF-8 sequence", "a\xC3", u"aÃ"_qs},
         {"line breaks", "a\r\nb\rc\nd", "a\nb\nc\nd"},
     };

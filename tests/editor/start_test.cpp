@@ -54,7 +54,8 @@ TEST_F(StartTest, SavesTheTemporaryScriptAndLaunchesAPresentationOfIt) {
                  {"own file, saved", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TEditorHarness editor({.tempScriptFolder = m_tempScriptFolder});
+        TEditorHarness editor(
+            {.presentScriptPath = std::nullopt, .tempScriptFolder = m_tempScriptFolder});
         editor.text().Clear();
         editor.Type("Hello");
         editor.form().CurrentFileName = c.hasFileName ? m_ownFile : QString();
@@ -81,7 +82,8 @@ TEST_F(StartTest, SavesTheTemporaryScriptAndLaunchesAPresentationOfIt) {
 // Start pauses for five seconds after a launch and comes back on its own timer: the real timer,
 // shortened here, so that a timer nobody listens to fails the test.
 TEST_F(StartTest, StartComesBackWhenItsTimerFires) {
-    TEditorHarness editor({.tempScriptFolder = m_tempScriptFolder});
+    TEditorHarness editor(
+        {.presentScriptPath = std::nullopt, .tempScriptFolder = m_tempScriptFolder});
 
     editor.form().Controls().BtnStart->click();
     EXPECT_FALSE(editor.form().Controls().BtnStart->isEnabled());
@@ -97,7 +99,8 @@ TEST_F(StartTest, StartComesBackWhenItsTimerFires) {
 // A failed save launches nothing and leaves the editor as before Start, so the user's next Save
 // still goes to the user's own file.
 TEST_F(StartTest, FailedTemporarySaveIsReportedAndPutsEverythingBack) {
-    TEditorHarness editor({.tempScriptFolder = m_tempScriptFolder});
+    TEditorHarness editor(
+        {.presentScriptPath = std::nullopt, .tempScriptFolder = m_tempScriptFolder});
     editor.form().TempScriptFolder = m_folder.File("missing folder/");
     editor.form().CurrentFileName = m_ownFile;
     editor.text().Clear();
@@ -119,7 +122,8 @@ TEST_F(StartTest, FailedTemporarySaveIsReportedAndPutsEverythingBack) {
 }
 
 TEST_F(StartTest, LaunchFailureIsReported) {
-    TEditorHarness editor({.tempScriptFolder = m_tempScriptFolder});
+    TEditorHarness editor(
+        {.presentScriptPath = std::nullopt, .tempScriptFolder = m_tempScriptFolder});
     editor.form().CurrentFileName = m_ownFile;
     editor.Type("x");
     editor.launchSucceeds = false;
@@ -142,8 +146,10 @@ TEST_F(StartTest, EachStartWritesItsOwnPrivateFile) {
     const std::string victim = m_folder.File("victim.txt");
     WriteFileBytes(victim, "not to be overwritten");
     std::filesystem::create_symlink(victim, m_tempScriptFolder + "temp.tmp");
-    TEditorHarness first({.tempScriptFolder = m_tempScriptFolder});
-    TEditorHarness second({.tempScriptFolder = m_tempScriptFolder});
+    TEditorHarness first(
+        {.presentScriptPath = std::nullopt, .tempScriptFolder = m_tempScriptFolder});
+    TEditorHarness second(
+        {.presentScriptPath = std::nullopt, .tempScriptFolder = m_tempScriptFolder});
     first.text().Clear();
     first.Type("First");
     second.text().Clear();
@@ -175,7 +181,8 @@ TEST_F(StartTest, StartRemovesTheFilesOfPresentationsThatDiedEarly) {
     const std::string recent = CreatePresentedScript(m_tempScriptFolder);
     std::filesystem::last_write_time(
         stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
-    TEditorHarness editor({.tempScriptFolder = m_tempScriptFolder});
+    TEditorHarness editor(
+        {.presentScriptPath = std::nullopt, .tempScriptFolder = m_tempScriptFolder});
 
     editor.form().Controls().BtnStart->click();
 
@@ -207,21 +214,36 @@ TEST(PresentedScript, IsKnownByItsFolderAndName) {
     }
 }
 
-// Start asks the same question as Save before it presents a text whose run holds the end marker.
-TEST_F(StartTest, AnEndMarkerInARunIsPresentedOnlyIfTheUserSaysSo) {
-    for (const bool yes : {true, false}) {
-        SCOPED_TRACE(yes ? "Yes" : "No");
-        TEditorHarness editor({.tempScriptFolder = m_tempScriptFolder});
+// Start asks the same questions as Save before it presents a text whose run holds the end marker,
+// which would cut the run, or "[@$", which the presentation would take for a colour mark.
+TEST_F(StartTest, AMarkerInARunIsPresentedOnlyIfTheUserSaysSo) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool endMarker;
+        bool yes;
+    } cases[] = {
+        {"end marker, Yes", "a[!SECTIONEND@]b", true, true},
+        {"end marker, No", "a[!SECTIONEND@]b", true, false},
+        {"colour mark, Yes", "Costs [@$ABCDEFGHIJKL] and", false, true},
+        {"colour mark, No", "Costs [@$ABCDEFGHIJKL] and", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEditorHarness editor(
+            {.presentScriptPath = std::nullopt, .tempScriptFolder = m_tempScriptFolder});
         editor.text().Clear();
-        editor.Type("a[!SECTIONEND@]b");
-        editor.prompts->endMarkerAnswers = {yes};
+        editor.Type(c.text);
+        (c.endMarker ? editor.prompts->endMarkerAnswers
+                     : editor.prompts->runHeaderAnswers) = {c.yes};
 
         editor.form().Controls().BtnStart->click();
 
-        EXPECT_EQ(editor.prompts->endMarkerQuestionsAsked, 1);
-        EXPECT_EQ(editor.launches.size(), yes ? 1u : 0u);
-        EXPECT_EQ(std::filesystem::exists(editor.form().TempScriptFile), yes);
-        EXPECT_EQ(editor.form().Controls().BtnStart->isEnabled(), !yes);
+        EXPECT_EQ(editor.prompts->endMarkerQuestionsAsked, c.endMarker ? 1 : 0);
+        EXPECT_EQ(editor.prompts->runHeaderQuestionsAsked, c.endMarker ? 0 : 1);
+        EXPECT_EQ(editor.launches.size(), c.yes ? 1u : 0u);
+        EXPECT_EQ(std::filesystem::exists(editor.form().TempScriptFile), c.yes);
+        EXPECT_EQ(editor.form().Controls().BtnStart->isEnabled(), !c.yes);
         EXPECT_THAT(m_errors.messages, IsEmpty());
     }
 }
@@ -330,12 +352,20 @@ TEST(PresentationMode, TheShownWindowHandsTheScriptToThePresentation) {
     WriteFileBytes(script,
                    "255\r\n0\r\n64\r\n3\r\n1\r\n1\r\n0\r\n40\r\n7\r\n"
                    "[@$000000FF  !]Hi[!SECTIONEND@]\r\n");
+    // Older tools wrote the system code page, Windows-1252; the presentation gets UTF-8.
+    const std::string legacy = FilePathIn(folder, "legacy.tpt").toStdString();
+    WriteFileBytes(legacy,
+                   "255\r\n0\r\n64\r\n3\r\n1\r\n1\r\n0\r\n40\r\n7\r\n"
+                   "[@$000000FF  !]\x93Hi\x94[!SECTIONEND@]\r\n");
     struct Case {
         const char* name;
         std::string path;
         bool presents;
-    } cases[] = {{"script", script, true},
-                 {"missing file", FilePathIn(folder, "missing.tpt").toStdString(), false}};
+        std::string runs;
+    } cases[] = {{"script", script, true, "[@$000000FF  !]Hi[!SECTIONEND@]"},
+                 {"Windows-1252 script", legacy, true,
+                  "[@$000000FF  !]\xE2\x80\x9CHi\xE2\x80\x9D[!SECTIONEND@]"},
+                 {"missing file", FilePathIn(folder, "missing.tpt").toStdString(), false, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TErrorRecorder errors;
@@ -367,7 +397,7 @@ TEST(PresentationMode, TheShownWindowHandsTheScriptToThePresentation) {
         EXPECT_TRUE(settings.Centered && settings.FlipHorizontal && !settings.FlipVertical);
         EXPECT_EQ(settings.LeftMargin, 40);
         EXPECT_EQ(settings.RightMargin, 7);
-        EXPECT_THAT(calls[0].runSection, ElementsAre("[@$000000FF  !]Hi[!SECTIONEND@]"));
+        EXPECT_THAT(calls[0].runSection, ElementsAre(c.runs));
     }
 }
 

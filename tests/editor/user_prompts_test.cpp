@@ -1,5 +1,6 @@
 // The Qt prompts themselves: what the question box and the file dialogs offer. Each test acts
 // on the modal window from a timer, as the user would, while the prompt waits for it.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -75,7 +76,20 @@ TEST(UserPrompts, TheQuestionOffersYesNoCancelWithYesAsDefaultAndEscAsCancel) {
     }
 }
 
-TEST(UserPrompts, TheEndMarkerQuestionOffersYesAndNoWithNoForEsc) {
+// The end-marker and run-header questions: Yes saves, No and Esc do not.
+TEST(UserPrompts, TheMarkerQuestionsOfferYesAndNoWithNoForEsc) {
+    struct Question {
+        const char* name;
+        bool (TDialogPrompts::*ask)();
+        QString text;
+    } questions[] = {
+        {"end marker", &TDialogPrompts::AskSaveDespiteEndMarker,
+         "The text contains \"[!SECTIONEND@]\", which the script format cannot store; the text "
+         "after it will be lost when the file is loaded again. Save anyway?"},
+        {"run header", &TDialogPrompts::AskSaveDespiteRunHeader,
+         "The text contains \"[@$\", which the presentation reads as the start of a colour mark; "
+         "it will not show these three characters and the twelve after them. Save anyway?"},
+    };
     struct Case {
         const char* name;
         std::function<void(QMessageBox*)> answer;
@@ -85,23 +99,23 @@ TEST(UserPrompts, TheEndMarkerQuestionOffersYesAndNoWithNoForEsc) {
         {"No", [](QMessageBox* box) { box->button(QMessageBox::No)->click(); }, false},
         {"Esc", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QWidget parent;
-        TDialogPrompts prompts(&parent);
-        QString text;
-        QMessageBox::StandardButtons buttons;
-        WhenShown<QMessageBox>([&](QMessageBox* box) {
-            text = box->text();
-            buttons = box->standardButtons();
-            c.answer(box);
-        });
+    for (const Question& q : questions) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(q.name) + ", " + c.name);
+            QWidget parent;
+            TDialogPrompts prompts(&parent);
+            QString text;
+            QMessageBox::StandardButtons buttons;
+            WhenShown<QMessageBox>([&](QMessageBox* box) {
+                text = box->text();
+                buttons = box->standardButtons();
+                c.answer(box);
+            });
 
-        EXPECT_EQ(prompts.AskSaveDespiteEndMarker(), c.expected);
-        EXPECT_EQ(text,
-                  "The text contains \"[!SECTIONEND@]\", which the script format cannot store; "
-                  "the text after it will be lost when the file is loaded again. Save anyway?");
-        EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+            EXPECT_EQ((prompts.*q.ask)(), c.expected);
+            EXPECT_EQ(text, q.text);
+            EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+        }
     }
 }
 
@@ -114,9 +128,9 @@ TEST(UserPrompts, TheNotUtf8NoticeNamesTheFile) {
         box->button(QMessageBox::Ok)->click();
     });
     prompts.TellNotUtf8("/media/scripts/talk.tpt");
-    EXPECT_EQ(text, QString::fromUtf8("/media/scripts/talk.tpt is not UTF-8 text; characters that "
-                                      "cannot be read are shown as \uFFFD and will be saved "
-                                      "that way"));
+    EXPECT_EQ(text,
+              "/media/scripts/talk.tpt is not UTF-8 text; it was read as Windows-1252 and "
+              "will be saved as UTF-8");
 }
 
 TEST(UserPrompts, SaveAsOpensWithoutANameAndAddsTheScriptSuffix) {
@@ -157,7 +171,8 @@ TEST(UserPrompts, LoadOffersTheNameLastChosenThere) {
         QMetaObject::invokeMethod(dialog, "accept");
     });
     EXPECT_EQ(prompts.ChooseScriptToOpen(), script);
-    EXPECT_EQ(filters, (QStringList{"Text (*.tpt)", "Plain text (*.txt)", "Markdown (*.md)"}));
+    EXPECT_EQ(filters, (QStringList{"Text (*.tpt)", "Plain text (*.txt)",
+                                    "Markdown (*.md *.markdown)", "All files (*)"}));
 
     // A Save as in between does not change what Load offers; cancelling returns nothing.
     WhenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
@@ -172,6 +187,109 @@ TEST(UserPrompts, LoadOffersTheNameLastChosenThere) {
     EXPECT_EQ(prompts.ChooseScriptToOpen(), std::nullopt);
     EXPECT_EQ(offeredName, "talk.tpt");
     EXPECT_EQ(offeredFolder, QDir(QString::fromStdString(folder.path())).absolutePath());
+}
+
+// A script may be named without the script suffix: a name typed into Load's dialog opens the
+// file of that name, and gets the suffix only when no such file exists but one with it does.
+TEST(UserPrompts, LoadTakesANameAsTypedWhenSuchAFileExists) {
+    TemporaryFolder folder;
+    for (const char* name : {"talk", "second.tpt", "notes.markdown"}) {
+        WriteFileBytes(folder.File(name), "");
+    }
+    struct Case {
+        const char* typed;
+        const char* chosen;
+    } cases[] = {{"talk", "talk"}, {"second", "second.tpt"}, {"notes.markdown", "notes.markdown"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QWidget parent;
+        TDialogPrompts prompts(&parent);
+        WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+            dialog->setDirectory(QString::fromStdString(folder.path()));
+            auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(field, nullptr);
+            field->setText(c.typed);
+            // A "file not found" box would hold the dialog: it is closed, and so is the dialog.
+            QTimer::singleShot(0, [] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    box->reject();
+                }
+            });
+            QMetaObject::invokeMethod(dialog, "accept");
+            if (dialog->isVisible()) dialog->reject();
+        });
+
+        EXPECT_EQ(prompts.ChooseScriptToOpen(), FilePathIn(folder, c.chosen));
+    }
+}
+
+TEST(UserPrompts, TheChangedFileQuestionOffersOverwriteAndCancelWithCancelForEsc) {
+    struct Case {
+        const char* name;
+        std::function<void(QMessageBox*)> answer;
+        bool overwrite;
+    } cases[] = {
+        {"Overwrite",
+         [](QMessageBox* box) {
+             for (QAbstractButton* button : box->buttons()) {
+                 if (button->text() == "Overwrite") button->click();
+             }
+         },
+         true},
+        {"Cancel", [](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); }, false},
+        {"Enter", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, false},
+        {"Esc", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget parent;
+        TDialogPrompts prompts(&parent);
+        QString text;
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            text = box->text();
+            c.answer(box);
+        });
+
+        EXPECT_EQ(prompts.AskOverwriteChangedFile("/home/ann/talk.tpt"), c.overwrite);
+        EXPECT_EQ(text, "/home/ann/talk.tpt was changed by another program since you loaded it.");
+    }
+}
+
+// The notice leaves the window usable; Reload runs only after it has gone.
+TEST(UserPrompts, TheChangedOnDiskNoticeDoesNotWaitAndOffersReload) {
+    QWidget parent;
+    parent.show();
+    TDialogPrompts prompts(&parent);
+    int reloads = 0;
+
+    prompts.ShowChangedOnDisk("/home/ann/talk.tpt", [&] { ++reloads; });
+
+    auto* notice = parent.findChild<QMessageBox*>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_THAT(notice->text().toStdString(), testing::StartsWith("/home/ann/talk.tpt was changed "
+                                                                  "by another program."));
+    QAbstractButton* reload = nullptr;
+    for (QAbstractButton* button : notice->buttons()) {
+        if (button->text() == "Reload") reload = button;
+    }
+    ASSERT_NE(reload, nullptr);
+    reload->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reloads == 1; }, 30000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return parent.findChild<QMessageBox*>() == nullptr; }, 30000));
+
+    // A later notice takes the place of one still shown; hiding takes it away.
+    prompts.ShowChangedOnDisk("/home/ann/talk.tpt", [] {});
+    prompts.ShowChangedOnDisk("/home/ann/talk.tpt", [] {});
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(parent.findChildren<QMessageBox*>().size(), 1);
+    prompts.HideChangedOnDisk();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(parent.findChildren<QMessageBox*>().isEmpty());
+    EXPECT_EQ(reloads, 1);
 }
 
 }  // namespace
