@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
+#include "presenter/core/text_margins.h"
 #include "presenter/presentation.h"
 
 namespace {
@@ -76,6 +78,21 @@ std::vector<LineToPaint> ToPaint(const Presentation& presentation,
     return requests;
 }
 
+// The script's margins, narrowed where they would leave no room for a character of text: a
+// silently blank presentation helps nobody. Standard error says so.
+Margins MarginsToPresent(int32_t screenWidth, const TScriptSettings& settings,
+                         LinePainter& painter) {
+    const Margins asked{settings.LeftMargin, settings.RightMargin};
+    const Margins margins = MarginsWithRoom(screenWidth, asked, painter.Advance("W", RunStyle{}));
+    if (margins != asked) {
+        std::fprintf(stderr,
+                     "Lumacue Pro: the margins %d and %d leave no room for text on a screen %d "
+                     "pixels wide; presenting with %d and %d.\n",
+                     asked.left, asked.right, screenWidth, margins.left, margins.right);
+    }
+    return margins;
+}
+
 }  // namespace
 
 void LayOutForPosition(Presentation& presentation, double scrollPosition) {
@@ -108,8 +125,9 @@ void BuildLineTiles(Presentation& presentation, const TScriptSettings& settings,
         std::make_unique<LinePainter>(painterSettings.screenWidth, painterSettings.screenHeight,
                                       painterSettings.fontSize, painterSettings.backColor);
     presentation.LineHeight = work.painter->LineHeight();
-    const LayoutSettings layoutSettings{presentation.ScreenWidth, settings.LeftMargin,
-                                        settings.RightMargin, settings.Centered};
+    const Margins margins = MarginsToPresent(presentation.ScreenWidth, settings, *work.painter);
+    const LayoutSettings layoutSettings{presentation.ScreenWidth, margins.left, margins.right,
+                                        settings.Centered};
     work.layout = std::make_shared<ScriptLayout>(
         StartLayout(std::move(script), RunStyle{settings.FontColor, false, false}, layoutSettings));
     presentation.ContentHeight =

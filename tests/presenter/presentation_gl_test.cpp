@@ -340,6 +340,26 @@ TEST_F(PresentationGlTest, BadScriptsDrawWithoutFault) {
     }
 }
 
+// Margins from a file that leave no room, or push the text off the screen, are narrowed so that
+// the text shows rather than a blank screen.
+TEST_F(PresentationGlTest, MarginsThatLeaveNoRoomStillShowTheText) {
+    struct Case {
+        int32_t leftMargin, rightMargin;
+    } cases[] = {{5000, 0}, {0, 5000}, {-100000, 0}, {100000, -100000}, {INT32_MAX, INT32_MAX}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.leftMargin << ", " << c.rightMargin);
+        m_settings.LeftMargin = c.leftMargin;
+        m_settings.RightMargin = c.rightMargin;
+        LayOut({"[@$000000FF  !]Hello there"});
+        const Frame frame = RenderAt(PositionFor(0, 100));
+        int redPixels = 0;
+        for (int y = 100; y < 100 + m_presentation.LineHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) redPixels += frame.At(x, y) == RgbOf(kRed) ? 1 : 0;
+        }
+        EXPECT_GT(redPixels, 20) << "the text does not show";
+    }
+}
+
 // Once the presentation runs, the lines a frame shows were painted ahead on the worker thread:
 // frames only upload and draw, in either direction and at the fastest speed, and the picture
 // is the one the frame would show had it painted the lines itself.
