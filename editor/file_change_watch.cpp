@@ -40,6 +40,11 @@ bool TFileChangeWatch::ChangedSince(const QString& fileName) const {
     return now && now != m_version;
 }
 
+std::optional<FileVersion> TFileChangeWatch::RememberedVersion(const QString& fileName) const {
+    if (m_fileName.isEmpty() || fileName != m_fileName) return std::nullopt;
+    return m_version;
+}
+
 // A watch follows the file it was set on: once another program has replaced the file, the
 // watch is set again on the file that now has the name. The folder's watch sees a replacing
 // file arrive.

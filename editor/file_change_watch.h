@@ -26,6 +26,9 @@ public:
     // True when `fileName` is the remembered file and another version of it is on disk now.
     // A file that is gone counts as unchanged: saving it again loses no one's work.
     bool ChangedSince(const QString& fileName) const;
+    // The version remembered for `fileName`; nullopt when it is not the remembered file or was
+    // not on disk.
+    std::optional<FileVersion> RememberedVersion(const QString& fileName) const;
 
 signals:
     void Changed(const QString& fileName);

@@ -10,6 +10,7 @@
 #include "editor/form_controls.h"
 #include "editor/presentation_start.h"
 #include "editor/user_prompts.h"
+#include "platform/file_version.h"
 #include "script/lookup_tables.h"
 #include "script/script_settings.h"
 #include "script/string_list.h"
@@ -93,6 +94,11 @@ public:
     TScriptSettings ScriptSettings;
     // What the text control shows behind the text for the chosen back colour.
     TColor EditorBackColor = 0x505050;
+
+    // The version of CurrentFileName the editor last loaded or saved, and taking one back (a
+    // restored text): a later Save asks before it replaces another program's version.
+    std::optional<FileVersion> OwnFileVersion() const;
+    void RememberOwnFileVersion(std::optional<FileVersion> version);
 
     // Replace the question box and file dialogs, or the desktop, e.g. by scripted ones in tests.
     void SetUserPrompts(std::unique_ptr<TUserPrompts> prompts);

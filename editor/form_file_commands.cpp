@@ -177,6 +177,18 @@ void TFormDialog::SaveOwnFile() {
     UserPrompts().HideChangedOnDisk();
 }
 
+std::optional<FileVersion> TFormDialog::OwnFileVersion() const {
+    return m_fileWatch->RememberedVersion(CurrentFileName);
+}
+
+void TFormDialog::RememberOwnFileVersion(std::optional<FileVersion> version) {
+    if (CurrentFileName.isEmpty()) {
+        LeaveFileOnDisk();
+        return;
+    }
+    m_fileWatch->Remember(CurrentFileName, version);
+}
+
 // The text no longer belongs to a file on disk: changes there are none of its business.
 void TFormDialog::LeaveFileOnDisk() {
     m_fileWatch->Forget();

@@ -12,6 +12,7 @@ UnsavedWork CaptureUnsavedWork(TFormDialog& form, const QDateTime& kept) {
     UnsavedWork work;
     work.kept = kept;
     work.fileName = form.CurrentFileName;
+    work.fileVersion = form.OwnFileVersion();
     work.modified = form.TextModified;
 
     // A save reads the controls into the window's settings; keeping the work is no save.
@@ -53,6 +54,7 @@ void RestoreUnsavedWork(TFormDialog& form, const UnsavedWork& work) {
     if (work.selLength == 0) text.SetTextAttributes(work.selStart, 0, work.typingFormat);
 
     form.CurrentFileName = work.fileName;
+    form.RememberOwnFileVersion(work.fileVersion);
     form.TextModified = work.modified;
     form.UpdateToolbar();
 }

@@ -45,6 +45,30 @@ StringList SettingsFromJson(const QJsonArray& lines) {
     return settings;
 }
 
+// Device and inode numbers may pass what a JSON number holds exactly: they travel as text.
+QJsonObject VersionToJson(const FileVersion& version) {
+    return {{"device", QString::number(version.device)},
+            {"inode", QString::number(version.inode)},
+            {"modifiedSeconds", QString::number(version.modifiedSeconds)},
+            {"modifiedNanoseconds", QString::number(version.modifiedNanoseconds)},
+            {"size", QString::number(version.size)}};
+}
+
+std::optional<FileVersion> VersionFromJson(const QJsonValue& value) {
+    if (!value.isObject()) return std::nullopt;
+    const QJsonObject object = value.toObject();
+    bool ok[5] = {};
+    const FileVersion version{object["device"].toString().toULongLong(&ok[0]),
+                              object["inode"].toString().toULongLong(&ok[1]),
+                              object["modifiedSeconds"].toString().toLongLong(&ok[2]),
+                              object["modifiedNanoseconds"].toString().toLongLong(&ok[3]),
+                              object["size"].toString().toLongLong(&ok[4])};
+    for (const bool read : ok) {
+        if (!read) return std::nullopt;
+    }
+    return version;
+}
+
 }  // namespace
 
 QByteArray UnsavedWorkToJson(const UnsavedWork& work) {
@@ -54,17 +78,20 @@ QByteArray UnsavedWorkToJson(const UnsavedWork& work) {
         object["length"] = stretch.length;
         stretches.append(object);
     }
-    const QJsonObject document{{"kind", kKind},
-                               {"version", kVersion},
-                               {"kept", work.kept.toUTC().toString(Qt::ISODateWithMs)},
-                               {"fileName", work.fileName},
-                               {"modified", work.modified},
-                               {"settings", SettingsToJson(work.settings)},
-                               {"editorBackColor", static_cast<qint64>(work.editorBackColor)},
-                               {"text", work.text},
-                               {"stretches", stretches},
-                               {"typingFormat", AttributesToJson(work.typingFormat)},
-                               {"selection", QJsonArray{work.selStart, work.selLength}}};
+    const QJsonObject document{
+        {"kind", kKind},
+        {"version", kVersion},
+        {"kept", work.kept.toUTC().toString(Qt::ISODateWithMs)},
+        {"fileName", work.fileName},
+        {"fileVersion",
+         work.fileVersion ? QJsonValue(VersionToJson(*work.fileVersion)) : QJsonValue()},
+        {"modified", work.modified},
+        {"settings", SettingsToJson(work.settings)},
+        {"editorBackColor", static_cast<qint64>(work.editorBackColor)},
+        {"text", work.text},
+        {"stretches", stretches},
+        {"typingFormat", AttributesToJson(work.typingFormat)},
+        {"selection", QJsonArray{work.selStart, work.selLength}}};
     return QJsonDocument(document).toJson(QJsonDocument::Indented);
 }
 
@@ -80,6 +107,7 @@ std::optional<UnsavedWork> UnsavedWorkFromJson(const QByteArray& json) {
     UnsavedWork work;
     work.kept = QDateTime::fromString(object["kept"].toString(), Qt::ISODateWithMs);
     work.fileName = object["fileName"].toString();
+    work.fileVersion = VersionFromJson(object["fileVersion"]);
     work.modified = object["modified"].toBool();
     work.settings = SettingsFromJson(object["settings"].toArray());
     if (work.settings.size() != kSettingsLineCount) return std::nullopt;

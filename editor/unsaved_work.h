@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/rich_text_control.h"
+#include "platform/file_version.h"
 #include "script/lookup_tables.h"
 #include "script/string_list.h"
 
@@ -16,6 +17,9 @@
 struct UnsavedWork {
     QDateTime kept;    // when it was written down, UTC
     QString fileName;  // CurrentFileName; empty for an untitled script
+    // The version of that file the editor had loaded or saved, so that a Save after the restore
+    // still notices another program's change.
+    std::optional<FileVersion> fileVersion;
     bool modified = true;
     StringList settings;  // the settings block, as a save writes it
     TColor editorBackColor = 0x505050;

@@ -286,6 +286,30 @@ TEST_F(HotExitTest, RestoreAsksAboutTextTypedMeanwhile) {
     EXPECT_TRUE(editor.hotExit->Bar().isHidden());
 }
 
+// A restored text still knows which version of its file it came from: when another program
+// wrote the file while the editor was gone, Save asks before it replaces that version.
+TEST_F(HotExitTest, ASaveAfterRestoreAsksBeforeReplacingAnotherProgramsVersion) {
+    const QString talk = FilePathIn(m_folder, "talk.tpt");
+    {
+        Editor gone(m_recovery);
+        gone.harness.prompts->saveChoices.push_back(talk);
+        gone.harness.form().Controls().BtnSave->click();
+        gone.harness.Type("More words");
+        gone.harness.form().close();
+    }
+    WriteFileBytes(talk.toStdString(), "another program's script");
+    Editor editor(m_recovery);
+    editor.hotExit->Bar().RestoreButton()->click();
+    ASSERT_EQ(editor.harness.form().CurrentFileName, talk);
+    editor.harness.prompts->overwriteAnswers = {false};
+
+    editor.harness.form().Controls().BtnSave->click();
+
+    EXPECT_THAT(editor.harness.prompts->overwriteQuestions, ElementsAre(talk));
+    EXPECT_EQ(ReadFileBytes(talk.toStdString()), "another program's script");
+    EXPECT_TRUE(editor.harness.form().TextModified);
+}
+
 // While the note shows, every control keeps its place; the text gives up a strip at its top.
 TEST_F(HotExitTest, TheNoteTakesNoControlsPlace) {
     {
