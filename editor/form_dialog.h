@@ -15,7 +15,7 @@
 #include "script/string_list.h"
 
 class QKeyEvent;
-class QResizeEvent;
+class QMargins;
 class QShowEvent;
 class WritingAids;
 class WindowInputBlock;
@@ -97,14 +97,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // Keeps the anchored controls at their distances to the window's edges.
-    void resizeEvent(QResizeEvent* event) override;
     // Enter that no focused control took presses the default button, Start.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TUserPrompts& UserPrompts();
     void SaveAsChosenName();
+    // Opens the window as large as the design or the screen allows, with its whole frame on
+    // the screen (see WindowPlaceOn()).
+    void PlaceOnScreen(const QMargins& frame);
+    void FitFrameToScreen();
 
     FormControls m_controls;
     std::optional<std::string> m_presentScriptPath;
