@@ -4,8 +4,10 @@
 #include <QString>
 #include <vector>
 
+#include "editor/display_breaks.h"
 #include "script/lookup_tables.h"
 
+class QKeyEvent;
 class QTextCharFormat;
 class QTextEdit;
 
@@ -33,6 +35,9 @@ struct TStyleStretch {
 // The operations the editor needs of its rich-text control, over a QTextEdit. Positions and
 // lengths count the control's own characters: a line break is one character, in Text() ("\n")
 // and in positions alike; the first character is position 0.
+// A paragraph that SetText() is given longer than kLongestDisplayParagraph is shown broken into
+// several (display_breaks.h): those breaks are no characters of the text, and Backspace or
+// Delete next to one acts on the character beyond it.
 class TRichTextControl : public QObject {
     Q_OBJECT
 
@@ -40,6 +45,7 @@ public:
     explicit TRichTextControl(QTextEdit* edit);
 
     QString Text() const;  // line breaks as "\n"
+    // Replaces the text and the undo history with it.
     void SetText(const QString& text);
     void Clear();  // and the undo history with it
     int TextLength() const;
@@ -94,6 +100,13 @@ protected:
 private:
     TIntFontParams ParamsOf(const QTextCharFormat& format) const;
     void NoteContentsChange(int position, int removed, int added);
+    // The document's display breaks, found again after any change.
+    const DisplayBreaks& Breaks() const;
+    void MarkDisplayBreaks(const DisplayBreaks& breaks);
+    // Backspace or Delete at a display break: the caret steps over it first.
+    void StepOverDisplayBreak(const QKeyEvent& key);
+    // Text typed next to a display break must not take the format that marks the break.
+    void KeepMarkOutOfTypedText();
 
     // Counts the program's own edits in progress; their changes are no user edits.
     class ProgramEdit;
@@ -104,4 +117,9 @@ private:
     // attributes only.
     QString m_seenText;
     int m_programEdits = 0;
+    // Display breaks exist only after SetText() put some in; until the next SetText() or
+    // Clear(), Undo can bring back those the user deleted.
+    bool m_mayHaveBreaks = false;
+    mutable bool m_breaksKnown = false;
+    mutable DisplayBreaks m_breaks;
 };
