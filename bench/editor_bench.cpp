@@ -133,18 +133,30 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// Times the turns of the event loop: the longest time between two is the longest the editor
+// could not answer.
+class LoopTurns {
+public:
+    LoopTurns() {
+        m_turn.setInterval(0);
+        QObject::connect(&m_turn, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, MillisecondsSince(m_last));
+            m_last = BenchClock::now();
+        });
+        m_turn.start();
+    }
+    // Longest until now, the turn still running counted in.
+    double LongestMs() const { return std::max(m_longest, MillisecondsSince(m_last)); }
+
+private:
+    QTimer m_turn;
+    BenchClock::time_point m_last = BenchClock::now();
+    double m_longest = 0;
+};
+
 // Runs the event loop until the text's layout has stopped growing (the layout goes on in steps
-// after a load) and returns the longest time one turn of the loop took meanwhile.
-double LongestTurnUntilLaidOut(QTextEdit& edit, BenchClock::time_point loadStart) {
-    double longest = MillisecondsSince(loadStart);
-    auto lastTurn = BenchClock::now();
-    QTimer turn;
-    turn.setInterval(0);
-    QObject::connect(&turn, &QTimer::timeout, [&] {
-        longest = std::max(longest, MillisecondsSince(lastTurn));
-        lastTurn = BenchClock::now();
-    });
-    turn.start();
+// after a load).
+void WaitUntilLaidOut(QTextEdit& edit) {
     QElapsedTimer stable;
     stable.start();
     QSizeF size = edit.document()->documentLayout()->documentSize();
@@ -156,7 +168,6 @@ double LongestTurnUntilLaidOut(QTextEdit& edit, BenchClock::time_point loadStart
             stable.restart();
         }
     }
-    return longest;
 }
 
 // From a key press in the middle of the text until the text control has painted it.
@@ -192,10 +203,16 @@ void MeasureHugeText(TFormDialog& form, const char* name, std::size_t bytes, boo
     StringList section = GenerateHugeParagraph(bytes, blanks);
     QTextEdit& edit = *form.Controls().MmoText;
     edit.setFocus();
-    const auto start = BenchClock::now();
-    form.StringListToText(section);
-    const double loadMs = MillisecondsSince(start);
-    const double longestTurnMs = LongestTurnUntilLaidOut(edit, start);
+    double loadMs = 0;
+    double longestTurnMs = 0;
+    {
+        const LoopTurns turns;
+        const auto start = BenchClock::now();
+        form.StringListToText(section);
+        loadMs = MillisecondsSince(start);
+        WaitUntilLaidOut(edit);
+        longestTurnMs = turns.LongestMs();
+    }
     std::printf("%s: load %.0f ms, event loop held at most %.0f ms until laid out", name, loadMs,
                 longestTurnMs);
     if (typing) {

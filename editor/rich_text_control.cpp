@@ -1,8 +1,10 @@
 #include "editor/rich_text_control.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "editor/window_input_block.h"
 #include "script/qt_color.h"
 
 namespace {
@@ -27,6 +30,10 @@ bool FollowsDisplayBreak(const QTextBlock& block) {
 // A change of this many characters is read from the document in one piece rather than
 // character by character.
 constexpr int kLargeChange = 4096;
+
+// SetText() puts a longer text in in steps of about this many characters, each a few tens of
+// milliseconds, and lets the event loop run between them.
+constexpr int kLoadStep = 1 << 17;
 
 // A piece of one block's characters that share their attributes; a block's line break is a
 // piece of its own.
@@ -223,6 +230,10 @@ QString TRichTextControl::Text() const {
 }
 
 void TRichTextControl::SetText(const QString& text) {
+    SetText(text, {});
+}
+
+void TRichTextControl::SetText(const QString& text, const std::vector<TStyleStretch>& stretches) {
     const ProgramEdit programEdit(*this);
     const std::vector<int> breaks = DisplayBreaksFor(text);
     m_mayHaveBreaks = !breaks.empty();
@@ -230,7 +241,9 @@ void TRichTextControl::SetText(const QString& text) {
     QTextDocument* document = m_edit->document();
     document->setUndoRedoEnabled(false);
     // QTextEdit gives the new text the attributes of the caret.
-    if (breaks.empty()) {
+    if (text.size() > kLoadStep) {
+        InsertInSteps(text, breaks, stretches);
+    } else if (breaks.empty()) {
         m_edit->setPlainText(text);
     } else {
         QString shown;
@@ -245,7 +258,58 @@ void TRichTextControl::SetText(const QString& text) {
         m_edit->setPlainText(shown);
         MarkDisplayBreaks(DisplayBreaks::FromTextBreaks(breaks));
     }
+    if (text.size() <= kLoadStep && !stretches.empty()) {
+        BeginEditBlock();
+        for (const TStyleStretch& stretch : stretches)
+            SetTextAttributes(stretch.start, stretch.length, stretch.params);
+        EndEditBlock();
+    }
     document->setUndoRedoEnabled(true);
+}
+
+// The pieces end at display breaks, at the ends of stretches or after kLoadStep characters
+// (never inside a surrogate pair); a display break goes in as a separator in the marking
+// format. The pieces of one step are one edit: the document's users hear of it once per step.
+void TRichTextControl::InsertInSteps(QStringView text, const std::vector<int>& breaks,
+                                     const std::vector<TStyleStretch>& stretches) {
+    QTextCharFormat plain = m_edit->textCursor().charFormat();
+    plain.clearProperty(kDisplayBreakProperty);
+    m_edit->setPlainText(QString());
+    QTextCharFormat mark = plain;
+    mark.setProperty(kDisplayBreakProperty, true);
+    QTextCursor cursor(m_edit->document());
+    auto stretch = stretches.begin();
+    const bool shown = m_edit->isVisible();
+    const QPointer<WindowInputBlock> inputBlock = new WindowInputBlock(m_edit->window());
+    auto nextBreak = breaks.begin();
+    int from = 0;
+    int sinceEvents = 0;
+    const int length = static_cast<int>(text.size());
+    cursor.beginEditBlock();
+    while (from < length) {
+        int to = std::min(length, from + kLoadStep);
+        if (to < length && text[to - 1].isHighSurrogate()) --to;
+        while (stretch != stretches.end() && stretch->start + stretch->length <= from) ++stretch;
+        const bool styled = stretch != stretches.end() && stretch->start <= from;
+        if (stretch != stretches.end())
+            to = std::min(to, styled ? stretch->start + stretch->length : stretch->start);
+        const bool atBreak = nextBreak != breaks.end() && *nextBreak <= to;
+        if (atBreak) to = *nextBreak++;
+        cursor.insertText(text.mid(from, to - from).toString(),
+                          styled ? FormatOf(stretch->params) : plain);
+        if (atBreak) cursor.insertBlock(cursor.blockFormat(), mark);
+        sinceEvents += to - from;
+        from = to;
+        if (sinceEvents >= kLoadStep) {
+            sinceEvents = 0;
+            cursor.endEditBlock();
+            QCoreApplication::processEvents();
+            if (shown && !m_edit->isVisible()) return;
+            cursor.beginEditBlock();
+        }
+    }
+    cursor.endEditBlock();
+    delete inputBlock.data();
 }
 
 void TRichTextControl::MarkDisplayBreaks(const DisplayBreaks& breaks) {

@@ -45,8 +45,13 @@ public:
     explicit TRichTextControl(QTextEdit* edit);
 
     QString Text() const;  // line breaks as "\n"
-    // Replaces the text and the undo history with it.
+    // Replaces the text and the undo history with it. A huge text goes in in steps with the
+    // event loop running in between, so that the window repaints and the window manager gets
+    // its answers; the window takes no input meanwhile, and closing it ends the load early.
     void SetText(const QString& text);
+    // The same, and each stretch (in text order, none overlapping) gets its attributes as the
+    // text goes in: the cost of one pass. Characters no stretch covers get the caret's.
+    void SetText(const QString& text, const std::vector<TStyleStretch>& stretches);
     void Clear();  // and the undo history with it
     int TextLength() const;
 
@@ -103,6 +108,8 @@ private:
     // The document's display breaks, found again after any change.
     const DisplayBreaks& Breaks() const;
     void MarkDisplayBreaks(const DisplayBreaks& breaks);
+    void InsertInSteps(QStringView text, const std::vector<int>& breaks,
+                       const std::vector<TStyleStretch>& stretches);
     // Backspace or Delete at a display break: the caret steps over it first.
     void StepOverDisplayBreak(const QKeyEvent& key);
     // Text typed next to a display break must not take the format that marks the break.
