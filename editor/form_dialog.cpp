@@ -313,7 +313,7 @@ TFormDialog::TFormDialog(QWidget* parent) : QWidget(parent) {
 }
 
 void TFormDialog::PlaceOnScreen(const QMargins& frame) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = this->screen();
     if (screen == nullptr) {
         resize(kDesignClientSize);
         return;

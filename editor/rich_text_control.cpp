@@ -304,8 +304,8 @@ void TRichTextControl::InsertInSteps(QStringView text, const std::vector<int>& b
             sinceEvents = 0;
             cursor.endEditBlock();
             QCoreApplication::processEvents();
-            if (shown && !m_edit->isVisible()) return;
             cursor.beginEditBlock();
+            if (shown && !m_edit->isVisible()) break;
         }
     }
     cursor.endEditBlock();
