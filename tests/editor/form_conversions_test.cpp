@@ -224,20 +224,26 @@ TEST_F(FormConversionsTest, LoadingGivesEveryRunTheFaceAndSizeOfTheFirstCharacte
 }
 
 // Paragraphs far longer than the text control shows in one piece, words and letters without a
-// blank, in runs that begin and end anywhere, save as the very records they were loaded from.
+// blank, in runs that begin and end anywhere, save as the very records they were loaded from;
+// also when the script is large enough to go in in several steps.
 TEST_F(FormConversionsTest, HugeParagraphsSaveAsTheyWereLoaded) {
-    std::string words;
-    while (words.size() < 5u * kLongestDisplayParagraph) words += "Grüße an alle ";
-    const std::string letters(3 * kLongestDisplayParagraph + 7, 'x');
-    StringList records;
-    AppendRunRecord(records, {0xFFFFFF, false, false}, "Title\r\n" + words.substr(0, 3001));
-    AppendRunRecord(records, {0x0000FF, true, false}, words.substr(3001) + letters.substr(0, 10));
-    AppendRunRecord(records, {0x00FF00, false, true}, letters.substr(10) + "\r\n\r\nEnd");
-    AppendRunRecord(records, {0xFFFFFF, true, true}, "\r\n" + words);
+    for (const std::size_t scale : {1u, 60u}) {
+        SCOPED_TRACE(scale);
+        std::string words;
+        while (words.size() < 5 * scale * kLongestDisplayParagraph) words += "Grüße an alle ";
+        const std::size_t cut = words.find(' ', 3001 * scale) + 1;
+        const std::string letters(3 * scale * kLongestDisplayParagraph + 7, 'x');
+        StringList records;
+        AppendRunRecord(records, {0xFFFFFF, false, false}, "Title\r\n" + words.substr(0, cut));
+        AppendRunRecord(records, {0x0000FF, true, false},
+                        words.substr(cut) + letters.substr(0, 10));
+        AppendRunRecord(records, {0x00FF00, false, true}, letters.substr(10) + "\r\n\r\nEnd");
+        AppendRunRecord(records, {0xFFFFFF, true, true}, "\r\n" + words);
 
-    StringList loaded = records;
-    m_form.StringListToText(loaded);
-    EXPECT_EQ(Save(), records);
+        StringList loaded = records;
+        m_form.StringListToText(loaded);
+        EXPECT_EQ(Save(), records);
+    }
 }
 
 }  // namespace
