@@ -422,4 +422,24 @@ TEST_F(RichTextControlTest, KeysAtADisplayBreakEditTheTextAroundIt) {
     }
 }
 
+// A piece the user emptied and types into again holds ordinary text: what is typed there,
+// line breaks included, belongs to the text like anything typed elsewhere.
+TEST_F(RichTextControlTest, TextTypedIntoAnEmptiedPieceIsOrdinaryText) {
+    const QString text = LongParagraph(3 * kLongestDisplayParagraph, true);
+    const std::vector<int> breaks = DisplayBreaksFor(text);
+    ASSERT_GE(breaks.size(), 2u);
+    m_control.SetText(text);
+    // The second piece lies between the separators at document positions breaks[0] and
+    // breaks[1] + 1.
+    QTextCursor piece = m_edit.textCursor();
+    piece.setPosition(breaks[0] + 1);
+    piece.setPosition(breaks[1] + 1, QTextCursor::KeepAnchor);
+    m_edit.setTextCursor(piece);
+    QTest::keyClick(&m_edit, Qt::Key_Delete);
+    QTest::keyClicks(&m_edit, "ab");
+    QTest::keyClick(&m_edit, Qt::Key_Return);
+    QTest::keyClicks(&m_edit, "c");
+    EXPECT_EQ(m_control.Text(), text.left(breaks[0]) + "ab\nc" + text.mid(breaks[1]));
+}
+
 }  // namespace
