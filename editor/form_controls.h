@@ -5,6 +5,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QTextEdit;
 class QTimer;
@@ -13,6 +14,11 @@ class TRichTextControl;
 
 // The editor window's controls, made once with the window, which owns them.
 struct FormControls {
+    // The designed layout lies on this client area, which the window scrolls when it is smaller
+    // than the layout's smallest size.
+    QScrollArea* ClientScroller = nullptr;
+    QWidget* ClientArea = nullptr;
+
     QGroupBox* GroupBox1 = nullptr;
     QGroupBox* GroupBox2 = nullptr;
     QGroupBox* GroupBox3 = nullptr;

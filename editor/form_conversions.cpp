@@ -96,34 +96,28 @@ void TFormDialog::AddFormatStrings(StringList& list) {
     }
 }
 
-namespace {
-
-// The whole text goes in first, then each run's colour and style, in file order; every run
-// keeps the face and size of the text's first character.
-void ShowRuns(TRichTextControl& control, const TRunLayout& layout) {
-    control.SetText(layout.text);
-    TIntFontParams params = control.CharAttributes(0);
-    params.underline = false;
-    params.strikeOut = false;
-    control.BeginEditBlock();
-    for (const TFormatArr& format : layout.formats) {
-        if (format.Length == 0) continue;
-        params.color = format.Color;
-        params.bold = (format.Style & fsBold) != 0;
-        params.italic = (format.Style & fsItalic) != 0;
-        control.SetTextAttributes(format.Start, format.Length, params);
-    }
-    control.EndEditBlock();
-    control.ClearUndoHistory();
-}
-
-}  // namespace
-
-// A load is no edit: Undo afterwards has nothing to take back.
+// The text goes in with each run's colour and style (the runs cover the text without
+// overlapping); every run keeps the face and size the text gets, those of the caret, as the
+// text's first character would. A load is no edit: Undo afterwards has nothing to take back.
 void TFormDialog::StringListToText(StringList& list) {
     m_controls.RichText->Clear();
     const TRunLayout layout = LayOutRuns(ReadEditorRuns(list));
     list.clear();
-    if (!layout.text.isEmpty()) ShowRuns(*m_controls.RichText, layout);
+    if (!layout.text.isEmpty()) {
+        TIntFontParams params = m_controls.RichText->GetTextAttributes(0);
+        params.underline = false;
+        params.strikeOut = false;
+        std::vector<TStyleStretch> stretches;
+        stretches.reserve(layout.formats.size());
+        for (const TFormatArr& format : layout.formats) {
+            if (format.Length == 0) continue;
+            params.color = format.Color;
+            params.bold = (format.Style & fsBold) != 0;
+            params.italic = (format.Style & fsItalic) != 0;
+            stretches.push_back({format.Start, format.Length, params});
+        }
+        m_controls.RichText->SetText(layout.text, stretches);
+        m_controls.RichText->ClearUndoHistory();
+    }
     ResetTypingFormat();
 }

@@ -7,10 +7,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -90,6 +93,41 @@ private:
     std::function<void()> m_onActivate;
 };
 
+// The designed layout lies on a client area that the window scrolls when it is smaller than the
+// layout's smallest size, as on a small or scaled screen; the layout itself never changes.
+void BuildClientArea(TFormDialog& form, FormControls& ui) {
+    ui.ClientScroller = new QScrollArea(&form);
+    ui.ClientScroller->setFrameShape(QFrame::NoFrame);
+    ui.ClientScroller->setFocusPolicy(Qt::NoFocus);
+    ui.ClientScroller->setWidgetResizable(true);
+    ui.ClientArea = new QWidget;
+    ui.ClientArea->setMinimumSize(kMinimumClientSize);
+    ui.ClientScroller->setWidget(ui.ClientArea);
+    auto* layout = new QVBoxLayout(&form);
+    layout->setContentsMargins(QMargins());
+    layout->addWidget(ui.ClientScroller);
+    // Until the window is shown the scroll area sizes nothing: the client area starts at the
+    // window's size.
+    ui.ClientArea->resize(form.size().expandedTo(kMinimumClientSize));
+}
+
+// Keeps the anchored controls at their distances to the client area's edges.
+class TAnchoredLayout : public QObject {
+public:
+    explicit TAnchoredLayout(TFormDialog& form) : QObject(&form), m_form(form) {
+        form.Controls().ClientArea->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) LayOutAnchored(m_form);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TFormDialog& m_form;
+};
+
 QGroupBox* MakeGroupBox(QWidget* parent, const char* title) {
     auto* box = new QGroupBox(title, parent);
     box->setContentsMargins(kGroupBoxClientMargins);
@@ -150,8 +188,8 @@ constexpr std::array<std::string_view, 8> kLineSpacingNames = {"Single", "1.5", 
 constexpr std::array<std::string_view, 10> kSpeedNames = {
     "0 - Very slow", "1", "2", "3", "4", "5 - Normal", "6", "7", "8", "9 - Fastest"};
 
-void BuildFontAndColors(TFormDialog& form, FormControls& ui) {
-    QGroupBox* box = ui.GroupBox2 = MakeGroupBox(&form, "Font and Colors");
+void BuildFontAndColors(FormControls& ui) {
+    QGroupBox* box = ui.GroupBox2 = MakeGroupBox(ui.ClientArea, "Font and Colors");
     MakeLabel(box, "Label1", "Back Color", 4, 6);
     ui.CmbBackColor = MakeList(new QComboBox(box), ColorNames, {4, 30, 168, 23}, 0);
     MakeLabel(box, "Label2", "Font Color", 4, 62);
@@ -166,8 +204,8 @@ void BuildFontAndColors(TFormDialog& form, FormControls& ui) {
     ui.ChkCenter = MakeCheckBox(box, "Text Centered", {4, 230, 91, 19});
 }
 
-void BuildScrollSettings(TFormDialog& form, FormControls& ui) {
-    QGroupBox* box = ui.GroupBox3 = MakeGroupBox(&form, "Scroll Settings");
+void BuildScrollSettings(FormControls& ui) {
+    QGroupBox* box = ui.GroupBox3 = MakeGroupBox(ui.ClientArea, "Scroll Settings");
     MakeLabel(box, "Label8", "Initial Speed", 4, 6);
     ui.CmbSpeed = MakeList(new QComboBox(box), kSpeedNames, {4, 30, 168, 23}, 5);
     ui.ChkHorizontal = MakeCheckBox(box, "Flip Horizontal", {4, 62, 95, 19});
@@ -178,8 +216,8 @@ void BuildScrollSettings(TFormDialog& form, FormControls& ui) {
     ui.EdtR = MakeSpinEdit(box, {124, 150, 48, 23});
 }
 
-void BuildText(TFormDialog& form, FormControls& ui) {
-    QGroupBox* box = ui.GroupBox4 = MakeGroupBox(&form, "Text");
+void BuildText(FormControls& ui) {
+    QGroupBox* box = ui.GroupBox4 = MakeGroupBox(ui.ClientArea, "Text");
     ui.Panel1 = new QWidget(box);
     ui.BtnNew = MakeButton(ui.Panel1, "New", {12, 6, 75, 25});
     ui.BtnLoad = MakeButton(ui.Panel1, "Load", {92, 6, 75, 25});
@@ -203,8 +241,8 @@ void BuildText(TFormDialog& form, FormControls& ui) {
     PlaceInClientArea(ui.Label4, {12, 16, 600, 18});
 }
 
-void BuildScroll(TFormDialog& form, FormControls& ui) {
-    QGroupBox* box = ui.GroupBox1 = MakeGroupBox(&form, "Scroll");
+void BuildScroll(FormControls& ui) {
+    QGroupBox* box = ui.GroupBox1 = MakeGroupBox(ui.ClientArea, "Scroll");
     MakeLabel(box, "Label5", "0..9  - Set speed", 4, 6);
     MakeLabel(box, "Label9", "SPACE - Pause scroll", 4, 30);
     MakeLabel(box, "Label10", "U - Scroll UP", 4, 54);
@@ -221,8 +259,8 @@ void BuildScroll(TFormDialog& form, FormControls& ui) {
     ui.BtnStart->setPalette(palette);
 }
 
-void BuildLink(TFormDialog& form, FormControls& ui) {
-    ui.Label14 = new QLabel(QString::fromStdString(HelpPageAddress()), &form);
+void BuildLink(FormControls& ui) {
+    ui.Label14 = new QLabel(QString::fromStdString(HelpPageAddress()), ui.ClientArea);
     ui.Label14->setAlignment(Qt::AlignCenter);
     QFont font = ui.Label14->font();
     font.setUnderline(true);
@@ -310,17 +348,14 @@ void ConnectSettingsEdits(TFormDialog& form) {
 
 TFormDialog::TFormDialog(QWidget* parent) : QWidget(parent) {
     setWindowTitle("Lumacue Pro");
-    resize(kDesignClientSize);
-    setMinimumSize(kMinimumClientSize);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    PlaceOnScreen(kAssumedFrame);
 
-    BuildFontAndColors(*this, m_controls);
-    BuildScrollSettings(*this, m_controls);
-    BuildText(*this, m_controls);
-    BuildScroll(*this, m_controls);
-    BuildLink(*this, m_controls);
+    BuildClientArea(*this, m_controls);
+    BuildFontAndColors(m_controls);
+    BuildScrollSettings(m_controls);
+    BuildText(m_controls);
+    BuildScroll(m_controls);
+    BuildLink(m_controls);
     m_controls.TmrEnable = MakeTimer(this, 5000);
     m_controls.TmrAnimate = MakeTimer(this, 200);
     SetTabOrders(*this);
@@ -335,6 +370,27 @@ TFormDialog::TFormDialog(QWidget* parent) : QWidget(parent) {
     m_aids = new WritingAids(*this);
     AddPresentationOptionsAccess(*this, *m_controls.BtnStart, ConnectedScreens);
     LayOutAnchored(*this);
+    new TAnchoredLayout(*this);
+}
+
+void TFormDialog::PlaceOnScreen(const QMargins& frame) {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) {
+        resize(kDesignClientSize);
+        return;
+    }
+    const WindowPlace place = WindowPlaceOn(screen->availableGeometry(), frame);
+    resize(place.clientSize);
+    move(place.frameTopLeft);
+}
+
+// The frame assumed before the window was shown may be smaller than the window manager's: the
+// window then shrinks until its frame fits the screen.
+void TFormDialog::FitFrameToScreen() {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr || windowHandle() == nullptr) return;
+    if (screen->availableGeometry().contains(frameGeometry())) return;
+    PlaceOnScreen(windowHandle()->frameMargins());
 }
 
 TFormDialog::~TFormDialog() = default;
@@ -343,12 +399,8 @@ void TFormDialog::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_shown || event->spontaneous()) return;
     m_shown = true;
+    QTimer::singleShot(0, this, [this] { FitFrameToScreen(); });
     Guarded([this] { FormShow(); });
-}
-
-void TFormDialog::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    LayOutAnchored(*this);
 }
 
 void TFormDialog::keyPressEvent(QKeyEvent* event) {

@@ -16,7 +16,7 @@
 #include "script/string_list.h"
 
 class QKeyEvent;
-class QResizeEvent;
+class QMargins;
 class QShowEvent;
 class TFileChangeWatch;
 class WritingAids;
@@ -112,8 +112,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // Keeps the anchored controls at their distances to the window's edges.
-    void resizeEvent(QResizeEvent* event) override;
     // Enter that no focused control took presses the default button, Start.
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -125,6 +123,10 @@ private:
     void ScriptFileChanged(const QString& fileName);
     void Reload(const QString& fileName);
     void InstallPaste();
+    // Opens the window as large as the design or the screen allows, with its whole frame on
+    // the screen (see WindowPlaceOn()).
+    void PlaceOnScreen(const QMargins& frame);
+    void FitFrameToScreen();
 
     FormControls m_controls;
     std::optional<std::string> m_presentScriptPath;

@@ -31,20 +31,21 @@ void TFormDialog::ImportText(const QString& fileName) {
     QString text;
     for (const ImportedRun& run : runs) text += run.text;
     TIntFontParams params = m_controls.RichText->GetTextAttributes(m_controls.RichText->SelStart());
-    m_controls.RichText->Clear();
-    m_controls.RichText->SetText(text);
     params.color = fontColor;
     params.underline = false;
     params.strikeOut = false;
-    m_controls.RichText->BeginEditBlock();
+    std::vector<TStyleStretch> stretches;
     int start = 0;
     for (const ImportedRun& run : runs) {
         params.bold = run.bold;
         params.italic = run.italic;
-        m_controls.RichText->SetTextAttributes(start, static_cast<int>(run.text.size()), params);
-        start += static_cast<int>(run.text.size());
+        const int length = static_cast<int>(run.text.size());
+        if (length > 0) stretches.push_back({start, length, params});
+        start += length;
     }
-    m_controls.RichText->EndEditBlock();
+    m_controls.RichText->Clear();
+    m_controls.RichText->SetText(text, stretches);
+    if (runs.empty()) m_controls.RichText->SetTextAttributes(0, 0, params);
     ResetTypingFormat();
     // Like a load, an import is not taken back by Undo.
     m_controls.RichText->ClearUndoHistory();

@@ -1,8 +1,10 @@
 #include "editor/rich_text_control.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -11,9 +13,27 @@
 #include <algorithm>
 #include <vector>
 
+#include "editor/window_input_block.h"
 #include "script/qt_color.h"
 
 namespace {
+
+// The format property that marks a block separator as a display break (display_breaks.h). It
+// lives on the separator itself, so Undo and Redo bring it back with the separator.
+constexpr int kDisplayBreakProperty = QTextFormat::UserProperty + 1;
+
+// Whether the separator before `block` is a display break.
+bool FollowsDisplayBreak(const QTextBlock& block) {
+    return block.charFormat().hasProperty(kDisplayBreakProperty);
+}
+
+// A change of this many characters is read from the document in one piece rather than
+// character by character.
+constexpr int kLargeChange = 4096;
+
+// SetText() puts a longer text in in steps of about this many characters, each a few tens of
+// milliseconds, and lets the event loop run between them.
+constexpr int kLoadStep = 1 << 17;
 
 // A piece of one block's characters that share their attributes; a block's line break is a
 // piece of its own.
@@ -37,6 +57,7 @@ QTextCharFormat FormatOf(const TIntFontParams& params) {
 
 // The block's characters in pieces of equal attributes, its closing line break last. The break
 // carries the attributes of the block after it (the format Qt keeps for that block's start).
+// A display break is no character and has no piece.
 template <class ParamsOfFormat>
 std::vector<StyledSpan> SpansOf(const QTextBlock& block, const ParamsOfFormat& paramsOf) {
     std::vector<StyledSpan> spans;
@@ -53,7 +74,9 @@ std::vector<StyledSpan> SpansOf(const QTextBlock& block, const ParamsOfFormat& p
             add(fragment.position(), fragment.length(), paramsOf(fragment.charFormat()));
     }
     const QTextBlock next = block.next();
-    if (next.isValid()) add(block.position() + block.length() - 1, 1, paramsOf(next.charFormat()));
+    if (next.isValid() && !FollowsDisplayBreak(next)) {
+        add(block.position() + block.length() - 1, 1, paramsOf(next.charFormat()));
+    }
     return spans;
 }
 
@@ -120,6 +143,8 @@ TRichTextControl::TRichTextControl(QTextEdit* edit)
     m_edit->setPalette(palette);
 
     connect(m_edit, &QTextEdit::textChanged, this, &TRichTextControl::OnChange);
+    connect(m_edit, &QTextEdit::currentCharFormatChanged, this,
+            &TRichTextControl::KeepMarkOutOfTypedText);
     m_seenText = m_edit->document()->toRawText();
     connect(m_edit->document(), &QTextDocument::contentsChange, this,
             &TRichTextControl::NoteContentsChange);
@@ -131,6 +156,7 @@ TRichTextControl::TRichTextControl(QTextEdit* edit)
 // alike (as many removed as added), and counts the document's closing paragraph separator into
 // changes that reach the end; the separator is left out here as in m_seenText.
 void TRichTextControl::NoteContentsChange(int position, int removed, int added) {
+    m_breaksKnown = false;
     const QTextDocument* document = m_edit->document();
     const int oldLength = static_cast<int>(m_seenText.size());
     const int newLength = document->characterCount() - 1;
@@ -146,18 +172,48 @@ void TRichTextControl::NoteContentsChange(int position, int removed, int added) 
         m_seenText = text;
     } else {
         QString inserted(addedHere, Qt::Uninitialized);
-        for (int i = 0; i < addedHere; ++i) inserted[i] = document->characterAt(position + i);
+        if (addedHere >= kLargeChange) {
+            inserted = document->toRawText().mid(position, addedHere);
+        } else {
+            for (int i = 0; i < addedHere; ++i) inserted[i] = document->characterAt(position + i);
+        }
         changed = QStringView(m_seenText).mid(position, removedHere) != inserted;
         if (changed) m_seenText.replace(position, removedHere, inserted);
     }
     if (changed && m_programEdits == 0) emit OnTextEdit();
 }
 
+const DisplayBreaks& TRichTextControl::Breaks() const {
+    if (!m_breaksKnown) {
+        std::vector<int> separators;
+        if (m_mayHaveBreaks) {
+            for (QTextBlock block = m_edit->document()->begin().next(); block.isValid();
+                 block = block.next()) {
+                if (FollowsDisplayBreak(block)) separators.push_back(block.position() - 1);
+            }
+        }
+        m_breaks = DisplayBreaks(std::move(separators));
+        m_breaksKnown = true;
+    }
+    return m_breaks;
+}
+
 QString TRichTextControl::Text() const {
     // The document holds a line break as one separator character (paragraph, line or frame
     // boundary); each becomes "\n" so that text and positions count alike. Unlike
-    // toPlainText(), no-break spaces stay what they are.
+    // toPlainText(), no-break spaces stay what they are. Display breaks are left out.
     QString text = m_edit->document()->toRawText();
+    if (const std::vector<int>& breaks = Breaks().Separators(); !breaks.empty()) {
+        QString shown = std::move(text);
+        text = QString();
+        text.reserve(shown.size() - static_cast<qsizetype>(breaks.size()));
+        int from = 0;
+        for (const int separator : breaks) {
+            text.append(QStringView(shown).mid(from, separator - from));
+            from = separator + 1;
+        }
+        text.append(QStringView(shown).mid(from));
+    }
     for (QChar& c : text) {
         switch (c.unicode()) {
             case QChar::ParagraphSeparator:
@@ -174,40 +230,151 @@ QString TRichTextControl::Text() const {
 }
 
 void TRichTextControl::SetText(const QString& text) {
+    SetText(text, {});
+}
+
+void TRichTextControl::SetText(const QString& text, const std::vector<TStyleStretch>& stretches) {
     const ProgramEdit programEdit(*this);
+    const std::vector<int> breaks = DisplayBreaksFor(text);
+    m_mayHaveBreaks = !breaks.empty();
+    // Marking the breaks is no step the user could undo.
+    QTextDocument* document = m_edit->document();
+    document->setUndoRedoEnabled(false);
     // QTextEdit gives the new text the attributes of the caret.
-    m_edit->setPlainText(text);
+    if (text.size() > kLoadStep) {
+        InsertInSteps(text, breaks, stretches);
+    } else if (breaks.empty()) {
+        m_edit->setPlainText(text);
+    } else {
+        QString shown;
+        shown.reserve(text.size() + static_cast<qsizetype>(breaks.size()));
+        int from = 0;
+        for (const int at : breaks) {
+            shown.append(QStringView(text).mid(from, at - from));
+            shown.append(u'\n');
+            from = at;
+        }
+        shown.append(QStringView(text).mid(from));
+        m_edit->setPlainText(shown);
+        MarkDisplayBreaks(DisplayBreaks::FromTextBreaks(breaks));
+    }
+    if (text.size() <= kLoadStep && !stretches.empty()) {
+        BeginEditBlock();
+        for (const TStyleStretch& stretch : stretches)
+            SetTextAttributes(stretch.start, stretch.length, stretch.params);
+        EndEditBlock();
+    }
+    document->setUndoRedoEnabled(true);
+}
+
+// The pieces end at display breaks, at the ends of stretches or after kLoadStep characters
+// (never inside a surrogate pair); a display break goes in as a separator in the marking
+// format. The pieces of one step are one edit: the document's users hear of it once per step.
+void TRichTextControl::InsertInSteps(QStringView text, const std::vector<int>& breaks,
+                                     const std::vector<TStyleStretch>& stretches) {
+    QTextCharFormat plain = m_edit->textCursor().charFormat();
+    plain.clearProperty(kDisplayBreakProperty);
+    m_edit->setPlainText(QString());
+    QTextCharFormat mark = plain;
+    mark.setProperty(kDisplayBreakProperty, true);
+    QTextCursor cursor(m_edit->document());
+    auto stretch = stretches.begin();
+    const bool shown = m_edit->isVisible();
+    const QPointer<WindowInputBlock> inputBlock = new WindowInputBlock(m_edit->window());
+    auto nextBreak = breaks.begin();
+    int from = 0;
+    int sinceEvents = 0;
+    const int length = static_cast<int>(text.size());
+    cursor.beginEditBlock();
+    while (from < length) {
+        int to = std::min(length, from + kLoadStep);
+        if (to < length && text[to - 1].isHighSurrogate()) --to;
+        while (stretch != stretches.end() && stretch->start + stretch->length <= from) ++stretch;
+        const bool styled = stretch != stretches.end() && stretch->start <= from;
+        if (stretch != stretches.end())
+            to = std::min(to, styled ? stretch->start + stretch->length : stretch->start);
+        const bool atBreak = nextBreak != breaks.end() && *nextBreak <= to;
+        if (atBreak) to = *nextBreak++;
+        cursor.insertText(text.mid(from, to - from).toString(),
+                          styled ? FormatOf(stretch->params) : plain);
+        if (atBreak) cursor.insertBlock(cursor.blockFormat(), mark);
+        sinceEvents += to - from;
+        from = to;
+        if (sinceEvents >= kLoadStep) {
+            sinceEvents = 0;
+            cursor.endEditBlock();
+            QCoreApplication::processEvents();
+            cursor.beginEditBlock();
+            if (shown && !m_edit->isVisible()) break;
+        }
+    }
+    cursor.endEditBlock();
+    delete inputBlock.data();
+}
+
+void TRichTextControl::MarkDisplayBreaks(const DisplayBreaks& breaks) {
+    QTextCharFormat mark;
+    mark.setProperty(kDisplayBreakProperty, true);
+    QTextCursor cursor(m_edit->document());
+    cursor.beginEditBlock();
+    for (const int separator : breaks.Separators()) {
+        cursor.setPosition(separator);
+        cursor.setPosition(separator + 1, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(mark);
+    }
+    cursor.endEditBlock();
+}
+
+void TRichTextControl::KeepMarkOutOfTypedText() {
+    const QTextCursor caret = m_edit->textCursor();
+    QTextCharFormat format = caret.charFormat();
+    if (caret.hasSelection() || !format.hasProperty(kDisplayBreakProperty)) return;
+    format.clearProperty(kDisplayBreakProperty);
+    m_edit->setCurrentCharFormat(format);
+}
+
+void TRichTextControl::StepOverDisplayBreak(const QKeyEvent& key) {
+    const bool backspace = key.key() == Qt::Key_Backspace;
+    if (!backspace && key.key() != Qt::Key_Delete) return;
+    QTextCursor caret = m_edit->textCursor();
+    if (caret.hasSelection() || !m_mayHaveBreaks) return;
+    const int separator = backspace ? caret.position() - 1 : caret.position();
+    if (!Breaks().IsSeparator(separator)) return;
+    caret.setPosition(backspace ? separator : separator + 1);
+    m_edit->setTextCursor(caret);
 }
 
 void TRichTextControl::Clear() {
     // Text typed after clearing keeps the attributes it would have had before, so the
     // editor's colour preview survives an emptied text.
     const ProgramEdit programEdit(*this);
-    const QTextCharFormat caretFormat = m_edit->textCursor().charFormat();
+    QTextCharFormat caretFormat = m_edit->textCursor().charFormat();
+    caretFormat.clearProperty(kDisplayBreakProperty);
     m_edit->clear();
+    m_mayHaveBreaks = false;
     m_edit->setCurrentCharFormat(caretFormat);
     ClearUndoHistory();
 }
 
 int TRichTextControl::TextLength() const {
-    return m_edit->document()->characterCount() - 1;
+    return m_edit->document()->characterCount() - 1 - Breaks().Count();
 }
 
 int TRichTextControl::SelStart() const {
-    return m_edit->textCursor().selectionStart();
+    return Breaks().ToText(m_edit->textCursor().selectionStart());
 }
 
 int TRichTextControl::SelLength() const {
     const QTextCursor cursor = m_edit->textCursor();
-    return cursor.selectionEnd() - cursor.selectionStart();
+    return Breaks().ToText(cursor.selectionEnd()) - Breaks().ToText(cursor.selectionStart());
 }
 
 void TRichTextControl::SetSelStart(int start) {
     start = std::clamp(start, 0, TextLength());
     QTextCursor cursor = m_edit->textCursor();
     // Re-placing the caret where it already is would drop attributes chosen for typed text.
-    if (!cursor.hasSelection() && cursor.position() == start) return;
-    cursor.setPosition(start);
+    if (!cursor.hasSelection() && Breaks().ToText(cursor.position()) == start) return;
+    cursor.setPosition(Breaks().CaretToDocument(start));
     m_edit->setTextCursor(cursor);
 }
 
@@ -216,8 +383,8 @@ void TRichTextControl::SetSelLength(int length) {
     const int end = std::clamp(start + std::max(length, 0), start, TextLength());
     if (SelLength() == end - start) return;
     QTextCursor cursor = m_edit->textCursor();
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.setPosition(Breaks().CaretToDocument(start));
+    cursor.setPosition(Breaks().CaretToDocument(end), QTextCursor::KeepAnchor);
     m_edit->setTextCursor(cursor);
 }
 
@@ -227,13 +394,15 @@ void TRichTextControl::SelectAll() {
 
 TIntFontParams TRichTextControl::GetTextAttributes(int position) const {
     const QTextCursor caret = m_edit->textCursor();
-    if (!caret.hasSelection() && caret.position() == position) return ParamsOf(caret.charFormat());
+    if (!caret.hasSelection() && Breaks().ToText(caret.position()) == position) {
+        return ParamsOf(caret.charFormat());
+    }
     return CharAttributes(position);
 }
 
 TIntFontParams TRichTextControl::CharAttributes(int position) const {
     const QTextDocument* document = m_edit->document();
-    position = std::clamp(position, 0, std::max(TextLength() - 1, 0));
+    position = Breaks().CharacterToDocument(std::clamp(position, 0, std::max(TextLength() - 1, 0)));
     const QTextBlock block = document->findBlock(position);
     const int offset = position - block.position();
     if (offset >= block.length() - 1) {
@@ -257,17 +426,24 @@ void TRichTextControl::GetStyleRange(int position, int& start, int& length) cons
         length = 0;
         return;
     }
-    position = std::clamp(position, 0, textLength - 1);
+    position = Breaks().CharacterToDocument(std::clamp(position, 0, textLength - 1));
     const auto paramsOf = [this](const QTextCharFormat& format) { return ParamsOf(format); };
     const QTextBlock block = m_edit->document()->findBlock(position);
     const std::vector<StyledSpan> spans = SpansOf(block, paramsOf);
+    if (spans.empty()) {
+        // The emptied remainder of a display-broken paragraph: the character is the next one.
+        start = Breaks().ToText(position);
+        length = 1;
+        return;
+    }
     std::size_t index = 0;
     while (index + 1 < spans.size() && spans[index].start + spans[index].length <= position) {
         ++index;
     }
     const TIntFontParams& params = spans[index].params;
-    start = StretchBegin(block, spans, index, params, paramsOf);
-    length = StretchEnd(block, spans, index, params, paramsOf) - start;
+    const int begin = StretchBegin(block, spans, index, params, paramsOf);
+    start = Breaks().ToText(begin);
+    length = Breaks().ToText(StretchEnd(block, spans, index, params, paramsOf)) - start;
 }
 
 std::vector<TStyleStretch> TRichTextControl::StyleStretches() const {
@@ -278,7 +454,8 @@ std::vector<TStyleStretch> TRichTextControl::StyleStretches() const {
             if (!stretches.empty() && stretches.back().params == span.params) {
                 stretches.back().length += span.length;
             } else {
-                stretches.push_back({span.start, span.length, std::move(span.params)});
+                stretches.push_back(
+                    {Breaks().ToText(span.start), span.length, std::move(span.params)});
             }
         }
     }
@@ -307,14 +484,30 @@ void TRichTextControl::SetTextAttributes(int start, int length, const TIntFontPa
     const QTextCharFormat format = FormatOf(params);
     if (length <= 0) {
         const QTextCursor caret = m_edit->textCursor();
-        if (!caret.hasSelection() && caret.position() == start)
+        if (!caret.hasSelection() && Breaks().ToText(caret.position()) == start)
             m_edit->setCurrentCharFormat(format);
         return;
     }
+    // The display breaks keep the format that marks them: the range is formatted in the pieces
+    // between them.
+    const DisplayBreaks breaks = Breaks();
+    const int textLength = TextLength();
+    int from = breaks.CharacterToDocument(std::clamp(start, 0, textLength));
+    const int to = breaks.CaretToDocument(std::clamp(start + length, 0, textLength));
+    const std::vector<int>& separators = breaks.Separators();
+    auto separator = std::lower_bound(separators.begin(), separators.end(), from);
     QTextCursor range(m_edit->document());
-    range.setPosition(std::clamp(start, 0, TextLength()));
-    range.setPosition(std::clamp(start + length, 0, TextLength()), QTextCursor::KeepAnchor);
-    range.setCharFormat(format);
+    range.beginEditBlock();
+    while (from < to) {
+        const bool broken = separator != separators.end() && *separator < to;
+        const int pieceEnd = broken ? *separator : to;
+        range.setPosition(from);
+        range.setPosition(pieceEnd, QTextCursor::KeepAnchor);
+        if (range.hasSelection()) range.setCharFormat(format);
+        from = pieceEnd + 1;
+        if (broken) ++separator;
+    }
+    range.endEditBlock();
 }
 
 void TRichTextControl::SetBackgroundColor(TColor color) {
@@ -350,6 +543,7 @@ void TRichTextControl::SetFocus() {
 bool TRichTextControl::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        StepOverDisplayBreak(*key);
         // Delete edits the text but types no character.
         if (!key->text().isEmpty() && key->key() != Qt::Key_Delete) emit OnKeyPress();
     } else if (watched == m_edit && event->type() == QEvent::KeyRelease) {

@@ -4,8 +4,10 @@
 #include <QString>
 #include <vector>
 
+#include "editor/display_breaks.h"
 #include "script/lookup_tables.h"
 
+class QKeyEvent;
 class QTextCharFormat;
 class QTextEdit;
 
@@ -35,6 +37,9 @@ struct TStyleStretch {
 // The operations the editor needs of its rich-text control, over a QTextEdit. Positions and
 // lengths count the control's own characters: a line break is one character, in Text() ("\n")
 // and in positions alike; the first character is position 0.
+// A paragraph that SetText() is given longer than kLongestDisplayParagraph is shown broken into
+// several (display_breaks.h): those breaks are no characters of the text, and Backspace or
+// Delete next to one acts on the character beyond it.
 class TRichTextControl : public QObject {
     Q_OBJECT
 
@@ -42,7 +47,13 @@ public:
     explicit TRichTextControl(QTextEdit* edit);
 
     QString Text() const;  // line breaks as "\n"
+    // Replaces the text and the undo history with it. A huge text goes in in steps with the
+    // event loop running in between, so that the window repaints and the window manager gets
+    // its answers; the window takes no input meanwhile, and closing it ends the load early.
     void SetText(const QString& text);
+    // The same, and each stretch (in text order, none overlapping) gets its attributes as the
+    // text goes in: the cost of one pass. Characters no stretch covers get the caret's.
+    void SetText(const QString& text, const std::vector<TStyleStretch>& stretches);
     void Clear();  // and the undo history with it
     int TextLength() const;
 
@@ -96,6 +107,15 @@ protected:
 private:
     TIntFontParams ParamsOf(const QTextCharFormat& format) const;
     void NoteContentsChange(int position, int removed, int added);
+    // The document's display breaks, found again after any change.
+    const DisplayBreaks& Breaks() const;
+    void MarkDisplayBreaks(const DisplayBreaks& breaks);
+    void InsertInSteps(QStringView text, const std::vector<int>& breaks,
+                       const std::vector<TStyleStretch>& stretches);
+    // Backspace or Delete at a display break: the caret steps over it first.
+    void StepOverDisplayBreak(const QKeyEvent& key);
+    // Text typed next to a display break must not take the format that marks the break.
+    void KeepMarkOutOfTypedText();
 
     // Counts the program's own edits in progress; their changes are no user edits.
     class ProgramEdit;
@@ -106,4 +126,9 @@ private:
     // attributes only.
     QString m_seenText;
     int m_programEdits = 0;
+    // Display breaks exist only after SetText() put some in; until the next SetText() or
+    // Clear(), Undo can bring back those the user deleted.
+    bool m_mayHaveBreaks = false;
+    mutable bool m_breaksKnown = false;
+    mutable DisplayBreaks m_breaks;
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs a command on a private virtual X display (1920x1080, 24 bits) and stops the display
-# afterwards. Each call gets its own server, so tests that take screenshots or send keys can
-# run side by side without seeing each other.
+# Runs a command on a private virtual X display (24 bits; 1920x1080 unless LUMACUE_SCREEN_SIZE
+# gives another size, e.g. 1280x720) and stops the display afterwards. Each call gets its own
+# server, so tests that take screenshots or send keys can run side by side without seeing each
+# other.
 set -u
 
 if ! command -v Xvfb >/dev/null 2>&1; then
@@ -10,7 +11,8 @@ if ! command -v Xvfb >/dev/null 2>&1; then
 fi
 
 numberFile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$numberFile" 2>/dev/null &
+screenSize="${LUMACUE_SCREEN_SIZE:-1920x1080}"
+Xvfb -displayfd 3 -screen 0 "${screenSize}x24" -nolisten tcp -noreset 3>"$numberFile" 2>/dev/null &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$numberFile"' EXIT
 

@@ -10,8 +10,10 @@
 #include <QTextEdit>
 #include <tuple>
 
+#include "editor/display_breaks.h"
 #include "editor/form_dialog.h"
 #include "editor/rich_text_control.h"
+#include "script/run_records.h"
 #include "script/script_settings.h"
 
 namespace {
@@ -219,6 +221,29 @@ TEST_F(FormConversionsTest, LoadingGivesEveryRunTheFaceAndSizeOfTheFirstCharacte
     int length = -1;
     m_text.GetStyleRange(0, start, length);
     EXPECT_EQ(length, 6);
+}
+
+// Paragraphs far longer than the text control shows in one piece, words and letters without a
+// blank, in runs that begin and end anywhere, save as the very records they were loaded from;
+// also when the script is large enough to go in in several steps.
+TEST_F(FormConversionsTest, HugeParagraphsSaveAsTheyWereLoaded) {
+    for (const std::size_t scale : {1u, 60u}) {
+        SCOPED_TRACE(scale);
+        std::string words;
+        while (words.size() < 5 * scale * kLongestDisplayParagraph) words += "Grüße an alle ";
+        const std::size_t cut = words.find(' ', 3001 * scale) + 1;
+        const std::string letters(3 * scale * kLongestDisplayParagraph + 7, 'x');
+        StringList records;
+        AppendRunRecord(records, {0xFFFFFF, false, false}, "Title\r\n" + words.substr(0, cut));
+        AppendRunRecord(records, {0x0000FF, true, false},
+                        words.substr(cut) + letters.substr(0, 10));
+        AppendRunRecord(records, {0x00FF00, false, true}, letters.substr(10) + "\r\n\r\nEnd");
+        AppendRunRecord(records, {0xFFFFFF, true, true}, "\r\n" + words);
+
+        StringList loaded = records;
+        m_form.StringListToText(loaded);
+        EXPECT_EQ(Save(), records);
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "editor/desktop_actions.h"
 #include "editor/error_box.h"
 #include "editor/form_dialog.h"
+#include "editor/form_layout.h"
 #include "tests/editor/editor_test_support.h"
 
 namespace {
@@ -351,6 +352,31 @@ TEST_F(FormWindowTest, EscapeInTheEditorChangesNothing) {
     EXPECT_THAT(m_errors, testing::IsEmpty());
     EXPECT_TRUE(m_form.isVisible());
     EXPECT_TRUE(m_form.Controls().BtnStart->isEnabled());
+}
+
+// The window opens at its design size where that fits, and otherwise as large as the screen's
+// free area allows with the frame around it, the title bar never above the free area.
+TEST(WindowPlace, DesignSizeOrAsMuchAsFitsWithTheFrameOnTheScreen) {
+    const QMargins frame(4, 32, 4, 4);
+    struct Case {
+        const char* name;
+        QRect available;
+        WindowPlace place;
+    } cases[] = {
+        {"full HD under a top panel", {0, 30, 1920, 1050}, {{503, 174}, {906, 725}}},
+        {"1280x720, or full HD at 150 %", {0, 0, 1280, 720}, {{183, 0}, {906, 684}}},
+        {"1024x600 beside a left panel", {48, 0, 976, 600}, {{79, 0}, {906, 564}}},
+        {"640x480", {0, 0, 640, 480}, {{0, 0}, {632, 444}}},
+        {"a second screen to the right", {1920, 0, 1280, 720}, {{2103, 0}, {906, 684}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WindowPlace place = WindowPlaceOn(c.available, frame);
+        EXPECT_EQ(place.frameTopLeft, c.place.frameTopLeft);
+        EXPECT_EQ(place.clientSize, c.place.clientSize);
+        const QRect frameRect(place.frameTopLeft, place.clientSize.grownBy(frame));
+        EXPECT_TRUE(c.available.contains(frameRect));
+    }
 }
 
 }  // namespace

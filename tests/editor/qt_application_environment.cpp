@@ -9,11 +9,12 @@ namespace {
 class QtApplicationEnvironment : public testing::Environment {
 public:
     void SetUp() override {
-        // Without any display the widgets still work, drawn off screen.
+        // Without any display the widgets still work, drawn off screen, on a full HD screen
+        // as under CTest.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
             qEnvironmentVariableIsEmpty("DISPLAY") &&
             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" LUMACUE_OFFSCREEN_SCREEN);
         }
         static int argc = 1;
         static char name[] = "lumacue_editor_test";

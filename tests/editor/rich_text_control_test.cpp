@@ -9,8 +9,10 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <functional>
 #include <tuple>
@@ -18,6 +20,14 @@
 #include <vector>
 
 namespace {
+
+// A paragraph of `length` characters: words, or one letter over and over without a blank.
+QString LongParagraph(int length, bool blanks) {
+    QString paragraph;
+    while (paragraph.size() < length) paragraph += blanks ? QString("word ") : QString("w");
+    paragraph.truncate(length);
+    return paragraph;
+}
 
 class RichTextControlTest : public testing::Test {
 protected:
@@ -331,6 +341,105 @@ TEST_F(RichTextControlTest, ChangeAndClickEvents) {
     m_edit.resize(200, 100);
     QTest::mouseClick(m_edit.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(click.size(), 1);
+}
+
+// A paragraph too long to be laid out at once is shown in pieces, but its text, its length, the
+// positions of the selection and of the stretches are those of the one paragraph.
+TEST_F(RichTextControlTest, LongParagraphShownInPiecesKeepsItsTextAndPositions) {
+    for (const bool blanks : {true, false}) {
+        SCOPED_TRACE(blanks ? "words" : "no blank");
+        const QString text =
+            "Title\n" + LongParagraph(3 * kLongestDisplayParagraph + 123, blanks) + "\n\nEnd";
+        const int size = static_cast<int>(text.size());
+        m_control.SetText(text);
+        EXPECT_GE(m_edit.document()->blockCount(), 7);
+        for (QTextBlock block = m_edit.document()->begin(); block.isValid(); block = block.next())
+            EXPECT_LE(block.length() - 1, kLongestDisplayParagraph);
+        EXPECT_EQ(m_control.Text(), text);
+        EXPECT_EQ(m_control.TextLength(), size);
+
+        // A bold blue stretch over two display breaks.
+        const int start = 6 + kLongestDisplayParagraph - 10;
+        const int length = 2 * kLongestDisplayParagraph;
+        Format(0, size, 0xFFFFFF);
+        Format(start, length, 0x0000FF, true);
+        EXPECT_EQ(StyleRange(0), std::make_pair(0, start));
+        EXPECT_EQ(StyleRange(start + length / 2), std::make_pair(start, length));
+        EXPECT_EQ(StyleRange(start + length),
+                  std::make_pair(start + length, size - start - length));
+        std::vector<std::pair<int, int>> stretches;
+        for (const TStyleStretch& stretch : m_control.StyleStretches())
+            stretches.emplace_back(stretch.start, stretch.length);
+        EXPECT_THAT(stretches,
+                    testing::ElementsAre(std::make_pair(0, start), std::make_pair(start, length),
+                                         std::make_pair(start + length, size - start - length)));
+        EXPECT_FALSE(m_control.CharAttributes(start - 1).bold);
+        EXPECT_TRUE(m_control.CharAttributes(start).bold);
+        EXPECT_TRUE(m_control.CharAttributes(start + length - 1).bold);
+        EXPECT_FALSE(m_control.CharAttributes(start + length).bold);
+
+        m_control.SetSelStart(start);
+        m_control.SetSelLength(length);
+        EXPECT_EQ(m_control.SelStart(), start);
+        EXPECT_EQ(m_control.SelLength(), length);
+        EXPECT_EQ(m_edit.textCursor().selectedText().remove(QChar::ParagraphSeparator),
+                  text.mid(start, length));
+    }
+}
+
+// The breaks of a paragraph shown in pieces are no characters: keys next to one edit the text
+// as if it were not there, and Undo gives back the text as it was.
+TEST_F(RichTextControlTest, KeysAtADisplayBreakEditTheTextAroundIt) {
+    const QString text = LongParagraph(2 * kLongestDisplayParagraph + 100, true);
+    const int at = DisplayBreaksFor(text).front();
+    // In the document the first piece ends at `at`, and the next one starts at `at` + 1.
+    struct Case {
+        const char* name;
+        int documentCaret;
+        Qt::Key key;
+        QString expected;
+    } cases[] = {
+        {"Backspace at the start of a piece", at + 1, Qt::Key_Backspace,
+         text.left(at - 1) + text.mid(at)},
+        {"Delete at the end of a piece", at, Qt::Key_Delete, text.left(at) + text.mid(at + 1)},
+        {"Enter at the end of a piece", at, Qt::Key_Return, text.left(at) + "\n" + text.mid(at)},
+        {"Enter at the start of a piece", at + 1, Qt::Key_Return,
+         text.left(at) + "\n" + text.mid(at)},
+        {"a letter at the start of a piece", at + 1, Qt::Key_X, text.left(at) + "x" + text.mid(at)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_control.SetText(text);
+        QTextCursor caret = m_edit.textCursor();
+        caret.setPosition(c.documentCaret);
+        m_edit.setTextCursor(caret);
+        QTest::keyClick(&m_edit, c.key);
+        EXPECT_EQ(m_control.Text(), c.expected);
+        m_edit.undo();
+        EXPECT_EQ(m_control.Text(), text);
+        m_edit.redo();
+        EXPECT_EQ(m_control.Text(), c.expected);
+    }
+}
+
+// A piece the user emptied and types into again holds ordinary text: what is typed there,
+// line breaks included, belongs to the text like anything typed elsewhere.
+TEST_F(RichTextControlTest, TextTypedIntoAnEmptiedPieceIsOrdinaryText) {
+    const QString text = LongParagraph(3 * kLongestDisplayParagraph, true);
+    const std::vector<int> breaks = DisplayBreaksFor(text);
+    ASSERT_GE(breaks.size(), 2u);
+    m_control.SetText(text);
+    // The second piece lies between the separators at document positions breaks[0] and
+    // breaks[1] + 1.
+    QTextCursor piece = m_edit.textCursor();
+    piece.setPosition(breaks[0] + 1);
+    piece.setPosition(breaks[1] + 1, QTextCursor::KeepAnchor);
+    m_edit.setTextCursor(piece);
+    QTest::keyClick(&m_edit, Qt::Key_Delete);
+    QTest::keyClicks(&m_edit, "ab");
+    QTest::keyClick(&m_edit, Qt::Key_Return);
+    QTest::keyClicks(&m_edit, "c");
+    EXPECT_EQ(m_control.Text(), text.left(breaks[0]) + "ab\nc" + text.mid(breaks[1]));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
+    pid_t Pid() const { return m_pid; }
     bool IsRunning();
     // Sends the process `signal` (SIGTERM, SIGKILL, ...); false when it has already ended.
     bool Signal(int signal);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 // AskWindowToClose()
@@ -7,3 +9,10 @@
 // window manager does when the user closes the window. False when the display or the window
 // cannot be reached.
 bool AskWindowToClose(const std::string& window);
+
+// PingWindow()
+// Sends an X window the window manager's ping (_NET_WM_PING) and waits up to `patience` for the
+// answer, which a program sends only from its event loop. Returns how long the answer took, or
+// nullopt when none came in time (or the display could not be reached).
+std::optional<std::chrono::milliseconds> PingWindow(const std::string& window,
+                                                    std::chrono::milliseconds patience);
