@@ -38,7 +38,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes);
 // `suffix`, readable and writable by its owner alone, and returns its path. The file is made
 // exclusively: an existing file or a symbolic link of that name is never opened or followed.
 // Throws FileError naming the folder when no file can be made there.
-//   CreatePrivateFile("/home/a/.local/share/", "lumacue-start-", ".tpt")
-//     == "/home/a/.local/share/lumacue-start-Xq3k9Z.tpt"
+//   CreatePrivateFile("/srv/data/", "lumacue-start-", ".tpt")
+//     == "/srv/data/lumacue-start-Xq3k9Z.tpt"
 std::string CreatePrivateFile(const std::string& folder, const std::string& prefix,
                               const std::string& suffix);

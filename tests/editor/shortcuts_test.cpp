@@ -108,9 +108,8 @@ class ShortcutsTest : public ::testing::Test {
 protected:
     TemporaryFolder m_tempFolder;
     // Start writes into the test's folder; the window is the editor's, presenting nothing.
-    const TEditorHarness::Options m_options{
-        .presentScriptPath = std::nullopt,
-        .tempScriptFolder = m_tempFolder.path() + "/"};
+    const TEditorHarness::Options m_options{.presentScriptPath = std::nullopt,
+                                            .tempScriptFolder = m_tempFolder.path() + "/"};
     TErrorRecorder m_errors;
 };
 

@@ -250,8 +250,8 @@ TEST(UserPrompts, TheChangedFileQuestionOffersOverwriteAndCancelWithCancelForEsc
             c.answer(box);
         });
 
-        EXPECT_EQ(prompts.AskOverwriteChangedFile("/home/ann/talk.tpt"), c.overwrite);
-        EXPECT_EQ(text, "/home/ann/talk.tpt was changed by another program since you loaded it.");
+        EXPECT_EQ(prompts.AskOverwriteChangedFile("/srv/talk.tpt"), c.overwrite);
+        EXPECT_EQ(text, "/srv/talk.tpt was changed by another program since you loaded it.");
     }
 }
 
@@ -262,13 +262,13 @@ TEST(UserPrompts, TheChangedOnDiskNoticeDoesNotWaitAndOffersReload) {
     TDialogPrompts prompts(&parent);
     int reloads = 0;
 
-    prompts.ShowChangedOnDisk("/home/ann/talk.tpt", [&] { ++reloads; });
+    prompts.ShowChangedOnDisk("/srv/talk.tpt", [&] { ++reloads; });
 
     auto* notice = parent.findChild<QMessageBox*>();
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_THAT(notice->text().toStdString(), testing::StartsWith("/home/ann/talk.tpt was changed "
+    EXPECT_THAT(notice->text().toStdString(), testing::StartsWith("/srv/talk.tpt was changed "
                                                                   "by another program."));
     QAbstractButton* reload = nullptr;
     for (QAbstractButton* button : notice->buttons()) {
@@ -281,8 +281,8 @@ TEST(UserPrompts, TheChangedOnDiskNoticeDoesNotWaitAndOffersReload) {
         QTest::qWaitFor([&] { return parent.findChild<QMessageBox*>() == nullptr; }, 30000));
 
     // A later notice takes the place of one still shown; hiding takes it away.
-    prompts.ShowChangedOnDisk("/home/ann/talk.tpt", [] {});
-    prompts.ShowChangedOnDisk("/home/ann/talk.tpt", [] {});
+    prompts.ShowChangedOnDisk("/srv/talk.tpt", [] {});
+    prompts.ShowChangedOnDisk("/srv/talk.tpt", [] {});
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(parent.findChildren<QMessageBox*>().size(), 1);
