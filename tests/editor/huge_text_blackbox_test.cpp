@@ -110,8 +110,8 @@ TEST(HugeTextBlackBox, EditorAnswersWhileLoadingAMillionLettersAndSavesThemUncha
     std::printf("%d pings while loading, the slowest answered in %lld ms\n", pings,
                 static_cast<long long>(slowest.count()));
 
-    // Save writes to the loaded file: the same bytes as before.
-    std::filesystem::last_write_time(script, std::filesystem::last_write_time(script) - 1h);
+    // Save writes to the loaded file: the same bytes as before. (Its time is left alone: a file
+    // touched by another program since the load would make Save ask first.)
     const auto before = std::filesystem::last_write_time(script);
     RunCommand({"xdotool", "windowfocus", "--sync", window});
     RunCommand({"xdotool", "key", "--clearmodifiers", "ctrl+s"});
