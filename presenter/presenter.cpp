@@ -17,6 +17,7 @@
 #include "presenter/presenter_input.h"
 #include "presenter/presenter_overlays.h"
 #include "presenter/window_focus.h"
+#include "presenter/window_watch.h"
 
 namespace {
 
@@ -110,6 +111,10 @@ void RunPresentation(Presentation& presentation) {
     PreparePresentation(presentation, [&] {
         BuildLineTiles(presentation, presentation.ScriptSettings, std::move(text));
     });
+    // In game mode the frame loop must put the screen back before the process ends.
+    WatchPresentationWindow(presentation.window.kind == WindowKind::kGameMode
+                                ? WatchedKeys::kNone
+                                : WatchedKeys::kEscape);
     presentation.Scroll.LastTick.reset();
     StartFramePacing(presentation.pacing, ScreenRefreshRate(presentation.window.screen.name));
     s_running = &presentation;
@@ -174,8 +179,12 @@ void KeyboardInput(Presentation& presentation, unsigned char key) {
 }
 
 void EndPresentation(Presentation& presentation) {
-    FreeLineTiles(presentation);
-    ClosePresentationWindow(presentation.window);
+    // Nothing is left to save, and the X server frees the window and its textures with the
+    // process's connection: waiting for the paint worker or a busy X server would only keep
+    // the presenter's screen. Game mode alone changed the screen, which must be put back.
+    if (presentation.window.kind == WindowKind::kGameMode) {
+        ClosePresentationWindow(presentation.window);
+    }
     std::_Exit(0);
 }
 

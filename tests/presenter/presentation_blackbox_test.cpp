@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/child_process.h"
+#include "tests/support/private_display.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/temporary_folder.h"
 #include "tests/support/x_window.h"
@@ -186,13 +187,56 @@ TEST_F(PresentationProcess, KeysDriveTheScrollAndEscEndsTheProgram) {
 }
 
 // Closing the window from outside, as a window manager's close button does, ends the
-// presentation as Esc does.
-TEST_F(PresentationProcess, ClosingTheWindowFromOutsideEndsThePresentation) {
-    const auto presentation = StartPresentation();
-    const std::string window = WaitForPresentationWindow();
-    ASSERT_FALSE(window.empty());
-    ASSERT_TRUE(AskWindowToClose(window));
-    EXPECT_EQ(presentation->WaitForExit(kPatience), std::optional<int>(0));
+// presentation as Esc does; so does any other loss of the window: destroyed outright, or its
+// X connection closed. The process must not live on drawing into nothing.
+TEST_F(PresentationProcess, LosingTheWindowFromOutsideEndsThePresentation) {
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string& window)> loseWindow;
+    } cases[] = {
+        {"close request", AskWindowToClose},
+        {"destroyed",
+         [](const std::string& window) {
+             int exitCode = -1;
+             RunCommand({"xdotool", "windowclose", window}, &exitCode);
+             return exitCode == 0;
+         }},
+        {"connection closed",
+         [](const std::string& window) {
+             int exitCode = -1;
+             RunCommand({"xkill", "-id", window}, &exitCode);
+             return exitCode == 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto presentation = StartPresentation();
+        const std::string window = WaitForPresentationWindow();
+        ASSERT_FALSE(window.empty());
+        ASSERT_TRUE(c.loseWindow(window));
+        EXPECT_EQ(presentation->WaitForExit(milliseconds(2000)), std::optional<int>(0));
+    }
+}
+
+// The X server itself goes away under a running presentation.
+TEST_F(PresentationProcess, EndsWhenTheXServerIsGone) {
+    std::optional<ChildProcess> presentation;
+    {
+        const PrivateDisplay display;
+        ASSERT_FALSE(display.name().empty());
+        presentation.emplace(std::getenv("LUMACUE_EXECUTABLE"),
+                             std::vector<std::string>{WriteScript(m_folder).string(), "/A"},
+                             std::map<std::string, std::string>{{"HOME", m_folder.string()},
+                                                                {"DISPLAY", display.name()}});
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return !RunCommand({"env", "DISPLAY=" + display.name(), "xdotool", "search",
+                                    "--onlyvisible", "--name", "^Lumacue Pro Presentation$"})
+                            .empty();
+            },
+            kPatience));
+    }
+    EXPECT_EQ(presentation->WaitForExit(milliseconds(2000)), std::optional<int>(0));
 }
 
 }  // namespace

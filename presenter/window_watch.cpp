@@ -1,0 +1,53 @@
+#include "presenter/window_watch.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+// X11 headers last: their macros clash with names in other headers.
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace {
+
+// Xlib calls this when a connection to the X server breaks, and ends the process with exit
+// code 1 if it returns. A lost display is a presentation that ended: no error.
+int OnConnectionLost(Display*) {
+    std::fputs("Lumacue Pro: the X display is gone; the presentation ended.\n", stderr);
+    std::_Exit(0);
+}
+
+bool IsEscape(XKeyEvent& key) {
+    return XLookupKeysym(&key, 0) == XK_Escape;
+}
+
+[[noreturn]] void Watch(Display* display, Window window, WatchedKeys keys) {
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == DestroyNotify && event.xdestroywindow.window == window) std::_Exit(0);
+        if (event.type == KeyPress && keys == WatchedKeys::kEscape && IsEscape(event.xkey)) {
+            std::_Exit(0);
+        }
+    }
+}
+
+}  // namespace
+
+bool WatchPresentationWindow(WatchedKeys keys) {
+    Display* glutDisplay = glXGetCurrentDisplay();
+    const GLXDrawable window = glXGetCurrentDrawable();
+    if (glutDisplay == nullptr || window == 0) return false;
+    XSetIOErrorHandler(OnConnectionLost);
+    // The window must exist on the server before another connection can ask for its events.
+    XSync(glutDisplay, False);
+    Display* display = XOpenDisplay(DisplayString(glutDisplay));
+    if (display == nullptr) return false;
+    // Key presses go to every client that asks for them, so GLUT still gets each key; the
+    // structure events bring DestroyNotify.
+    XSelectInput(display, window, KeyPressMask | StructureNotifyMask);
+    XSync(display, False);
+    std::thread(Watch, display, static_cast<Window>(window), keys).detach();
+    return true;
+}
