@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QWidget>
+
 #include "app/lumacue_application.h"
 #include "app/run_mode.h"
 #include "editor/form_dialog.h"
@@ -8,10 +11,17 @@
 
 namespace {
 
+// The window that stood for the moments before the presentation covered the screen. Left
+// there, frozen behind the picture, it could be clicked, switched to with Alt+Tab or killed as
+// "not responding", taking the live prompt with it: once the picture is up, it goes.
+void WithdrawStartWindows() {
+    for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
+}
+
 // The presentation of a loaded script, on the screen the user chose and laid out for its size.
 void PresentOnChosenScreen(const TScriptSettings& settings, StringList runSection) {
     StartPresentation(settings, std::move(runSection), LoadPresentationOptions(),
-                      ConnectedScreens());
+                      ConnectedScreens(), WithdrawStartWindows);
 }
 
 }  // namespace

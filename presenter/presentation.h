@@ -39,4 +39,6 @@ struct Presentation {
     Overlays overlays;
     FramePacing pacing;
     KeyboardFocus focus;
+    // Runs once, when the window is up and holds the keyboard; empty from then on.
+    std::function<void()> onScreen;
 };

@@ -48,6 +48,14 @@ void DrawLines(Presentation& presentation) {
     ReleaseLineTilesOutside(presentation, visible.first - screenful, visible.last + screenful);
 }
 
+// The first frame after the window has come up and taken the keyboard runs onScreen, once.
+void AnnounceOnScreen(Presentation& presentation) {
+    if (!presentation.onScreen || !KeyboardFocusSettled(presentation.focus)) return;
+    const std::function<void()> onScreen = std::move(presentation.onScreen);
+    presentation.onScreen = nullptr;
+    onScreen();
+}
+
 // GLUT's callbacks, each handing its event to the running presentation.
 
 void OnDisplay() {
@@ -82,8 +90,8 @@ void OnWindowClosed() {
 }  // namespace
 
 void StartPresentation(const TScriptSettings& settings, StringList runSection,
-                       const PresentationOptions& options,
-                       const std::vector<OutputScreen>& screens) {
+                       const PresentationOptions& options, const std::vector<OutputScreen>& screens,
+                       std::function<void()> onScreen) {
     // Freed only when the start fails: a running presentation ends the process without
     // unwinding.
     const auto presentation = std::make_unique<Presentation>();
@@ -92,6 +100,7 @@ void StartPresentation(const TScriptSettings& settings, StringList runSection,
     presentation->ScriptSettings = settings;
     presentation->PresentationScript = std::move(runSection);
     presentation->Scroll.Speed = SpeedOfKey(settings.SpeedKey);
+    presentation->onScreen = std::move(onScreen);
     RunPresentation(*presentation);
 }
 
@@ -136,7 +145,8 @@ void DisplayFrame(Presentation& presentation) {
         UpdateScroll(presentation.Scroll, presentation.clock(), presentation.ContentHeight);
         RenderFrame(presentation);
         glutSwapBuffers();
-        TakeKeyboardFocus(presentation.focus);
+        TakeKeyboardFocus(presentation.focus, presentation.clock());
+        AnnounceOnScreen(presentation);
     } catch (const std::exception& error) {
         EndPresentationAfterError(presentation, error.what());
     } catch (...) {

@@ -2,6 +2,8 @@
 // screen and what the keys do to it.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include "tests/support/child_process.h"
 #include "tests/support/private_display.h"
 #include "tests/support/screen_picture.h"
@@ -18,6 +20,7 @@
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -215,6 +218,75 @@ TEST_F(PresentationProcess, LosingTheWindowFromOutsideEndsThePresentation) {
         ASSERT_FALSE(window.empty());
         ASSERT_TRUE(c.loseWindow(window));
         EXPECT_EQ(presentation->WaitForExit(milliseconds(2000)), std::optional<int>(0));
+    }
+}
+
+// Once the picture is up, the process shows nothing else: the window that stood for its start
+// would sit frozen under the picture or over the user's editor, to be clicked, switched to with
+// Alt+Tab or killed as "not responding" with the prompt in it.
+TEST_F(PresentationProcess, LeavesOnlyThePictureOnTheScreen) {
+    for (const bool windowManager : {false, true}) {
+        SCOPED_TRACE(windowManager ? "openbox" : "no window manager");
+        const PrivateDisplay display({.windowManager = windowManager});
+        ASSERT_FALSE(display.name().empty());
+        setenv("DISPLAY", display.name().c_str(), 1);
+        const auto presentation = StartPresentation();
+        const std::string picture = WaitForPresentationWindow();
+        ASSERT_FALSE(picture.empty());
+        const std::string pid = std::to_string(presentation->pid());
+        std::vector<std::string> shown;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                std::istringstream ids(RunCommand(
+                    {"xdotool", "search", "--onlyvisible", "--pid", pid, "--name", "."}));
+                shown.clear();
+                for (std::string id; std::getline(ids, id);) {
+                    if (!id.empty() && id != picture) shown.push_back(id);
+                }
+                return shown.empty();
+            },
+            kPatience))
+            << shown.size() << " more windows of the presentation process on the screen";
+        Key("Escape");
+        EXPECT_EQ(presentation->WaitForExit(kPatience), std::optional<int>(0));
+    }
+}
+
+// The presentation takes the keyboard as it starts, not for long after: a presenter who gives
+// the focus to another program a few seconds in (Alt+Tab, a click on the other monitor) keeps it
+// there.
+TEST_F(PresentationProcess, LeavesTheKeyboardWhereTheUserPutsIt) {
+    for (const bool windowManager : {false, true}) {
+        SCOPED_TRACE(windowManager ? "openbox" : "no window manager");
+        const PrivateDisplay display({.windowManager = windowManager});
+        ASSERT_FALSE(display.name().empty());
+        setenv("DISPLAY", display.name().c_str(), 1);
+        const auto presentation = StartPresentation();
+        const std::string picture = WaitForPresentationWindow();
+        ASSERT_FALSE(picture.empty());
+        Pause(3000);
+
+        ChildProcess other("/usr/bin/xmessage", {"-geometry", "300x80+100+100", "another program"});
+        std::vector<std::string> windows;
+        ASSERT_TRUE(WaitUntil([&] { return !(windows = VisibleWindows("^xmessage$")).empty(); },
+                              kPatience));
+        int exitCode = -1;
+        RunCommand({"xdotool", windowManager ? "windowactivate" : "windowfocus", "--sync",
+                    windows.front()},
+                   &exitCode);
+        ASSERT_EQ(exitCode, 0);
+        // Watched for a while: the focus must not come back.
+        int backOnThePicture = 0;
+        for (int look = 0; look < 30; ++look) {
+            if (RunCommand({"xdotool", "getwindowfocus"}) == picture + "\n") ++backOnThePicture;
+            Pause(100);
+        }
+        EXPECT_EQ(backOnThePicture, 0);
+        // The presenter can still come back and end it.
+        RunCommand(
+            {"xdotool", windowManager ? "windowactivate" : "windowfocus", "--sync", picture});
+        Key("Escape");
+        EXPECT_EQ(presentation->WaitForExit(kPatience), std::optional<int>(0));
     }
 }
 

@@ -18,6 +18,7 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
+    pid_t pid() const { return m_pid; }
     bool IsRunning();
     // The exit code once the process has ended within `timeout`; nullopt if it still runs or
     // was ended by a signal.
