@@ -72,11 +72,19 @@ void OnReshape(int width, int height) {
 }
 
 void OnKeyboard(unsigned char key, int, int) {
-    KeyboardInput(Running(), key);
+    if (KeyPressed(Running(), key, false)) KeyboardInput(Running(), key);
+}
+
+void OnKeyboardUp(unsigned char key, int, int) {
+    KeyReleased(Running(), key, false);
 }
 
 void OnSpecialKey(int key, int, int) {
-    SpecialInput(Running(), key);
+    if (KeyPressed(Running(), key, true)) SpecialInput(Running(), key);
+}
+
+void OnSpecialKeyUp(int key, int, int) {
+    KeyReleased(Running(), key, true);
 }
 
 void OnMouse(int button, int state, int, int) {
@@ -130,7 +138,9 @@ void RunPresentation(Presentation& presentation) {
     glutDisplayFunc(OnDisplay);
     glutReshapeFunc(OnReshape);
     glutKeyboardFunc(OnKeyboard);
+    glutKeyboardUpFunc(OnKeyboardUp);
     glutSpecialFunc(OnSpecialKey);
+    glutSpecialUpFunc(OnSpecialKeyUp);
     glutMouseFunc(OnMouse);
     glutIdleFunc(OnIdle);
     glutCloseFunc(OnWindowClosed);
