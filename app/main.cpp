@@ -6,6 +6,7 @@
 #include "editor/form_dialog.h"
 #include "platform/connected_screens.h"
 #include "platform/presentation_options.h"
+#include "platform/presentation_process.h"
 #include "platform/system.h"
 #include "presenter/presenter.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     // Qt takes the arguments it knows ("-reverse", "-style …") out of argv; a script may be
     // named like one, so the run mode is read from the command line as it was given.
     const StartupRequest startup = ChooseRunMode(std::vector<std::string>(argv, argv + argc));
+    if (startup.presentScript) AcceptFrontRequests();
     LumacueApplication application(argc, argv);
     TFormDialog FormDialog;
     if (startup.presentScript) FormDialog.PresentOnShow(startup.scriptPath, PresentOnChosenScreen);

@@ -101,10 +101,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // Enter that no focused control took presses the default button, Start.
     void keyPressEvent(QKeyEvent* event) override;
+    // The window losing the keyboard to the presentation it started ends the wait for it.
+    void changeEvent(QEvent* event) override;
 
 private:
     TUserPrompts& UserPrompts();
     void SaveAsChosenName();
+    void EndStartInputBlock();
 
     FormControls m_controls;
     std::optional<std::string> m_presentScriptPath;
@@ -115,4 +118,7 @@ private:
     WritingAids* m_aids = nullptr;
     // Set while a presentation starts: the window then takes no input.
     WindowInputBlock* m_startupInputBlock = nullptr;
+    // Set from a click on Start until the presentation has the keyboard: no input either.
+    WindowInputBlock* m_startInputBlock = nullptr;
+    bool m_presentationLaunched = false;  // Start has launched a presentation
 };

@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 
+#include "platform/presentation_process.h"
 #include "platform/system.h"
 #include "presenter/core/frame_geometry.h"
 #include "presenter/frame_pacing.h"
@@ -155,6 +156,8 @@ void DisplayFrame(Presentation& presentation) {
         UpdateScroll(presentation.Scroll, presentation.clock(), presentation.ContentHeight);
         RenderFrame(presentation);
         glutSwapBuffers();
+        // A second Start in the editor: the window comes to the front and takes the keyboard.
+        if (TakeFrontRequest()) BeginTakingKeyboardFocus(presentation.focus);
         TakeKeyboardFocus(presentation.focus, presentation.clock());
         AnnounceOnScreen(presentation);
     } catch (const std::exception& error) {

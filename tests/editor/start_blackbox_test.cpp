@@ -308,6 +308,88 @@ TEST_F(StartBlackBox, ThePresentationTakesTheKeyboardFromTheEditor) {
     EndWithEsc(presentations[0], editorWindow);
 }
 
+// Keys typed just after a click on Start are meant for the presentation, which may not have the
+// keyboard yet on a busy machine: none of them may land in the script.
+TEST_F(StartBlackBox, KeysRightAfterStartNeverReachTheScript) {
+    ChildProcess editor(Executable(), {}, {{"XDG_DATA_HOME", m_dataHome}});
+    const std::string editorWindow = WaitForEditorWindow();
+    ASSERT_FALSE(editorWindow.empty()) << "the editor window did not appear";
+    ClickInEditor(editorWindow, kTextPoint);
+    RunCommand({"xdotool", "key", "--clearmodifiers", "ctrl+a"});
+    RunCommand({"xdotool", "type", "--delay", "30", "Hello teleprompter"});
+
+    ClickInEditor(editorWindow, kStartPoint);
+    std::this_thread::sleep_for(100ms);
+    RunCommand({"xdotool", "type", "--delay", "20", " a"});
+    std::vector<pid_t> presentations;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (presentations = PresentationsOf(TempScript())).size() == 1; }, kPatience));
+    const std::string scriptAtStart = FileBytes(TempScript());
+    ASSERT_TRUE(WaitUntil([&] { return !FullScreenWindows(editorWindow).empty(); }, kPatience));
+    EndWithEsc(presentations[0], editorWindow);
+
+    // Start again writes the editor's script as it now stands: byte for byte what it was.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            ClickInEditor(editorWindow, kStartPoint);
+            return WaitUntil(
+                [&] { return (presentations = PresentationsOf(TempScript())).size() == 1; }, 1s);
+        },
+        kPatience));
+    EXPECT_EQ(FileBytes(TempScript()), scriptAtStart);
+    EXPECT_TRUE(WaitUntil([&] { return !FullScreenWindows(editorWindow).empty(); }, kPatience));
+    EndWithEsc(presentations[0], editorWindow);
+}
+
+std::string FocusedWindow() {
+    std::string focused = RunCommand({"xdotool", "getwindowfocus"});
+    while (!focused.empty() && focused.back() == '\n') focused.pop_back();
+    return focused;
+}
+
+// Start while this editor's presentation runs brings that presentation back to the front with
+// the keyboard, instead of opening a second one behind the editor where Esc cannot reach it.
+TEST_F(StartBlackBox, StartWhilePresentingBringsThePresentationBack) {
+    ChildProcess editor(Executable(), {}, {{"XDG_DATA_HOME", m_dataHome}});
+    const std::string editorWindow = WaitForEditorWindow();
+    ASSERT_FALSE(editorWindow.empty()) << "the editor window did not appear";
+    ClickInEditor(editorWindow, kStartPoint);
+    std::vector<pid_t> presentations;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (presentations = PresentationsOf(TempScript())).size() == 1; }, kPatience));
+    std::vector<std::string> pictures;
+    ASSERT_TRUE(WaitUntil([&] { return !(pictures = FullScreenWindows(editorWindow)).empty(); },
+                          kPatience));
+
+    // The user brings the editor forward and keeps working in it for a moment, then presses
+    // Start again (it comes back after its pause).
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            RunCommand({"xdotool", "windowraise", editorWindow});
+            RunCommand({"xdotool", "windowfocus", "--sync", editorWindow});
+            std::this_thread::sleep_for(500ms);
+            return FocusedWindow() == editorWindow;
+        },
+        kPatience))
+        << "the editor does not keep the keyboard";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            ClickInEditor(editorWindow, kStartPoint);
+            return WaitUntil(
+                [&] {
+                    return FocusedWindow() == pictures[0] ||
+                           PresentationsOf(TempScript()).size() != 1;
+                },
+                1s);
+        },
+        kPatience));
+    EXPECT_EQ(PresentationsOf(TempScript()).size(), 1u) << "a second presentation started";
+    EXPECT_EQ(FocusedWindow(), pictures[0]);
+    for (const pid_t presentation : PresentationsOf(TempScript())) {
+        EndWithEsc(presentation, editorWindow);
+    }
+}
+
 // Run from the command line, a presentation shows the editor window for a moment before the
 // picture covers it. Clicks on that window's Start and Enter there save and launch nothing.
 TEST_F(StartBlackBox, TheWindowShownWhileAPresentationStartsTakesNoInput) {
