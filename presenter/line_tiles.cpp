@@ -108,8 +108,13 @@ void BuildLineTiles(Presentation& presentation, const TScriptSettings& settings,
         std::make_unique<LinePainter>(painterSettings.screenWidth, painterSettings.screenHeight,
                                       painterSettings.fontSize, painterSettings.backColor);
     presentation.LineHeight = work.painter->LineHeight();
-    const LayoutSettings layoutSettings{presentation.ScreenWidth, settings.LeftMargin,
-                                        settings.RightMargin, settings.Centered};
+    // The reading cue sits at the left edge: the text starts clear of it, mirrored with it.
+    const int32_t leftMargin =
+        presentation.overlays.cue.shown
+            ? std::max(settings.LeftMargin, ReadingCueWidth(presentation.ScreenHeight))
+            : settings.LeftMargin;
+    const LayoutSettings layoutSettings{presentation.ScreenWidth, leftMargin, settings.RightMargin,
+                                        settings.Centered};
     work.layout = std::make_shared<ScriptLayout>(
         StartLayout(std::move(script), RunStyle{settings.FontColor, false, false}, layoutSettings));
     presentation.ContentHeight =
