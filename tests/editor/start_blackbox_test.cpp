@@ -16,6 +16,7 @@
 
 #include "script/script_file.h"
 #include "tests/support/child_process.h"
+#include "tests/support/private_display.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/temporary_folder.h"
 
@@ -388,6 +389,81 @@ TEST_F(StartBlackBox, StartWhilePresentingBringsThePresentationBack) {
     for (const pid_t presentation : PresentationsOf(TempScript())) {
         EndWithEsc(presentation, editorWindow);
     }
+}
+
+// Two monitors, the editor on the left one and the presentation on the right one: once the
+// picture is up, nothing else of the presentation process is on the screen (its start window
+// would sit frozen over the editor), and the editor, given the keyboard, keeps it.
+TEST_F(StartBlackBox, OnTwoMonitorsOnlyThePictureJoinsTheEditor) {
+    const PrivateDisplay display({.screen = "3840x1080x24"});
+    ASSERT_FALSE(display.name().empty());
+    setenv("DISPLAY", display.name().c_str(), 1);
+    for (const char* monitor : {"LEFT 1920/508x1080/286+0+0", "RIGHT 1920/508x1080/286+1920+0"}) {
+        std::istringstream words(monitor);
+        std::vector<std::string> command{"xrandr", "--setmonitor"};
+        for (std::string word; words >> word;) command.push_back(word);
+        command.push_back("none");
+        int exitCode = -1;
+        RunCommand(command, &exitCode);
+        ASSERT_EQ(exitCode, 0) << monitor;
+    }
+    const std::string config = m_folder.File("config");
+    std::filesystem::create_directories(config + "/Lumacue Pro");
+    std::ofstream(config + "/Lumacue Pro/Lumacue Pro.conf") << "[presentation]\nscreen=RIGHT\n";
+
+    ChildProcess editor(
+        Executable(), {},
+        {{"XDG_DATA_HOME", m_dataHome}, {"XDG_CONFIG_HOME", config}, {"DISPLAY", display.name()}});
+    const std::string editorWindow = WaitForEditorWindow();
+    ASSERT_FALSE(editorWindow.empty()) << "the editor window did not appear";
+    ClickInEditor(editorWindow, kStartPoint);
+    std::vector<pid_t> presentations;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (presentations = PresentationsOf(TempScript())).size() == 1; }, kPatience));
+    ASSERT_TRUE(WaitUntil([&] { return !VisibleWindows("^Lumacue Pro Presentation$").empty(); },
+                          kPatience));
+    const std::string picture = VisibleWindows("^Lumacue Pro Presentation$").front();
+
+    std::vector<std::string> others;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            std::istringstream ids(
+                RunCommand({"xdotool", "search", "--all", "--onlyvisible", "--pid",
+                            std::to_string(presentations[0]), "--name", "."}));
+            others.clear();
+            for (std::string id; std::getline(ids, id);) {
+                if (!id.empty() && id != picture) others.push_back(id);
+            }
+            return others.empty();
+        },
+        kPatience))
+        << others.size() << " more windows of the presentation process on the screen";
+
+    // The editor works on beside the picture: what is typed there is what Start presents next.
+    // Without a window manager a click does not move the keyboard; the user's choice is made
+    // as a window manager would make it.
+    RunCommand({"xdotool", "windowfocus", "--sync", editorWindow});
+    ClickInEditor(editorWindow, kTextPoint);
+    RunCommand({"xdotool", "key", "--clearmodifiers", "ctrl+a"});
+    RunCommand({"xdotool", "type", "--delay", "30", "Typed beside the picture"});
+    RunCommand({"xdotool", "windowfocus", "--sync", picture});
+    RunCommand({"xdotool", "key", "Escape"});
+    EXPECT_TRUE(WaitUntil([&] { return PresentationsOf(TempScript()).empty(); }, kPatience));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            ClickInEditor(editorWindow, kStartPoint);
+            return WaitUntil(
+                [&] { return (presentations = PresentationsOf(TempScript())).size() == 1; }, 1s);
+        },
+        kPatience));
+    EXPECT_EQ(ReadScriptFile(TempScript()).back(),
+              "[@$00FFFFFF  !]Typed beside the picture[!SECTIONEND@]");
+    ASSERT_TRUE(WaitUntil([&] { return !VisibleWindows("^Lumacue Pro Presentation$").empty(); },
+                          kPatience));
+    RunCommand(
+        {"xdotool", "windowfocus", "--sync", VisibleWindows("^Lumacue Pro Presentation$").front()});
+    RunCommand({"xdotool", "key", "Escape"});
+    EXPECT_TRUE(WaitUntil([&] { return PresentationsOf(TempScript()).empty(); }, kPatience));
 }
 
 // Run from the command line, a presentation shows the editor window for a moment before the

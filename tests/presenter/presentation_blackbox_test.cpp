@@ -238,7 +238,7 @@ TEST_F(PresentationProcess, LeavesOnlyThePictureOnTheScreen) {
         EXPECT_TRUE(WaitUntil(
             [&] {
                 std::istringstream ids(RunCommand(
-                    {"xdotool", "search", "--onlyvisible", "--pid", pid, "--name", "."}));
+                    {"xdotool", "search", "--all", "--onlyvisible", "--pid", pid, "--name", "."}));
                 shown.clear();
                 for (std::string id; std::getline(ids, id);) {
                     if (!id.empty() && id != picture) shown.push_back(id);
