@@ -101,7 +101,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // Enter that no focused control took presses the default button, Start.
     void keyPressEvent(QKeyEvent* event) override;
-    // The window losing the keyboard to the presentation it started ends the wait for it.
+    // The keyboard moving to or from the window ends the wait for the presentation it started.
     void changeEvent(QEvent* event) override;
 
 private:

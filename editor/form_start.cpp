@@ -76,9 +76,11 @@ void TFormDialog::BtnStartClick() {
     m_startInputBlock = new WindowInputBlock(this);
 }
 
+// The keyboard moving ends the wait either way: away, the presentation has it; back, the user
+// has chosen the editor again.
 void TFormDialog::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) EndStartInputBlock();
+    if (event->type() == QEvent::ActivationChange) EndStartInputBlock();
 }
 
 void TFormDialog::EndStartInputBlock() {

@@ -18,6 +18,10 @@ int OnConnectionLost(Display*) {
     std::_Exit(0);
 }
 
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 bool IsEscape(XKeyEvent& key) {
     return XLookupKeysym(&key, 0) == XK_Escape;
 }
@@ -47,7 +51,12 @@ bool WatchPresentationWindow(WatchedKeys keys) {
     // Key presses go to every client that asks for them, so GLUT still gets each key; the
     // structure events bring DestroyNotify.
     XSelectInput(display, window, KeyPressMask | StructureNotifyMask);
-    XSync(display, False);
+    // A window destroyed before the request above sends no DestroyNotify: look once.
+    const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+    XWindowAttributes attributes{};
+    const bool exists = XGetWindowAttributes(display, window, &attributes) != 0;
+    XSetErrorHandler(previous);
+    if (!exists) std::_Exit(0);
     std::thread(Watch, display, static_cast<Window>(window), keys).detach();
     return true;
 }
