@@ -1,18 +1,29 @@
+#include <QApplication>
+#include <QWidget>
+
 #include "app/lumacue_application.h"
 #include "app/run_mode.h"
 #include "editor/form_dialog.h"
 #include "editor/hot_exit.h"
 #include "platform/connected_screens.h"
 #include "platform/presentation_options.h"
+#include "platform/presentation_process.h"
 #include "platform/system.h"
 #include "presenter/presenter.h"
 
 namespace {
 
+// The window that stood for the moments before the presentation covered the screen. Left
+// there, frozen behind the picture, it could be clicked, switched to with Alt+Tab or killed as
+// "not responding", taking the live prompt with it: once the picture is up, it goes.
+void WithdrawStartWindows() {
+    for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
+}
+
 // The presentation of a loaded script, on the screen the user chose and laid out for its size.
 void PresentOnChosenScreen(const TScriptSettings& settings, StringList runSection) {
     StartPresentation(settings, std::move(runSection), LoadPresentationOptions(),
-                      ConnectedScreens());
+                      ConnectedScreens(), WithdrawStartWindows);
 }
 
 }  // namespace
@@ -22,6 +33,7 @@ int main(int argc, char** argv) {
     // Qt takes the arguments it knows ("-reverse", "-style …") out of argv; a script may be
     // named like one, so the run mode is read from the command line as it was given.
     const StartupRequest startup = ChooseRunMode(std::vector<std::string>(argv, argv + argc));
+    if (startup.presentScript) AcceptFrontRequests();
     LumacueApplication application(argc, argv);
     TFormDialog FormDialog;
     if (startup.presentScript) {

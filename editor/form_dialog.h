@@ -114,6 +114,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Enter that no focused control took presses the default button, Start.
     void keyPressEvent(QKeyEvent* event) override;
+    // The keyboard moving to or from the window ends the wait for the presentation it started.
+    void changeEvent(QEvent* event) override;
 
 private:
     TUserPrompts& UserPrompts();
@@ -127,6 +129,7 @@ private:
     // the screen (see WindowPlaceOn()).
     void PlaceOnScreen(const QMargins& frame);
     void FitFrameToScreen();
+    void EndStartInputBlock();
 
     FormControls m_controls;
     std::optional<std::string> m_presentScriptPath;
@@ -139,4 +142,7 @@ private:
     TFileChangeWatch* m_fileWatch = nullptr;
     // Set while a presentation starts: the window then takes no input.
     WindowInputBlock* m_startupInputBlock = nullptr;
+    // Set from a click on Start until the presentation has the keyboard: no input either.
+    WindowInputBlock* m_startInputBlock = nullptr;
+    bool m_presentationLaunched = false;  // Start has launched a presentation
 };

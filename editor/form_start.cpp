@@ -1,3 +1,4 @@
+#include <QEvent>
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
@@ -8,7 +9,9 @@
 #include "editor/form_dialog.h"
 #include "editor/help_page.h"
 #include "editor/presented_script.h"
+#include "editor/window_input_block.h"
 #include "platform/desktop.h"
+#include "platform/presentation_process.h"
 
 namespace {
 
@@ -46,6 +49,15 @@ void TFormDialog::SetDesktopActions(TDesktopActions actions) {
 // disabled for the timer's five seconds after a launch; when nothing was launched because the
 // save failed, it comes back at once.
 void TFormDialog::BtnStartClick() {
+    // One presentation at a time: while the one this editor started runs, Start brings it
+    // back in front of the editor instead of opening a second one behind it.
+    if (m_presentationLaunched) {
+        const int64_t running = FindPresentation(OwnExecutablePath(), TempScriptFile);
+        if (running != 0) {
+            AskPresentationToFront(running);
+            return;
+        }
+    }
     if (!ConfirmStorableText()) return;
     m_controls.BtnStart->setEnabled(false);
     TempScriptFile.clear();
@@ -68,6 +80,24 @@ void TFormDialog::BtnStartClick() {
         std::remove(TempScriptFile.c_str());
         throw std::runtime_error("Could not start the presentation (" + program + ").");
     }
+    m_presentationLaunched = true;
+    // Keys typed right after Start are meant for the presentation: until it has taken the
+    // keyboard (the editor is no longer the active window) they must not land in the script.
+    // Start's pause ends the wait if the keyboard never moves.
+    delete m_startInputBlock;
+    m_startInputBlock = new WindowInputBlock(this);
+}
+
+// The keyboard moving ends the wait either way: away, the presentation has it; back, the user
+// has chosen the editor again.
+void TFormDialog::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) EndStartInputBlock();
+}
+
+void TFormDialog::EndStartInputBlock() {
+    delete m_startInputBlock;
+    m_startInputBlock = nullptr;
 }
 
 // Each argument reaches the program as it stands: no shell and no quoting, so a path with blanks
@@ -79,6 +109,7 @@ bool TFormDialog::ExecProcess(const std::string& program,
 
 void TFormDialog::TmrEnableTimer() {
     m_controls.TmrEnable->stop();
+    EndStartInputBlock();
     m_controls.BtnStart->setEnabled(true);
 }
 

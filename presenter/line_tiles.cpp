@@ -80,9 +80,7 @@ std::vector<LineToPaint> ToPaint(const Presentation& presentation,
 
 // The script's margins, narrowed where they would leave no room for a character of text: a
 // silently blank presentation helps nobody. Standard error says so.
-Margins MarginsToPresent(int32_t screenWidth, const TScriptSettings& settings,
-                         LinePainter& painter) {
-    const Margins asked{settings.LeftMargin, settings.RightMargin};
+Margins MarginsToPresent(int32_t screenWidth, Margins asked, LinePainter& painter) {
     const Margins margins = MarginsWithRoom(screenWidth, asked, painter.Advance("W", RunStyle{}));
     if (margins != asked) {
         std::fprintf(stderr,
@@ -125,7 +123,13 @@ void BuildLineTiles(Presentation& presentation, const TScriptSettings& settings,
         std::make_unique<LinePainter>(painterSettings.screenWidth, painterSettings.screenHeight,
                                       painterSettings.fontSize, painterSettings.backColor);
     presentation.LineHeight = work.painter->LineHeight();
-    const Margins margins = MarginsToPresent(presentation.ScreenWidth, settings, *work.painter);
+    // The reading cue sits at the left edge: the text starts clear of it, mirrored with it.
+    const int32_t leftMargin =
+        presentation.overlays.cue.shown
+            ? std::max(settings.LeftMargin, ReadingCueWidth(presentation.ScreenHeight))
+            : settings.LeftMargin;
+    const Margins margins = MarginsToPresent(presentation.ScreenWidth,
+                                             {leftMargin, settings.RightMargin}, *work.painter);
     const LayoutSettings layoutSettings{presentation.ScreenWidth, margins.left, margins.right,
                                         settings.Centered};
     work.layout = std::make_shared<ScriptLayout>(

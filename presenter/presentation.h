@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/system.h"
+#include "presenter/core/held_keys.h"
 #include "presenter/core/scroll_control.h"
 #include "presenter/frame_pacing.h"
 #include "presenter/line_tiles.h"
@@ -32,6 +33,7 @@ struct Presentation {
     LineWork lineWork;  // the layout and the painting behind LineTiles
 
     ScrollState Scroll;
+    HeldKeys heldKeys;  // the keys down, when the window's repeats are detectable
     // Milliseconds on a steady clock; each frame moves the scroll by the time since the last.
     std::function<uint64_t()> clock = TickMilliseconds;
 
@@ -39,4 +41,6 @@ struct Presentation {
     Overlays overlays;
     FramePacing pacing;
     KeyboardFocus focus;
+    // Runs once, when the window is up and holds the keyboard; empty from then on.
+    std::function<void()> onScreen;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/desktop.h"
 #include "presenter/presentation.h"
+#include "presenter/presenter_input.h"
 #include "presenter/window_focus.h"
 #include "presenter/window_manager.h"
 
@@ -60,7 +61,9 @@ void OpenPresentationWindow(Presentation& presentation) {
     glutSetCursor(GLUT_CURSOR_NONE);
     // A held key acts once: a clicker or pedal held a little long, or a press delayed on a busy
     // machine, must not toggle the pause back and forth through the keyboard's auto-repeat.
-    glutIgnoreKeyRepeat(1);
+    // GLUT's own filter is the fallback where the server cannot mark the repeats.
+    window.repeatsDetectable = DetectKeyRepeats();
+    glutIgnoreKeyRepeat(window.repeatsDetectable ? 0 : 1);
     window.viewportWidth = width;
     window.viewportHeight = height;
     BeginTakingKeyboardFocus(presentation.focus);

@@ -21,6 +21,8 @@ struct PresentationWindow {
     int id = 0;                 // GLUT's window, for a full-screen window
     int32_t viewportWidth = 0;  // the window's size as the frames' viewport covers it
     int32_t viewportHeight = 0;
+    // The X server reports a held key as repeated presses without releases (DetectKeyRepeats).
+    bool repeatsDetectable = false;
 };
 
 // InitGlut()

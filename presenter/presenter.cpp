@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 
+#include "platform/presentation_process.h"
 #include "platform/system.h"
 #include "platform/terminal_text.h"
 #include "presenter/core/frame_geometry.h"
@@ -18,6 +19,7 @@
 #include "presenter/presenter_input.h"
 #include "presenter/presenter_overlays.h"
 #include "presenter/window_focus.h"
+#include "presenter/window_watch.h"
 
 namespace {
 
@@ -48,6 +50,14 @@ void DrawLines(Presentation& presentation) {
     ReleaseLineTilesOutside(presentation, visible.first - screenful, visible.last + screenful);
 }
 
+// The first frame after the window has come up and taken the keyboard runs onScreen, once.
+void AnnounceOnScreen(Presentation& presentation) {
+    if (!presentation.onScreen || !KeyboardFocusSettled(presentation.focus)) return;
+    const std::function<void()> onScreen = std::move(presentation.onScreen);
+    presentation.onScreen = nullptr;
+    onScreen();
+}
+
 // GLUT's callbacks, each handing its event to the running presentation.
 
 void OnDisplay() {
@@ -64,11 +74,19 @@ void OnReshape(int width, int height) {
 }
 
 void OnKeyboard(unsigned char key, int, int) {
-    KeyboardInput(Running(), key);
+    if (KeyPressed(Running(), key, false)) KeyboardInput(Running(), key);
+}
+
+void OnKeyboardUp(unsigned char key, int, int) {
+    KeyReleased(Running(), key, false);
 }
 
 void OnSpecialKey(int key, int, int) {
-    SpecialInput(Running(), key);
+    if (KeyPressed(Running(), key, true)) SpecialInput(Running(), key);
+}
+
+void OnSpecialKeyUp(int key, int, int) {
+    KeyReleased(Running(), key, true);
 }
 
 void OnMouse(int button, int state, int, int) {
@@ -82,8 +100,8 @@ void OnWindowClosed() {
 }  // namespace
 
 void StartPresentation(const TScriptSettings& settings, StringList runSection,
-                       const PresentationOptions& options,
-                       const std::vector<OutputScreen>& screens) {
+                       const PresentationOptions& options, const std::vector<OutputScreen>& screens,
+                       std::function<void()> onScreen) {
     // Freed only when the start fails: a running presentation ends the process without
     // unwinding.
     const auto presentation = std::make_unique<Presentation>();
@@ -92,6 +110,7 @@ void StartPresentation(const TScriptSettings& settings, StringList runSection,
     presentation->ScriptSettings = settings;
     presentation->PresentationScript = std::move(runSection);
     presentation->Scroll.Speed = SpeedOfKey(settings.SpeedKey);
+    presentation->onScreen = std::move(onScreen);
     RunPresentation(*presentation);
 }
 
@@ -111,13 +130,19 @@ void RunPresentation(Presentation& presentation) {
     PreparePresentation(presentation, [&] {
         BuildLineTiles(presentation, presentation.ScriptSettings, std::move(text));
     });
+    // In game mode the frame loop must put the screen back before the process ends.
+    WatchPresentationWindow(presentation.window.kind == WindowKind::kGameMode
+                                ? WatchedKeys::kNone
+                                : WatchedKeys::kEscape);
     presentation.Scroll.LastTick.reset();
     StartFramePacing(presentation.pacing, ScreenRefreshRate(presentation.window.screen.name));
     s_running = &presentation;
     glutDisplayFunc(OnDisplay);
     glutReshapeFunc(OnReshape);
     glutKeyboardFunc(OnKeyboard);
+    glutKeyboardUpFunc(OnKeyboardUp);
     glutSpecialFunc(OnSpecialKey);
+    glutSpecialUpFunc(OnSpecialKeyUp);
     glutMouseFunc(OnMouse);
     glutIdleFunc(OnIdle);
     glutCloseFunc(OnWindowClosed);
@@ -132,7 +157,10 @@ void DisplayFrame(Presentation& presentation) {
         UpdateScroll(presentation.Scroll, presentation.clock(), presentation.ContentHeight);
         RenderFrame(presentation);
         glutSwapBuffers();
-        TakeKeyboardFocus(presentation.focus);
+        // A second Start in the editor: the window comes to the front and takes the keyboard.
+        if (TakeFrontRequest()) BeginTakingKeyboardFocus(presentation.focus);
+        TakeKeyboardFocus(presentation.focus, presentation.clock());
+        AnnounceOnScreen(presentation);
     } catch (const std::exception& error) {
         EndPresentationAfterError(presentation, error.what());
     } catch (...) {
@@ -175,8 +203,12 @@ void KeyboardInput(Presentation& presentation, unsigned char key) {
 }
 
 void EndPresentation(Presentation& presentation) {
-    FreeLineTiles(presentation);
-    ClosePresentationWindow(presentation.window);
+    // Nothing is left to save, and the X server frees the window and its textures with the
+    // process's connection: waiting for the paint worker or a busy X server would only keep
+    // the presenter's screen. Game mode alone changed the screen, which must be put back.
+    if (presentation.window.kind == WindowKind::kGameMode) {
+        ClosePresentationWindow(presentation.window);
+    }
     EndProcess(0);
 }
 

@@ -15,11 +15,12 @@ struct Presentation;
 
 // StartPresentation()
 // Shows the run section of a script full screen with its settings, on the screen `options`
-// choose from `screens`, until Esc ends the process. Throws when the presentation cannot
+// choose from `screens`, until Esc ends the process. `onScreen` runs once, when the window is
+// up and holds the keyboard (or has stopped asking for it). Throws when the presentation cannot
 // start; the screen is then back as it was.
 void StartPresentation(const TScriptSettings& settings, StringList runSection,
-                       const PresentationOptions& options,
-                       const std::vector<OutputScreen>& screens);
+                       const PresentationOptions& options, const std::vector<OutputScreen>& screens,
+                       std::function<void()> onScreen = {});
 
 // PreparePresentation()
 // Opens the full-screen window and lays the script out with `layOut` (BuildLineTiles in the

@@ -132,10 +132,25 @@ QImage SpeedNoticeImage(const QString& text, TColor fontColor, int32_t screenHei
     return image;
 }
 
-QImage ReadingCueImage(TColor fontColor, int32_t screenHeight) {
+namespace {
+
+// The cue's triangle is `size` pixels wide and high, with `pad` pixels round it for its outline.
+struct CueMeasures {
+    int32_t size;
+    int32_t outline;
+    int32_t pad;
+};
+
+CueMeasures CueMeasuresFor(int32_t screenHeight) {
     const int32_t size = std::max(10, screenHeight / 36);
-    const qreal outline = std::max(1, size / 12);
-    const int pad = int(outline) + 1;
+    const int32_t outline = std::max(1, size / 12);
+    return {size, outline, outline + 1};
+}
+
+}  // namespace
+
+QImage ReadingCueImage(TColor fontColor, int32_t screenHeight) {
+    const auto [size, outline, pad] = CueMeasuresFor(screenHeight);
     QImage image(size + 2 * pad, size + 2 * pad, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainterPath shape;
@@ -145,6 +160,11 @@ QImage ReadingCueImage(TColor fontColor, int32_t screenHeight) {
     shape.closeSubpath();
     PaintOutlined(image, shape, fontColor, outline);
     return image;
+}
+
+int32_t ReadingCueWidth(int32_t screenHeight) {
+    const CueMeasures measures = CueMeasuresFor(screenHeight);
+    return measures.size + 2 * measures.pad;
 }
 
 void DrawOverlays(Presentation& presentation) {

@@ -78,3 +78,8 @@ void FreeOverlays(Overlays& overlays);
 // screen `screenHeight` pixels high.
 QImage SpeedNoticeImage(const QString& text, TColor fontColor, int32_t screenHeight);
 QImage ReadingCueImage(TColor fontColor, int32_t screenHeight);
+
+// ReadingCueWidth()
+// How far from the left edge the reading cue reaches on a screen `screenHeight` pixels high,
+// outline included. While the cue shows, the text keeps at least this far from that edge.
+int32_t ReadingCueWidth(int32_t screenHeight);

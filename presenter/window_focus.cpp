@@ -5,14 +5,18 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <unistd.h>
+
 #include <cstring>
 
 namespace {
 
-// For how many frames the focus is asked for and watched: a few seconds at common refresh rates.
-constexpr int kFramesToTry = 600;
-// A window manager is asked again after this many frames without the focus arriving.
-constexpr int kFramesBetweenRequests = 30;
+// How long after the window appeared the focus is asked for and watched. Long enough for a
+// window manager and the starting editor to settle; short enough that a deliberate Alt+Tab
+// or a click on another monitor a moment later is never undone.
+constexpr uint64_t kTakingMilliseconds = 2000;
+// A window manager is asked again after this long without the focus arriving.
+constexpr uint64_t kMillisecondsBetweenRequests = 500;
 
 // The window named by a window property (one 32-bit item), or 0.
 Window WindowProperty(Display* display, Window window, Atom property) {
@@ -62,11 +66,50 @@ bool CanTakeFocus(Display* display, Window window) {
            attributes.map_state == IsViewable;
 }
 
-bool HasFocus(Display* display, Window window) {
-    Window focus = 0;
+Window FocusHolder(Display* display) {
+    Window focus = None;
     int revertTo = 0;
     XGetInputFocus(display, &focus, &revertTo);
-    return focus == window;
+    return focus;
+}
+
+// The process whose top-level window holds `window` (_NET_WM_PID), or 0 when none says.
+long OwningProcess(Display* display, Window window) {
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    const Window root = DefaultRootWindow(display);
+    while (window != None && window != root) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        long pid = 0;
+        if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                               &count, &remaining, &data) == Success &&
+            data != nullptr && format == 32 && count == 1) {
+            pid = *reinterpret_cast<long*>(data);
+        }
+        if (data != nullptr) XFree(data);
+        if (pid != 0) return pid;
+        Window parent = None, rootReturn = None;
+        Window* children = nullptr;
+        unsigned int childCount = 0;
+        if (XQueryTree(display, window, &rootReturn, &parent, &children, &childCount) == 0) break;
+        if (children != nullptr) XFree(children);
+        window = parent;
+    }
+    return 0;
+}
+
+// Whether the focus went elsewhere by the user's choice: to a window of another program (one
+// that does not name its process counts as another). No focus at all, or a window of this
+// process or of the editor that started it (their toolkits may hand the focus on late), is not
+// a choice.
+bool GivenToAnotherProgram(Display* display, Window holder) {
+    if (holder == None || holder == PointerRoot || holder == DefaultRootWindow(display)) {
+        return false;
+    }
+    const long owner = OwningProcess(display, holder);
+    return owner != long(getpid()) && owner != long(getppid());
 }
 
 // Source indication 2: the request comes on the user's behalf (a key press in the editor's
@@ -93,7 +136,6 @@ void AskForFocus(KeyboardFocus& focus) {
         XSetInputFocus(focus.display, focus.window, RevertToParent, CurrentTime);
     }
     XFlush(focus.display);
-    focus.framesSinceRequest = 0;
 }
 
 }  // namespace
@@ -107,29 +149,40 @@ void BeginTakingKeyboardFocus(KeyboardFocus& focus) {
     focus.window = static_cast<Window>(drawable);
     focus.throughWindowManager = WindowManagerActivates(display);
     focus.pending = true;
-    focus.framesLeft = kFramesToTry;
-    focus.framesSinceRequest = kFramesBetweenRequests;
 }
 
-void TakeKeyboardFocus(KeyboardFocus& focus) {
+void TakeKeyboardFocus(KeyboardFocus& focus, uint64_t now) {
     if (!focus.pending) return;
-    if (--focus.framesLeft < 0) {
+    // Setting the focus on a window that is not viewable is an X error: wait until the server
+    // has mapped it. The time for taking the focus starts then.
+    if (!CanTakeFocus(focus.display, focus.window)) return;
+    if (!focus.viewableSince) focus.viewableSince = now;
+    if (now - *focus.viewableSince > kTakingMilliseconds) {
         focus.pending = false;
         return;
     }
-    // Setting the focus on a window that is not viewable is an X error, which would end the
-    // process: wait until the server has mapped it.
-    if (!CanTakeFocus(focus.display, focus.window)) return;
-    // Watched for a while after it arrived: a window of the starting program may still be
-    // handed the focus late by its toolkit.
-    focus.held = HasFocus(focus.display, focus.window);
-    if (focus.held) return;
+    const Window holder = FocusHolder(focus.display);
+    if (holder == focus.window) {
+        focus.held = true;
+        return;
+    }
+    if (focus.held && GivenToAnotherProgram(focus.display, holder)) {
+        focus.held = false;
+        focus.pending = false;
+        return;
+    }
     // Without a window manager the focus is set at once; a window manager gets time to act.
-    if (!focus.throughWindowManager || ++focus.framesSinceRequest >= kFramesBetweenRequests) {
+    if (!focus.throughWindowManager || !focus.lastRequest ||
+        now - *focus.lastRequest >= kMillisecondsBetweenRequests) {
         AskForFocus(focus);
+        focus.lastRequest = now;
     }
 }
 
 bool HoldsKeyboardFocus(const KeyboardFocus& focus) {
     return focus.held;
+}
+
+bool KeyboardFocusSettled(const KeyboardFocus& focus) {
+    return focus.viewableSince && (focus.held || !focus.pending);
 }

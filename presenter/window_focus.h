@@ -6,6 +6,9 @@
 // that moment. Unless the full-screen window takes the focus itself, the presenter's keys would
 // go on into the editor behind it: typed into the script, and Esc would never arrive.
 
+#include <cstdint>
+#include <optional>
+
 struct _XDisplay;  // Xlib's Display, whose header would bring its macros to every includer
 
 // KeyboardFocus
@@ -14,10 +17,10 @@ struct KeyboardFocus {
     _XDisplay* display = nullptr;
     unsigned long window = 0;  // the X window
     bool throughWindowManager = false;
-    bool pending = false;
-    bool held = false;
-    int framesLeft = 0;
-    int framesSinceRequest = 0;
+    bool pending = false;                   // still asking for the focus and watching it
+    bool held = false;                      // the focus was the window's when last looked at
+    std::optional<uint64_t> viewableSince;  // milliseconds on the presentation's clock
+    std::optional<uint64_t> lastRequest;
 };
 
 // BeginTakingKeyboardFocus()
@@ -28,10 +31,14 @@ struct KeyboardFocus {
 void BeginTakingKeyboardFocus(KeyboardFocus& focus);
 
 // TakeKeyboardFocus()
-// Called for every frame: once the window is viewable it is raised and given the focus. For a
-// bounded number of frames (a few seconds) the call checks that the focus is still there and
-// asks again if not; after that it costs nothing.
-void TakeKeyboardFocus(KeyboardFocus& focus);
+// Called for every frame with the time in milliseconds: once the window is viewable it is
+// raised and given the focus. For two seconds from then the call checks that the focus is still
+// there and asks again if not, unless the user gave the focus to another program's window
+// meanwhile, which ends the taking for good. After that it costs nothing.
+void TakeKeyboardFocus(KeyboardFocus& focus, uint64_t now);
 
 // Whether the focus is known to be the presentation window's (false before it was asked for).
 bool HoldsKeyboardFocus(const KeyboardFocus& focus);
+
+// Whether the window has been viewable and either holds the focus or has stopped asking.
+bool KeyboardFocusSettled(const KeyboardFocus& focus);

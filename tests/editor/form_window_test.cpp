@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -202,8 +203,11 @@ TEST_F(FormWindowTest, EnterPressesStartUnlessTheFocusedControlTakesIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start.clear();
-        m_form.Controls().BtnStart->setEnabled(
-            true);  // Start pauses itself after each presentation
+        // Start pauses itself after each presentation, and the window takes no input until the
+        // presentation has the keyboard: here it gets it at once.
+        m_form.Controls().BtnStart->setEnabled(true);
+        QEvent keyboardGone(QEvent::ActivationChange);
+        QApplication::sendEvent(&m_form, &keyboardGone);
         QWidget* target = c.focused->focusProxy() ? c.focused->focusProxy() : c.focused;
         QTest::keyClick(target, c.key,
                         c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);

@@ -16,6 +16,7 @@
 
 #include "script/script_file.h"
 #include "tests/support/child_process.h"
+#include "tests/support/private_display.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/temporary_folder.h"
 
@@ -333,6 +334,163 @@ TEST_F(StartBlackBox, ThePresentationTakesTheKeyboardFromTheEditor) {
     EXPECT_EQ(FileBytes(presentations[0].script), scriptAtStart);
     EXPECT_TRUE(WaitUntil([&] { return !FullScreenWindows(editorWindow).empty(); }, kPatience));
     EndWithEsc(presentations[0].pid, editorWindow);
+}
+
+// Keys typed just after a click on Start are meant for the presentation, which may not have the
+// keyboard yet on a busy machine: none of them may land in the script.
+TEST_F(StartBlackBox, KeysRightAfterStartNeverReachTheScript) {
+    ChildProcess editor(Executable(), {}, {{"XDG_DATA_HOME", m_dataHome}});
+    const std::string editorWindow = WaitForEditorWindow();
+    ASSERT_FALSE(editorWindow.empty()) << "the editor window did not appear";
+    ClickInEditor(editorWindow, kTextPoint);
+    RunCommand({"xdotool", "key", "--clearmodifiers", "ctrl+a"});
+    RunCommand({"xdotool", "type", "--delay", "30", "Hello teleprompter"});
+
+    ClickInEditor(editorWindow, kStartPoint);
+    std::this_thread::sleep_for(100ms);
+    RunCommand({"xdotool", "type", "--delay", "20", " a"});
+    std::vector<Presentation> presentations;
+    ASSERT_TRUE(WaitUntil([&] { return (presentations = PresentationsIn(m_dataHome)).size() == 1; },
+                          kPatience));
+    const std::string scriptAtStart = FileBytes(presentations[0].script);
+    ASSERT_TRUE(WaitUntil([&] { return !FullScreenWindows(editorWindow).empty(); }, kPatience));
+    EndWithEsc(presentations[0].pid, editorWindow);
+
+    // Start again writes the editor's script as it now stands: byte for byte what it was.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            ClickInEditor(editorWindow, kStartPoint);
+            return WaitUntil(
+                [&] { return (presentations = PresentationsIn(m_dataHome)).size() == 1; }, 1s);
+        },
+        kPatience));
+    EXPECT_EQ(FileBytes(presentations[0].script), scriptAtStart);
+    EXPECT_TRUE(WaitUntil([&] { return !FullScreenWindows(editorWindow).empty(); }, kPatience));
+    EndWithEsc(presentations[0].pid, editorWindow);
+}
+
+std::string FocusedWindow() {
+    std::string focused = RunCommand({"xdotool", "getwindowfocus"});
+    while (!focused.empty() && focused.back() == '\n') focused.pop_back();
+    return focused;
+}
+
+// Start while this editor's presentation runs brings that presentation back to the front with
+// the keyboard, instead of opening a second one behind the editor where Esc cannot reach it.
+TEST_F(StartBlackBox, StartWhilePresentingBringsThePresentationBack) {
+    ChildProcess editor(Executable(), {}, {{"XDG_DATA_HOME", m_dataHome}});
+    const std::string editorWindow = WaitForEditorWindow();
+    ASSERT_FALSE(editorWindow.empty()) << "the editor window did not appear";
+    ClickInEditor(editorWindow, kStartPoint);
+    std::vector<Presentation> presentations;
+    ASSERT_TRUE(WaitUntil([&] { return (presentations = PresentationsIn(m_dataHome)).size() == 1; },
+                          kPatience));
+    std::vector<std::string> pictures;
+    ASSERT_TRUE(WaitUntil([&] { return !(pictures = FullScreenWindows(editorWindow)).empty(); },
+                          kPatience));
+
+    // The user brings the editor forward and keeps working in it for a moment, then presses
+    // Start again (it comes back after its pause).
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            RunCommand({"xdotool", "windowraise", editorWindow});
+            RunCommand({"xdotool", "windowfocus", "--sync", editorWindow});
+            std::this_thread::sleep_for(500ms);
+            return FocusedWindow() == editorWindow;
+        },
+        kPatience))
+        << "the editor does not keep the keyboard";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            ClickInEditor(editorWindow, kStartPoint);
+            return WaitUntil(
+                [&] {
+                    return FocusedWindow() == pictures[0] ||
+                           PresentationsIn(m_dataHome).size() != 1;
+                },
+                1s);
+        },
+        kPatience));
+    EXPECT_EQ(PresentationsIn(m_dataHome).size(), 1u) << "a second presentation started";
+    EXPECT_EQ(FocusedWindow(), pictures[0]);
+    for (const Presentation& presentation : PresentationsIn(m_dataHome)) {
+        EndWithEsc(presentation.pid, editorWindow);
+    }
+}
+
+// Two monitors, the editor on the left one and the presentation on the right one: once the
+// picture is up, nothing else of the presentation process is on the screen (its start window
+// would sit frozen over the editor), and the editor, given the keyboard, keeps it.
+TEST_F(StartBlackBox, OnTwoMonitorsOnlyThePictureJoinsTheEditor) {
+    const PrivateDisplay display({.screen = "3840x1080x24"});
+    ASSERT_FALSE(display.name().empty());
+    setenv("DISPLAY", display.name().c_str(), 1);
+    for (const char* monitor : {"LEFT 1920/508x1080/286+0+0", "RIGHT 1920/508x1080/286+1920+0"}) {
+        std::istringstream words(monitor);
+        std::vector<std::string> command{"xrandr", "--setmonitor"};
+        for (std::string word; words >> word;) command.push_back(word);
+        command.push_back("none");
+        int exitCode = -1;
+        RunCommand(command, &exitCode);
+        ASSERT_EQ(exitCode, 0) << monitor;
+    }
+    const std::string config = m_folder.File("config");
+    std::filesystem::create_directories(config + "/Lumacue Pro");
+    std::ofstream(config + "/Lumacue Pro/Lumacue Pro.conf") << "[presentation]\nscreen=RIGHT\n";
+
+    ChildProcess editor(
+        Executable(), {},
+        {{"XDG_DATA_HOME", m_dataHome}, {"XDG_CONFIG_HOME", config}, {"DISPLAY", display.name()}});
+    const std::string editorWindow = WaitForEditorWindow();
+    ASSERT_FALSE(editorWindow.empty()) << "the editor window did not appear";
+    ClickInEditor(editorWindow, kStartPoint);
+    std::vector<Presentation> presentations;
+    ASSERT_TRUE(WaitUntil([&] { return (presentations = PresentationsIn(m_dataHome)).size() == 1; },
+                          kPatience));
+    ASSERT_TRUE(WaitUntil([&] { return !VisibleWindows("^Lumacue Pro Presentation$").empty(); },
+                          kPatience));
+    const std::string picture = VisibleWindows("^Lumacue Pro Presentation$").front();
+
+    std::vector<std::string> others;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            std::istringstream ids(
+                RunCommand({"xdotool", "search", "--all", "--onlyvisible", "--pid",
+                            std::to_string(presentations[0].pid), "--name", "."}));
+            others.clear();
+            for (std::string id; std::getline(ids, id);) {
+                if (!id.empty() && id != picture) others.push_back(id);
+            }
+            return others.empty();
+        },
+        kPatience))
+        << others.size() << " more windows of the presentation process on the screen";
+
+    // The editor works on beside the picture: what is typed there is what Start presents next.
+    // Without a window manager a click does not move the keyboard; the user's choice is made
+    // as a window manager would make it.
+    RunCommand({"xdotool", "windowfocus", "--sync", editorWindow});
+    ClickInEditor(editorWindow, kTextPoint);
+    RunCommand({"xdotool", "key", "--clearmodifiers", "ctrl+a"});
+    RunCommand({"xdotool", "type", "--delay", "30", "Typed beside the picture"});
+    RunCommand({"xdotool", "windowfocus", "--sync", picture});
+    RunCommand({"xdotool", "key", "Escape"});
+    EXPECT_TRUE(WaitUntil([&] { return PresentationsIn(m_dataHome).empty(); }, kPatience));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            ClickInEditor(editorWindow, kStartPoint);
+            return WaitUntil(
+                [&] { return (presentations = PresentationsIn(m_dataHome)).size() == 1; }, 1s);
+        },
+        kPatience));
+    EXPECT_EQ(ReadScriptFile(presentations[0].script).back(),
+              "[@$00FFFFFF  !]Typed beside the picture[!SECTIONEND@]");
+    ASSERT_TRUE(WaitUntil([&] { return !VisibleWindows("^Lumacue Pro Presentation$").empty(); },
+                          kPatience));
+    RunCommand(
+        {"xdotool", "windowfocus", "--sync", VisibleWindows("^Lumacue Pro Presentation$").front()});
+    RunCommand({"xdotool", "key", "Escape"});
+    EXPECT_TRUE(WaitUntil([&] { return PresentationsIn(m_dataHome).empty(); }, kPatience));
 }
 
 // Run from the command line, a presentation shows the editor window for a moment before the

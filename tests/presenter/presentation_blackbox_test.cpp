@@ -2,7 +2,10 @@
 // screen and what the keys do to it.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include "tests/support/child_process.h"
+#include "tests/support/private_display.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/temporary_folder.h"
 #include "tests/support/x_window.h"
@@ -17,6 +20,7 @@
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -186,13 +190,129 @@ TEST_F(PresentationProcess, KeysDriveTheScrollAndEscEndsTheProgram) {
 }
 
 // Closing the window from outside, as a window manager's close button does, ends the
-// presentation as Esc does.
-TEST_F(PresentationProcess, ClosingTheWindowFromOutsideEndsThePresentation) {
-    const auto presentation = StartPresentation();
-    const std::string window = WaitForPresentationWindow();
-    ASSERT_FALSE(window.empty());
-    ASSERT_TRUE(AskWindowToClose(window));
-    EXPECT_EQ(presentation->WaitForExit(kPatience), std::optional<int>(0));
+// presentation as Esc does; so does any other loss of the window: destroyed outright, or its
+// X connection closed. The process must not live on drawing into nothing.
+TEST_F(PresentationProcess, LosingTheWindowFromOutsideEndsThePresentation) {
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string& window)> loseWindow;
+        int exitCode;  // a broken X connection is an error: the presenter did not end it
+    } cases[] = {
+        {"close request", AskWindowToClose, 0},
+        {"destroyed",
+         [](const std::string& window) {
+             int exitCode = -1;
+             RunCommand({"xdotool", "windowclose", window}, &exitCode);
+             return exitCode == 0;
+         },
+         0},
+        {"connection closed",
+         [](const std::string& window) {
+             int exitCode = -1;
+             RunCommand({"xkill", "-id", window}, &exitCode);
+             return exitCode == 0;
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto presentation = StartPresentation();
+        const std::string window = WaitForPresentationWindow();
+        ASSERT_FALSE(window.empty());
+        ASSERT_TRUE(c.loseWindow(window));
+        EXPECT_EQ(presentation->WaitForExit(milliseconds(2000)), std::optional<int>(c.exitCode));
+    }
+}
+
+// Once the picture is up, the process shows nothing else: the window that stood for its start
+// would sit frozen under the picture or over the user's editor, to be clicked, switched to with
+// Alt+Tab or killed as "not responding" with the prompt in it.
+TEST_F(PresentationProcess, LeavesOnlyThePictureOnTheScreen) {
+    for (const bool windowManager : {false, true}) {
+        SCOPED_TRACE(windowManager ? "openbox" : "no window manager");
+        const PrivateDisplay display({.windowManager = windowManager});
+        ASSERT_FALSE(display.name().empty());
+        setenv("DISPLAY", display.name().c_str(), 1);
+        const auto presentation = StartPresentation();
+        const std::string picture = WaitForPresentationWindow();
+        ASSERT_FALSE(picture.empty());
+        const std::string pid = std::to_string(presentation->Pid());
+        std::vector<std::string> shown;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                std::istringstream ids(RunCommand(
+                    {"xdotool", "search", "--all", "--onlyvisible", "--pid", pid, "--name", "."}));
+                shown.clear();
+                for (std::string id; std::getline(ids, id);) {
+                    if (!id.empty() && id != picture) shown.push_back(id);
+                }
+                return shown.empty();
+            },
+            kPatience))
+            << shown.size() << " more windows of the presentation process on the screen";
+        Key("Escape");
+        EXPECT_EQ(presentation->WaitForExit(kPatience), std::optional<int>(0));
+    }
+}
+
+// The presentation takes the keyboard as it starts, not for long after: a presenter who gives
+// the focus to another program a few seconds in (Alt+Tab, a click on the other monitor) keeps it
+// there.
+TEST_F(PresentationProcess, LeavesTheKeyboardWhereTheUserPutsIt) {
+    for (const bool windowManager : {false, true}) {
+        SCOPED_TRACE(windowManager ? "openbox" : "no window manager");
+        const PrivateDisplay display({.windowManager = windowManager});
+        ASSERT_FALSE(display.name().empty());
+        setenv("DISPLAY", display.name().c_str(), 1);
+        const auto presentation = StartPresentation();
+        const std::string picture = WaitForPresentationWindow();
+        ASSERT_FALSE(picture.empty());
+        Pause(3000);
+
+        ChildProcess other("/usr/bin/xmessage", {"-geometry", "300x80+100+100", "another program"});
+        std::vector<std::string> windows;
+        ASSERT_TRUE(WaitUntil([&] { return !(windows = VisibleWindows("^xmessage$")).empty(); },
+                              kPatience));
+        int exitCode = -1;
+        RunCommand({"xdotool", windowManager ? "windowactivate" : "windowfocus", "--sync",
+                    windows.front()},
+                   &exitCode);
+        ASSERT_EQ(exitCode, 0);
+        // Watched for a while: the focus must not come back.
+        int backOnThePicture = 0;
+        for (int look = 0; look < 30; ++look) {
+            if (RunCommand({"xdotool", "getwindowfocus"}) == picture + "\n") ++backOnThePicture;
+            Pause(100);
+        }
+        EXPECT_EQ(backOnThePicture, 0);
+        // The presenter can still come back and end it.
+        RunCommand(
+            {"xdotool", windowManager ? "windowactivate" : "windowfocus", "--sync", picture});
+        Key("Escape");
+        EXPECT_EQ(presentation->WaitForExit(kPatience), std::optional<int>(0));
+    }
+}
+
+// The X server itself goes away under a running presentation: an error, not an end the presenter
+// chose.
+TEST_F(PresentationProcess, EndsWhenTheXServerIsGone) {
+    std::optional<ChildProcess> presentation;
+    {
+        const PrivateDisplay display;
+        ASSERT_FALSE(display.name().empty());
+        presentation.emplace(std::getenv("LUMACUE_EXECUTABLE"),
+                             std::vector<std::string>{WriteScript(m_folder).string(), "/A"},
+                             std::map<std::string, std::string>{{"HOME", m_folder.string()},
+                                                                {"DISPLAY", display.name()}});
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return !RunCommand({"env", "DISPLAY=" + display.name(), "xdotool", "search",
+                                    "--onlyvisible", "--name", "^Lumacue Pro Presentation$"})
+                            .empty();
+            },
+            kPatience));
+    }
+    EXPECT_EQ(presentation->WaitForExit(milliseconds(2000)), std::optional<int>(1));
 }
 
 }  // namespace

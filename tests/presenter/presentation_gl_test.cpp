@@ -236,6 +236,41 @@ TEST_F(PresentationGlTest, TheReadingCueShowsWholeAtAnyHeight) {
     }
 }
 
+// With the cue on and no left margin, the text starts clear of the cue: none of its pixels lies
+// under the triangle, also mirrored.
+TEST_F(PresentationGlTest, TextStaysClearOfTheReadingCue) {
+    m_settings.LeftMargin = 0;
+    m_presentation.overlays.cue = {true, 33};
+    for (const bool horizontal : {false, true}) {
+        SCOPED_TRACE(horizontal ? "mirrored" : "as it is");
+        m_settings.FlipHorizontal = horizontal;
+        LayOut({"[@$000000FF  !]HHHHHH HHHHHH"});
+        // The middle of the line at the cue's height.
+        const double position = PositionFor(0, kHeight * 33 / 100 - m_presentation.LineHeight / 2);
+        const Frame cueOnly = RenderAt(0);
+        m_presentation.overlays.cue.shown = false;
+        const Frame textOnly = RenderAt(position);
+        m_presentation.overlays.cue.shown = true;
+        Ink cue, text;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (cueOnly.At(x, y) != RgbOf(kGrey)) cue.Add(x, y);
+                if (textOnly.At(x, y) != RgbOf(kGrey)) text.Add(x, y);
+            }
+        }
+        ASSERT_GT(cue.count, 100);
+        ASSERT_GT(text.count, 100);
+        // The line runs through the cue's height, so only the columns keep them apart.
+        ASSERT_LE(text.top, cue.bottom);
+        ASSERT_GE(text.bottom, cue.top);
+        if (horizontal) {
+            EXPECT_LT(text.right, cue.left);
+        } else {
+            EXPECT_GT(text.left, cue.right);
+        }
+    }
+}
+
 TEST_F(PresentationGlTest, BlankShowsTheBackgroundOnly) {
     LayOut({"[@$000000FF  !]HHHHHH"});
     m_presentation.overlays.cue = {true, 50};

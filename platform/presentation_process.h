@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The editor and the presentation it started, in two processes. Until they have a channel of
+// their own, the editor finds its presentation by the command line it gave it, and asks it to
+// the front with a signal (SIGUSR1).
+
+// FindPresentation()
+// The process id of a running presentation of `scriptPath` by `program` (its command line
+// exactly `program scriptPath /A`, its executable `program`); 0 when there is none.
+int64_t FindPresentation(const std::string& program, const std::string& scriptPath);
+
+// AskPresentationToFront()
+// Asks the presentation process `pid` to raise its window and take the keyboard.
+void AskPresentationToFront(int64_t pid);
+
+// AcceptFrontRequests()
+// In the presentation process, from its start: a request to the front is noted, not fatal
+// (SIGUSR1 would otherwise end the process).
+void AcceptFrontRequests();
+
+// TakeFrontRequest()
+// True once for each request noted since the last call.
+bool TakeFrontRequest();

@@ -1,0 +1,108 @@
+// Esc ends every presentation at once: many presentations in a row, each the first on a fresh X
+// server with a fresh home folder, as a new user starts one from the command line.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/private_display.h"
+#include "tests/support/temporary_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kPatience = 30s;
+// How soon after the key the process must have ended: at once, for a presenter.
+constexpr auto kPromptly = 500ms;
+
+// A short script at the normal speed, as a user writes one: eight paragraphs.
+fs::path WriteScript(const fs::path& folder) {
+    const fs::path path = folder / "script.tpt";
+    std::ofstream file(path, std::ios::binary);
+    for (const char* setting : {"0", "16777215", "46", "5", "0", "0", "0", "0", "0"}) {
+        file << setting << "\r\n";
+    }
+    file << "[@$00FFFFFF  !]";
+    for (int paragraph = 0; paragraph < 8; ++paragraph) {
+        file << "Paragraph " << paragraph << " of the talk, long enough to wrap over a line or "
+             << "two on the screen the presenter reads from.\r\n";
+    }
+    file << "[!SECTIONEND@]\r\n";
+    return path;
+}
+
+struct Run {
+    std::optional<int> exitCode;
+    Clock::duration afterKey{};  // from the key to the end of the process
+    bool windowShown = false;
+};
+
+// One presentation on a fresh X server: Esc four seconds after its window appears.
+Run PresentAndPressEsc(const PrivateDisplay::Options& options) {
+    Run run;
+    const PrivateDisplay display(options);
+    EXPECT_FALSE(display.name().empty()) << "the X server did not start";
+    if (display.name().empty()) return run;
+    // The commands the test runs (xdotool) talk to this server too.
+    setenv("DISPLAY", display.name().c_str(), 1);
+
+    const TemporaryFolder home;
+    ChildProcess presentation(std::getenv("LUMACUE_EXECUTABLE"),
+                              {WriteScript(home.path()).string(), "/A"},
+                              {{"DISPLAY", display.name()},
+                               {"HOME", home.path()},
+                               {"XDG_CONFIG_HOME", home.File("config")},
+                               {"XDG_DATA_HOME", home.File("data")},
+                               {"XDG_CACHE_HOME", home.File("cache")}});
+    run.windowShown =
+        WaitUntil([] { return !VisibleWindows("^Lumacue Pro Presentation$").empty(); }, kPatience);
+    if (!run.windowShown) return run;
+    std::this_thread::sleep_for(4s);
+    RunCommand({"xdotool", "mousemove", "500", "500", "key", "Escape"});
+    const Clock::time_point pressed = Clock::now();
+    run.exitCode = presentation.WaitForExit(kPatience);
+    run.afterKey = Clock::now() - pressed;
+    return run;
+}
+
+void PresentManyTimes(int times, const PrivateDisplay::Options& options) {
+    ASSERT_NE(std::getenv("LUMACUE_EXECUTABLE"), nullptr);
+    int prompt = 0;
+    std::vector<double> seconds;
+    for (int i = 0; i < times; ++i) {
+        SCOPED_TRACE("presentation " + std::to_string(i + 1));
+        const Run run = PresentAndPressEsc(options);
+        ASSERT_TRUE(run.windowShown) << "no presentation window";
+        EXPECT_EQ(run.exitCode, std::optional<int>(0)) << "Esc did not end the presentation";
+        EXPECT_LE(run.afterKey, kPromptly);
+        if (run.exitCode == 0 && run.afterKey <= kPromptly) ++prompt;
+        seconds.push_back(std::chrono::duration<double>(run.afterKey).count());
+    }
+    std::cout << "ended within " << std::chrono::milliseconds(kPromptly).count()
+              << " ms of Esc: " << prompt << " of " << times << "; slowest "
+              << *std::max_element(seconds.begin(), seconds.end()) << " s\n";
+}
+
+TEST(PresentationEsc, EndsEveryPresentationOnAFreshServerAtOnce) {
+    PresentManyTimes(20, {});
+}
+
+TEST(PresentationEsc, EndsEveryPresentationUnderAWindowManagerAtOnce) {
+    PresentManyTimes(10, {.windowManager = true});
+}
+
+}  // namespace
