@@ -1,5 +1,7 @@
 #include "presenter/window_watch.h"
 
+#include <poll.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -25,15 +27,25 @@ int IgnoreXError(Display*, XErrorEvent*) {
     return 0;
 }
 
+// True when the X server has closed the connection on `fd` (xkill, the server going down): the
+// window then goes with it, and that is no end the presenter chose.
+bool ClosedByServer(int fd) {
+    pollfd watched{fd, POLLRDHUP, 0};
+    return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLRDHUP | POLLHUP)) != 0;
+}
+
 bool IsEscape(XKeyEvent& key) {
     return XLookupKeysym(&key, 0) == XK_Escape;
 }
 
-[[noreturn]] void Watch(Display* display, Window window, WatchedKeys keys) {
+[[noreturn]] void Watch(Display* display, Window window, WatchedKeys keys, int presentationFd) {
     for (;;) {
         XEvent event;
         XNextEvent(display, &event);
-        if (event.type == DestroyNotify && event.xdestroywindow.window == window) EndProcess(0);
+        if (event.type == DestroyNotify && event.xdestroywindow.window == window) {
+            if (ClosedByServer(presentationFd)) OnConnectionLost(nullptr);
+            EndProcess(0);
+        }
         if (event.type == KeyPress && keys == WatchedKeys::kEscape && IsEscape(event.xkey)) {
             EndProcess(0);
         }
@@ -60,6 +72,7 @@ bool WatchPresentationWindow(WatchedKeys keys) {
     const bool exists = XGetWindowAttributes(display, window, &attributes) != 0;
     XSetErrorHandler(previous);
     if (!exists) EndProcess(0);
-    std::thread(Watch, display, static_cast<Window>(window), keys).detach();
+    std::thread(Watch, display, static_cast<Window>(window), keys, ConnectionNumber(glutDisplay))
+        .detach();
     return true;
 }

@@ -10,9 +10,10 @@
 // notices none of these, and the process would go on drawing into nothing.
 //
 // So a thread with a connection of its own to the X server watches the window: it wakes only
-// for the window's events and ends the process with exit code 0 on Esc or when the window or
-// the X connection is lost. Nothing is left to save then; the X server frees the window with
-// the process's connections.
+// for the window's events and ends the process on Esc or when the window is destroyed (exit
+// code 0, as for a closed window), or when an X connection breaks (exit code 1, with a message:
+// the presenter did not end it). Nothing is left to save then; the X server frees the window
+// with the process's connections.
 
 // What the watch ends the process on, besides the loss of the window.
 enum class WatchedKeys {

@@ -29,20 +29,26 @@ constexpr auto kPatience = 30s;
 // How soon after the key the process must have ended: at once, for a presenter.
 constexpr auto kPromptly = 500ms;
 
-// A short script at the normal speed, as a user writes one: eight paragraphs.
-fs::path WriteScript(const fs::path& folder) {
+// A script at the normal speed holding `text` in one white run.
+fs::path WriteScript(const fs::path& folder, const std::string& text) {
     const fs::path path = folder / "script.tpt";
     std::ofstream file(path, std::ios::binary);
     for (const char* setting : {"0", "16777215", "46", "5", "0", "0", "0", "0", "0"}) {
         file << setting << "\r\n";
     }
-    file << "[@$00FFFFFF  !]";
-    for (int paragraph = 0; paragraph < 8; ++paragraph) {
-        file << "Paragraph " << paragraph << " of the talk, long enough to wrap over a line or "
-             << "two on the screen the presenter reads from.\r\n";
-    }
-    file << "[!SECTIONEND@]\r\n";
+    file << "[@$00FFFFFF  !]" << text << "[!SECTIONEND@]\r\n";
     return path;
+}
+
+// A short script as a user writes one: eight paragraphs.
+std::string TalkText() {
+    std::string text;
+    for (int paragraph = 0; paragraph < 8; ++paragraph) {
+        text += "Paragraph " + std::to_string(paragraph) +
+                " of the talk, long enough to wrap over a line or two on the screen the "
+                "presenter reads from.\r\n";
+    }
+    return text;
 }
 
 struct Run {
@@ -51,8 +57,9 @@ struct Run {
     bool windowShown = false;
 };
 
-// One presentation on a fresh X server: Esc four seconds after its window appears.
-Run PresentAndPressEsc(const PrivateDisplay::Options& options) {
+// One presentation of `text` on a fresh X server: Esc `wait` after its window appears.
+Run PresentAndPressEsc(const PrivateDisplay::Options& options, const std::string& text = TalkText(),
+                       Clock::duration wait = 4s) {
     Run run;
     const PrivateDisplay display(options);
     EXPECT_FALSE(display.name().empty()) << "the X server did not start";
@@ -62,7 +69,7 @@ Run PresentAndPressEsc(const PrivateDisplay::Options& options) {
 
     const TemporaryFolder home;
     ChildProcess presentation(std::getenv("LUMACUE_EXECUTABLE"),
-                              {WriteScript(home.path()).string(), "/A"},
+                              {WriteScript(home.path(), text).string(), "/A"},
                               {{"DISPLAY", display.name()},
                                {"HOME", home.path()},
                                {"XDG_CONFIG_HOME", home.File("config")},
@@ -71,7 +78,7 @@ Run PresentAndPressEsc(const PrivateDisplay::Options& options) {
     run.windowShown =
         WaitUntil([] { return !VisibleWindows("^Lumacue Pro Presentation$").empty(); }, kPatience);
     if (!run.windowShown) return run;
-    std::this_thread::sleep_for(4s);
+    std::this_thread::sleep_for(wait);
     RunCommand({"xdotool", "mousemove", "500", "500", "key", "Escape"});
     const Clock::time_point pressed = Clock::now();
     run.exitCode = presentation.WaitForExit(kPatience);
@@ -103,6 +110,31 @@ TEST(PresentationEsc, EndsEveryPresentationOnAFreshServerAtOnce) {
 
 TEST(PresentationEsc, EndsEveryPresentationUnderAWindowManagerAtOnce) {
     PresentManyTimes(10, {.windowManager = true});
+}
+
+// Text made to be slow to shape (one character cluster of thousands of emoji joined by ZWJ, a
+// letter under 100,000 accents) must not hold up the first frame: Esc pressed as the window
+// appears ends the presentation at once.
+TEST(PresentationEsc, EndsAHostileScriptAsSoonAsItsWindowShows) {
+    ASSERT_NE(std::getenv("LUMACUE_EXECUTABLE"), nullptr);
+    std::string joined = "\xF0\x9F\x91\xA9";                                   // WOMAN
+    for (int i = 0; i < 20000; ++i) joined += "\xE2\x80\x8D\xF0\x9F\x91\xA9";  // ZWJ WOMAN
+    std::string accented = "a";
+    for (int i = 0; i < 100000; ++i) accented += "\xCC\x81";  // COMBINING ACUTE ACCENT
+    struct Case {
+        const char* name;
+        const std::string& text;
+    } cases[] = {{"emoji joined by ZWJ", joined}, {"a letter under accents", accented}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto run = PresentAndPressEsc({}, c.text, 0s);
+        ASSERT_TRUE(run.windowShown) << "no presentation window";
+        EXPECT_EQ(run.exitCode, std::optional<int>(0)) << "Esc did not end the presentation";
+        EXPECT_LE(run.afterKey, kPromptly);
+        std::cout << c.name << ": ended "
+                  << std::chrono::duration_cast<std::chrono::milliseconds>(run.afterKey).count()
+                  << " ms after Esc\n";
+    }
 }
 
 }  // namespace
