@@ -20,7 +20,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The presentation draws through Mesa's drivers where no vendor driver is installed.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libgl1-mesa-dri)
+# Spelling needs a dictionary, the help link a desktop opener; the fonts draw the Devanagari,
+# Thai and colour emoji that the default face lacks. (Mesa's drivers come with the GL library.)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "hunspell-en-us | hunspell-dictionary, fonts-lohit-deva, fonts-tlwg-garuda-otf, fonts-noto-color-emoji, xdg-utils")
 
 include(CPack)

@@ -135,9 +135,39 @@ TEST(DebianPackage, ControlFieldsDescribeTheProgram) {
 TEST(DebianPackage, LintianReportsNoErrorOrWarning) {
     ASSERT_FALSE(ThePackage().empty()) << "no single .deb in " << kPackageFolder;
     int exitCode = -1;
-    const std::string report = RunCommandWithErrors({"lintian", ThePackage().string()}, &exitCode);
+    const std::string report =
+        RunCommandWithErrors({"lintian", "-I", ThePackage().string()}, &exitCode);
     EXPECT_EQ(exitCode, 0) << report;
     EXPECT_THAT(ProblemLines(report), IsEmpty()) << report;
+    EXPECT_THAT(report, ::testing::Not(::testing::HasSubstr("hardening-"))) << report;
+}
+
+// Built as Debian builds its packages: relocations bound at start (BIND_NOW), a position-
+// independent executable, fortified library calls.
+TEST(DebianPackage, TheProgramIsHardened) {
+    ASSERT_FALSE(ThePackage().empty()) << "no single .deb in " << kPackageFolder;
+    TemporaryFolder unpacked;
+    RunCommand({"dpkg-deb", "--extract", ThePackage().string(), unpacked.path()});
+    const std::string program = unpacked.File("usr/bin/lumacue");
+    const std::string dynamic = RunCommand({"readelf", "--dynamic", program});
+    EXPECT_THAT(dynamic, ::testing::HasSubstr("BIND_NOW"));
+    EXPECT_THAT(dynamic, ::testing::HasSubstr("PIE"));
+    EXPECT_THAT(RunCommand({"readelf", "--program-headers", program}),
+                ::testing::HasSubstr("GNU_RELRO"));
+    EXPECT_THAT(RunCommand({"nm", "--dynamic", "--undefined-only", program}),
+                ::testing::ContainsRegex("__[a-z]+_chk"));
+}
+
+// What makes the program whole without being needed to run it: a spelling dictionary, the fonts
+// for scripts the default face lacks, and what opens the help link.
+TEST(DebianPackage, RecommendsTheDictionaryFontsAndOpener) {
+    ASSERT_FALSE(ThePackage().empty()) << "no single .deb in " << kPackageFolder;
+    const std::set<std::string> recommends = PackageNames(ControlField("Recommends"));
+    for (const char* package : {"hunspell-en-us", "hunspell-dictionary", "fonts-lohit-deva",
+                                "fonts-tlwg-garuda-otf", "fonts-noto-color-emoji", "xdg-utils"}) {
+        SCOPED_TRACE(package);
+        EXPECT_TRUE(recommends.count(package)) << "Recommends: " << ControlField("Recommends");
+    }
 }
 
 }  // namespace

@@ -42,6 +42,10 @@ std::vector<std::string> ProblemLines(const std::string& report) {
         std::transform(lower.begin(), lower.end(), lower.begin(),
                        [](unsigned char c) { return std::tolower(c); });
         const bool tagged = lower.rfind("e: ", 0) == 0 || lower.rfind("w: ", 0) == 0;
+        // Lintian's information and pedantic tags ("I: lumacue: spelling-error-in-binary ...")
+        // are notes, whatever words their names hold.
+        const bool note = lower.rfind("i: ", 0) == 0 || lower.rfind("p: ", 0) == 0;
+        if (note) continue;
         if (tagged || lower.find("error") != std::string::npos ||
             lower.find("warning") != std::string::npos) {
             problems.push_back(line);

@@ -17,4 +17,5 @@ std::string RunCommandWithErrors(std::vector<std::string> command, int* exitCode
 
 // The lines of a tool's report that tell of an error or a warning:
 //   "x.desktop: error: ...", "W: lumacue: some-tag", "troff: ...: warning: ..."
+// Lintian's information and pedantic lines ("I: ...", "P: ...") are not problems.
 std::vector<std::string> ProblemLines(const std::string& report);

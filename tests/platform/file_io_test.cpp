@@ -98,11 +98,11 @@ public:
     // The folder and what is in it become the saving user's own, but for `keptByRoot`.
     void HandOver(const SavingUser& user, const std::vector<std::string>& keptByRoot) const {
         if (!user.dropsPrivileges) return;
-        lchown(m_path.c_str(), user.uid, user.gid);
+        EXPECT_EQ(lchown(m_path.c_str(), user.uid, user.gid), 0) << m_path;
         for (const auto& entry : fs::directory_iterator(m_path)) {
             if (std::ranges::find(keptByRoot, entry.path().filename().string()) != keptByRoot.end())
                 continue;
-            lchown(entry.path().c_str(), user.uid, user.gid);
+            EXPECT_EQ(lchown(entry.path().c_str(), user.uid, user.gid), 0) << entry.path();
         }
     }
 
