@@ -18,20 +18,26 @@ constexpr uint64_t kTakingMilliseconds = 2000;
 // A window manager is asked again after this long without the focus arriving.
 constexpr uint64_t kMillisecondsBetweenRequests = 500;
 
-// The window named by a window property (one 32-bit item), or 0.
-Window WindowProperty(Display* display, Window window, Atom property) {
-    Atom type = None;
+// The value of a window property of one 32-bit item of `type`, or 0. Xlib gives no items when the
+// property has another type, and hands 32-bit items over as longs.
+long SingleItemProperty(Display* display, Window window, Atom property, Atom type) {
+    Atom foundType = None;
     int format = 0;
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
-    Window found = 0;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format,
+    long value = 0;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, type, &foundType, &format,
                            &count, &remaining, &data) == Success &&
-        data != nullptr && type == XA_WINDOW && format == 32 && count == 1) {
-        found = *reinterpret_cast<Window*>(data);
+        data != nullptr && format == 32 && count == 1) {
+        value = *reinterpret_cast<long*>(data);
     }
     if (data != nullptr) XFree(data);
-    return found;
+    return value;
+}
+
+// The window named by a window property, or 0.
+Window WindowProperty(Display* display, Window window, Atom property) {
+    return static_cast<Window>(SingleItemProperty(display, window, property, XA_WINDOW));
 }
 
 // True when a window manager runs that says it activates windows on request. The check window
@@ -78,17 +84,7 @@ long OwningProcess(Display* display, Window window) {
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     const Window root = DefaultRootWindow(display);
     while (window != None && window != root) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, remaining = 0;
-        unsigned char* data = nullptr;
-        long pid = 0;
-        if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                               &count, &remaining, &data) == Success &&
-            data != nullptr && format == 32 && count == 1) {
-            pid = *reinterpret_cast<long*>(data);
-        }
-        if (data != nullptr) XFree(data);
+        const long pid = SingleItemProperty(display, window, pidAtom, XA_CARDINAL);
         if (pid != 0) return pid;
         Window parent = None, rootReturn = None;
         Window* children = nullptr;

@@ -153,6 +153,18 @@ protected:
         std::filesystem::create_directory(m_dataHome);
     }
 
+    // Presses Start until one presentation of a script in the data folder runs: Start comes
+    // back only after its pause. True when it does; `presentations` then holds it.
+    bool StartAgain(const std::string& editorWindow, std::vector<Presentation>& presentations) {
+        return WaitUntil(
+            [&] {
+                ClickInEditor(editorWindow, kStartPoint);
+                return WaitUntil(
+                    [&] { return (presentations = PresentationsIn(m_dataHome)).size() == 1; }, 1s);
+            },
+            kPatience);
+    }
+
     // The one editor window once it shows; empty when none does.
     static std::string WaitForEditorWindow() {
         std::vector<std::string> windows;
@@ -193,14 +205,7 @@ TEST_F(StartBlackBox, StartPresentsTheTypedScriptInASecondProcess) {
         << "the presented script outlived its presentation";
 
     // Start comes back after its pause: press it until a new presentation starts.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            ClickInEditor(editorWindow, kStartPoint);
-            return WaitUntil(
-                [&] { return (presentations = PresentationsIn(m_dataHome)).size() == 1; }, 1s);
-        },
-        kPatience))
-        << "Start did not become usable again";
+    ASSERT_TRUE(StartAgain(editorWindow, presentations)) << "Start did not become usable again";
     EXPECT_NE(presentations[0].script, script) << "a second Start wrote the first one's file";
     EXPECT_TRUE(WaitUntil([&] { return !FullScreenWindows(editorWindow).empty(); }, kPatience));
     EndWithEsc(presentations[0].pid, editorWindow);
@@ -324,13 +329,7 @@ TEST_F(StartBlackBox, ThePresentationTakesTheKeyboardFromTheEditor) {
     ASSERT_TRUE(editor.IsRunning());
 
     // Start again writes the editor's script as it now stands: byte for byte what it was.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            ClickInEditor(editorWindow, kStartPoint);
-            return WaitUntil(
-                [&] { return (presentations = PresentationsIn(m_dataHome)).size() == 1; }, 1s);
-        },
-        kPatience));
+    ASSERT_TRUE(StartAgain(editorWindow, presentations));
     EXPECT_EQ(FileBytes(presentations[0].script), scriptAtStart);
     EXPECT_TRUE(WaitUntil([&] { return !FullScreenWindows(editorWindow).empty(); }, kPatience));
     EndWithEsc(presentations[0].pid, editorWindow);
@@ -357,13 +356,7 @@ TEST_F(StartBlackBox, KeysRightAfterStartNeverReachTheScript) {
     EndWithEsc(presentations[0].pid, editorWindow);
 
     // Start again writes the editor's script as it now stands: byte for byte what it was.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            ClickInEditor(editorWindow, kStartPoint);
-            return WaitUntil(
-                [&] { return (presentations = PresentationsIn(m_dataHome)).size() == 1; }, 1s);
-        },
-        kPatience));
+    ASSERT_TRUE(StartAgain(editorWindow, presentations));
     EXPECT_EQ(FileBytes(presentations[0].script), scriptAtStart);
     EXPECT_TRUE(WaitUntil([&] { return !FullScreenWindows(editorWindow).empty(); }, kPatience));
     EndWithEsc(presentations[0].pid, editorWindow);
@@ -476,13 +469,7 @@ TEST_F(StartBlackBox, OnTwoMonitorsOnlyThePictureJoinsTheEditor) {
     RunCommand({"xdotool", "windowfocus", "--sync", picture});
     RunCommand({"xdotool", "key", "Escape"});
     EXPECT_TRUE(WaitUntil([&] { return PresentationsIn(m_dataHome).empty(); }, kPatience));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            ClickInEditor(editorWindow, kStartPoint);
-            return WaitUntil(
-                [&] { return (presentations = PresentationsIn(m_dataHome)).size() == 1; }, 1s);
-        },
-        kPatience));
+    ASSERT_TRUE(StartAgain(editorWindow, presentations));
     EXPECT_EQ(ReadScriptFile(presentations[0].script).back(),
               "[@$00FFFFFF  !]Typed beside the picture[!SECTIONEND@]");
     ASSERT_TRUE(WaitUntil([&] { return !VisibleWindows("^Lumacue Pro Presentation$").empty(); },
