@@ -7,6 +7,7 @@ LumacueApplication::LumacueApplication(int& argc, char** argv) : QApplication(ar
     setWindowIcon(MakeAppIcon());
     setApplicationName("Lumacue Pro");
     setApplicationDisplayName("Lumacue Pro");
+    setApplicationVersion(LUMACUE_VERSION);
     // Lets the desktop match our windows to the installed menu entry and its icon.
     setDesktopFileName(LUMACUE_APP_ID);
 }

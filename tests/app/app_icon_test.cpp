@@ -1,5 +1,6 @@
 // The application's window icon is the installed icon, embedded at every size the desktop uses,
-// and the application names its desktop entry so the desktop can match windows to the menu.
+// and the application names its desktop entry so the desktop can match windows to the menu, and
+// its version, the one the package and its documents carry.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -66,6 +67,10 @@ TEST(AppIcon, ShowsScriptLinesAndTheReadingMarkerOnADarkScreen) {
 
 TEST(AppIcon, ApplicationNamesItsDesktopEntry) {
     EXPECT_EQ(QGuiApplication::desktopFileName(), LUMACUE_APP_ID);
+}
+
+TEST(AppIcon, ApplicationCarriesTheProjectVersion) {
+    EXPECT_EQ(QCoreApplication::applicationVersion(), LUMACUE_VERSION);
 }
 
 }  // namespace

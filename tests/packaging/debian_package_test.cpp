@@ -123,6 +123,7 @@ TEST(DebianPackage, ControlFieldsDescribeTheProgram) {
         {"Architecture", architecture},
         {"Section", "video"},
         {"Priority", "optional"},
+        {"Version", LUMACUE_VERSION},
     };
     for (const auto& row : fields) {
         SCOPED_TRACE(row.field);

@@ -134,6 +134,28 @@ std::vector<std::string> ReadmeKeys() {
     return keys;
 }
 
+// The version is set once, in the build; every document that names it must agree.
+TEST(StagedInstall, DocumentsNameTheProjectVersion) {
+    const std::string version = LUMACUE_VERSION;
+    const std::string date = LUMACUE_RELEASE_DATE;
+    const std::string page = RunCommand({"sh", "-c", "gzip -dc \"$1\" | head -n 1", "sh",
+                                         Staged("usr/share/man/man1/lumacue.1.gz").string()});
+    EXPECT_EQ(page,
+              ".TH LUMACUE 1 \"" + date + "\" \"Lumacue Pro " + version + "\" \"User Commands\"\n");
+    const std::string release =
+        RunCommand({"xmllint", "--xpath", "string(//releases/release[1]/@version)",
+                    Staged("usr/share/metainfo/" + kAppId + ".metainfo.xml").string()});
+    EXPECT_EQ(release, version + "\n");
+    const std::string released =
+        RunCommand({"xmllint", "--xpath", "string(//releases/release[1]/@date)",
+                    Staged("usr/share/metainfo/" + kAppId + ".metainfo.xml").string()});
+    EXPECT_EQ(released, date + "\n");
+    const std::string changelog =
+        RunCommand({"sh", "-c", "gzip -dc \"$1\" | head -n 1", "sh",
+                    Staged("usr/share/doc/lumacue/changelog.gz").string()});
+    EXPECT_THAT(changelog, ::testing::StartsWith("lumacue (" + version + ")"));
+}
+
 TEST(ManualPage, ExplainsEveryPresentationKeyTheReadmeLists) {
     const std::vector<std::string> keys = ReadmeKeys();
     ASSERT_FALSE(keys.empty());
