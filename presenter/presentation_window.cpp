@@ -4,6 +4,7 @@
 #include "presenter/presentation.h"
 #include "presenter/presenter_input.h"
 #include "presenter/window_focus.h"
+#include "presenter/window_identity.h"
 #include "presenter/window_manager.h"
 
 #include <GL/freeglut.h>
@@ -29,6 +30,7 @@ void InitGlut() {
     static char* arguments[] = {executable.data(), nullptr};
     int argumentCount = 1;
     glutInit(&argumentCount, arguments);
+    QuietGlutWarnings();
     s_glutStarted = true;
 }
 
@@ -58,6 +60,7 @@ void OpenPresentationWindow(Presentation& presentation) {
         if (screen.primary || WindowManagerTakesFullScreen()) glutFullScreen();
         window.kind = WindowKind::kFullScreenWindow;
     }
+    IdentifyPresentationWindow();
     glutSetCursor(GLUT_CURSOR_NONE);
     // A held key acts once: a clicker or pedal held a little long, or a press delayed on a busy
     // machine, must not toggle the pause back and forth through the keyboard's auto-repeat.

@@ -89,6 +89,11 @@ int UpwardShift(const Screenshot& before, const Screenshot& after, int right = k
     return UpwardShift(before.picture, after.picture, kBackground, right);
 }
 
+std::string ReadText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
 std::string WaitForPresentationWindow() {
     std::vector<std::string> windows;
     WaitUntil([&] { return !(windows = VisibleWindows("^Lumacue Pro Presentation$")).empty(); },
@@ -253,6 +258,35 @@ TEST_F(PresentationProcess, LeavesOnlyThePictureOnTheScreen) {
         Key("Escape");
         EXPECT_EQ(presentation->WaitForExit(kPatience), std::optional<int>(0));
     }
+}
+
+// Docks, task switchers and the menu entry's StartupWMClass know the picture as the program's
+// window, with its process and its icon; and a normal start does not tell the user on the
+// terminal that the screen mode was left as it is.
+TEST_F(PresentationProcess, TheDesktopKnowsThePictureAsTheProgramsWindow) {
+    const fs::path errors = m_folder / "errors.txt";
+    ChildProcess presentation(
+        "/bin/sh",
+        {"-c", "exec \"$0\" \"$1\" /A 2>\"$2\"", std::getenv("LUMACUE_EXECUTABLE"),
+         WriteScript(m_folder).string(), errors.string()},
+        {{"HOME", m_folder.string()}});
+    const std::string picture = WaitForPresentationWindow();
+    ASSERT_FALSE(picture.empty()) << ReadText(errors);
+    const auto property = [&](const char* name) {
+        return RunCommand({"xprop", "-id", picture, name});
+    };
+    EXPECT_EQ(property("WM_CLASS"), "WM_CLASS(STRING) = \"lumacue\", \"Lumacue Pro\"\n");
+    EXPECT_EQ(property("_NET_WM_PID"),
+              "_NET_WM_PID(CARDINAL) = " + std::to_string(presentation.Pid()) + "\n");
+    // xprop draws each picture of the icon, the sizes docks and task switchers ask for.
+    const std::string icon = property("_NET_WM_ICON");
+    for (const char* size : {"Icon (16 x 16)", "Icon (32 x 32)", "Icon (48 x 48)"}) {
+        EXPECT_NE(icon.find(size), std::string::npos) << size;
+    }
+    Key("Escape");
+    EXPECT_EQ(presentation.WaitForExit(kPatience), std::optional<int>(0));
+    const std::string printed = ReadText(errors);
+    EXPECT_EQ(printed.find("freeglut"), std::string::npos) << printed;
 }
 
 // The presentation takes the keyboard as it starts, not for long after: a presenter who gives
