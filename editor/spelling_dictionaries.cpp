@@ -35,7 +35,10 @@ std::vector<DictionaryInfo> FindDictionaries(const QStringList& folders) {
 
 std::optional<DictionaryInfo> DictionaryForLocale(const std::vector<DictionaryInfo>& dictionaries,
                                                   const QString& localeName) {
-    const QString name = localeName.section(u'.', 0, 0).section(u'@', 0, 0).replace(u'-', u'_');
+    QString name = localeName.section(u'.', 0, 0).section(u'@', 0, 0).replace(u'-', u'_');
+    // The C locale names no language: a session started without one (a service, a minimal
+    // system, LANG unset) still gets the checker in the language of the program's own texts.
+    if (name.isEmpty() || name == u"C" || name == u"POSIX") name = QStringLiteral("en_US");
     const QString language = name.section(u'_', 0, 0);
     if (language.isEmpty()) return std::nullopt;
     for (const DictionaryInfo& dictionary : dictionaries) {

@@ -26,8 +26,10 @@ std::vector<DictionaryInfo> FindDictionaries(const QStringList& folders);
 
 // DictionaryForLocale()
 // The dictionary for a locale name such as "de_AT" or "de_AT.UTF-8": the one of that name, else
-// the first of its language ("de_DE", "de"); nullopt when none fits.
+// the first of its language ("de_DE", "de"); nullopt when none fits. The C and POSIX locales
+// (also an empty name) stand for English, "en_US".
 //   {en_GB, en_US}, "en_US" -> en_US; {de_DE, en_US}, "de_CH" -> de_DE; {en_US}, "fr_FR" -> none
+//   {en_GB, en_US}, "C.UTF-8" -> en_US; {de_DE}, "C" -> none
 std::optional<DictionaryInfo> DictionaryForLocale(const std::vector<DictionaryInfo>& dictionaries,
                                                   const QString& localeName);
 

@@ -292,20 +292,18 @@ TEST(Spelling, DictionaryForTheLocale) {
     struct Case {
         const char* locale;
         const char* expected;  // "" for none
-    } cases[] = {{"en_US", "en_US"},
-                 {"en_US.UTF-8", "en_US"},
-                 {"en_AU", "en_GB"},
-                 {"de_CH", "de_DE"},
-                 {"pt_BR", "pt"},
-                 {"fr_FR", ""},
-                 {"C", ""},
-                 {"", ""},
-                 {"de_DE@euro", "de_DE"}};
+    } cases[] = {{"en_US", "en_US"}, {"en_US.UTF-8", "en_US"}, {"en_AU", "en_GB"},
+                 {"de_CH", "de_DE"}, {"pt_BR", "pt"},          {"fr_FR", ""},
+                 {"C", "en_US"},     {"C.UTF-8", "en_US"},     {"POSIX", "en_US"},
+                 {"", "en_US"},      {"de_DE@euro", "de_DE"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
         const std::optional<DictionaryInfo> found = DictionaryForLocale(installed, c.locale);
         EXPECT_EQ(found ? found->name.toStdString() : "", c.expected);
     }
+    // Without English the C locale has no language to check in.
+    EXPECT_FALSE(DictionaryForLocale({{"de_DE", "", ""}}, "C.UTF-8"));
+    EXPECT_EQ(DictionaryForLocale({{"en_GB", "", ""}}, "C")->name, "en_GB");
 }
 
 TEST(Spelling, FindsDictionariesWithBothFiles) {
