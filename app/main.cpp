@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/lumacue_application.h"
 #include "app/run_mode.h"
@@ -30,6 +32,11 @@ void PresentOnChosenScreen(const TScriptSettings& settings, StringList runSectio
 
 int main(int argc, char** argv) {
     IgnoreFileSizeSignal();
+    const std::string noDisplay = MissingDisplayMessage(std::getenv);
+    if (!noDisplay.empty()) {
+        std::fprintf(stderr, "%s\n", noDisplay.c_str());
+        return 1;
+    }
     // Qt takes the arguments it knows ("-reverse", "-style …") out of argv; a script may be
     // named like one, so the run mode is read from the command line as it was given.
     const StartupRequest startup = ChooseRunMode(std::vector<std::string>(argv, argv + argc));

@@ -8,3 +8,11 @@ StartupRequest ChooseRunMode(const std::vector<std::string>& arguments) {
     }
     return request;
 }
+
+std::string MissingDisplayMessage(const std::function<const char*(const char*)>& environment) {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = environment(name);
+        if (value != nullptr && *value != '\0') return {};
+    }
+    return "Lumacue Pro needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set.";
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,3 +16,10 @@ struct StartupRequest {
 //   {"lumacue", "talk.tpt", "/A"}       -> present talk.tpt
 //   {"lumacue", "/A", "talk.tpt"}       -> editor
 StartupRequest ChooseRunMode(const std::vector<std::string>& arguments);
+
+// MissingDisplayMessage()
+// Why the program cannot show a window in this environment, or empty when it can try: a Qt
+// platform chosen on purpose (QT_QPA_PLATFORM), an X display (DISPLAY) or a Wayland one
+// (WAYLAND_DISPLAY). Checked before Qt starts, which would otherwise abort with a core dump.
+//   {DISPLAY=":0"} -> ""       {} -> "Lumacue Pro needs a graphical session: ..."
+std::string MissingDisplayMessage(const std::function<const char*(const char*)>& environment);

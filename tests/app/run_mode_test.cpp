@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 namespace {
 
 TEST(ChooseRunMode, PresentsOnlyWhenTheSecondArgumentIsExactlySlashA) {
@@ -25,6 +28,34 @@ TEST(ChooseRunMode, PresentsOnlyWhenTheSecondArgumentIsExactlySlashA) {
         const StartupRequest request = ChooseRunMode(c.arguments);
         EXPECT_EQ(request.presentScript, c.present);
         EXPECT_EQ(request.scriptPath, c.script);
+    }
+}
+
+// Without a display Qt would abort with a core dump and advise reinstalling; the program says
+// what is missing instead.
+TEST(RunMode, AsksForAGraphicalSessionWhenThereIsNone) {
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> environment;
+        bool refused;
+    } cases[] = {
+        {"X display", {{"DISPLAY", ":0"}}, false},
+        {"Wayland", {{"WAYLAND_DISPLAY", "wayland-0"}}, false},
+        {"platform chosen", {{"QT_QPA_PLATFORM", "offscreen"}}, false},
+        {"nothing", {}, true},
+        {"empty DISPLAY", {{"DISPLAY", ""}}, true},
+        {"unrelated", {{"HOME", "/root"}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string message = MissingDisplayMessage([&](const char* name) -> const char* {
+            const auto found = c.environment.find(name);
+            return found == c.environment.end() ? nullptr : found->second.c_str();
+        });
+        EXPECT_EQ(message.empty(), !c.refused) << message;
+        if (c.refused) {
+            EXPECT_NE(message.find("graphical session"), std::string::npos);
+        }
     }
 }
 
