@@ -1,13 +1,19 @@
-// Presentation cost at 1920 x 1080, measured in one run and printed as figures and ratios:
+// Presentation cost on the display's screen (1920 x 1080 under scripts/with-display.sh, 4K with
+// LUMACUE_SCREEN_SIZE=3840x2160, where the font doubles to 92), measured in one run and printed
+// as figures and ratios:
 // - layout time, textures and peak memory for generated scripts, and the frame cost against a
 //   loop that only clears and swaps;
 // - what each drawing choice costs (texture state per tile or once, linear or nearest
 //   sampling, depth test);
 // - a paced run of the real frame loop for a 10,000-word script at speed key '1', margins 40:
 //   frames per second, frame intervals, process CPU time, and the scroll speed over 5 s;
+// - the same on a screen full of text at speed keys '1' and '5' ("full"), the costly case on a
+//   machine without a GPU; LUMACUE_FULL_REDRAW=1 makes every frame a full redraw to compare;
 // - the start-up of a 100,000-word presentation, step by step.
 // Run on a display, e.g.: scripts/with-display.sh build/bench/presentation_bench
+// Parts to run may be named: startup, frames, choices, full, paced (all when none is named).
 #include <QApplication>
+#include <QScreen>
 
 #include "presenter/presentation.h"
 
@@ -20,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,8 +41,14 @@ namespace {
 
 using Clock = BenchClock;
 
-constexpr int32_t kWidth = 1920;
-constexpr int32_t kHeight = 1080;
+// The screen the bench draws on, taken from the display.
+int32_t kWidth = 1920;
+int32_t kHeight = 1080;
+
+// The font grows with the screen, as a presenter sets it: 46 at 1080 lines, 92 at 4K.
+int32_t FontSizeForScreen() {
+    return 46 * kHeight / 1080;
+}
 constexpr int kFrames = 300;
 constexpr double kPixelsPerFrame = 750.0 / 60.0;
 
@@ -67,6 +80,7 @@ std::unique_ptr<Presentation> FreshPresentation(int wordCount, int32_t margins =
     presentation->PresentationScript = GenerateRunSection(wordCount, 40);
     presentation->ScriptSettings.LeftMargin = margins;
     presentation->ScriptSettings.RightMargin = margins;
+    presentation->ScriptSettings.FontSize = FontSizeForScreen();
     return presentation;
 }
 
@@ -250,13 +264,9 @@ void ReportDrawChoices() {
 
 struct PacedRun {
     std::vector<double> frameEnds;  // ms since the run began
-    double cpuStart = 0;
-    double cpuEnd = 0;
-    double seconds = 0;
     std::optional<double> positionAt1s, positionAt6s;
     double time1s = 0, time6s = 0;
     Clock::time_point start;
-    double length = 0;  // seconds to run
     Presentation* presentation = nullptr;
 };
 
@@ -273,13 +283,6 @@ void RecordFrame() {
         s_run.positionAt6s = s_run.presentation->Scroll.ScrollPosition;
         s_run.time6s = now;
     }
-    if (now >= s_run.length * 1000) glutLeaveMainLoop();
-}
-
-void PacedIdle() {
-    if (!FrameDue(s_run.presentation->pacing)) return;
-    DisplayFrame(*s_run.presentation);
-    RecordFrame();
 }
 
 double Percentile(std::vector<double> values, double fraction) {
@@ -288,21 +291,33 @@ double Percentile(std::vector<double> values, double fraction) {
     return values[std::min(values.size() - 1, std::size_t(fraction * double(values.size())))];
 }
 
-void ReportPacedRun(double seconds) {
+// The program's frame loop as GLUT's main loop runs it (events, then a frame when one is due),
+// driven here so that GLUT stays up for the next run.
+void RunFrameLoop(Presentation& presentation, double seconds) {
+    while (MillisecondsSince(s_run.start) < seconds * 1000) {
+        glutMainLoopEvent();
+        if (!FrameDue(presentation.pacing)) continue;
+        DisplayFrame(presentation);
+        RecordFrame();
+    }
+}
+
+// A paced run of `seconds` at speed key `speedKey`, from `startPosition` (0: the text enters
+// from the bottom; a screen height or more: the screen is full of text from the first frame).
+void ReportPacedRun(const char* title, double seconds, char speedKey, double startPosition) {
     const std::unique_ptr<Presentation> presentation = FreshPresentation(10000, 40);
     LayOut(*presentation);
-    presentation->Scroll.Speed = SpeedOfKey('1');
+    presentation->Scroll.Speed = SpeedOfKey(speedKey);
+    presentation->Scroll.ScrollPosition = startPosition;
+    LayOutForPosition(*presentation, startPosition);
     s_run = {};
-    s_run.length = seconds;
     s_run.presentation = presentation.get();
     StartFramePacing(presentation->pacing, ScreenRefreshRate({}));
-    glutIdleFunc(PacedIdle);
-    s_run.cpuStart = CpuSeconds();
+    const double cpuStart = CpuSeconds();
     s_run.start = Clock::now();
-    glutMainLoop();
-    s_run.cpuEnd = CpuSeconds();
-    s_run.seconds = MillisecondsSince(s_run.start) / 1000;
-    // GLUT is shut down once its main loop returns: nothing may call it from here on.
+    RunFrameLoop(*presentation, seconds);
+    const double cpuEnd = CpuSeconds();
+    const double elapsed = MillisecondsSince(s_run.start) / 1000;
 
     std::vector<double> intervals;
     for (std::size_t i = 1; i < s_run.frameEnds.size(); ++i) {
@@ -310,24 +325,27 @@ void ReportPacedRun(double seconds) {
     }
     const auto over50 =
         std::count_if(intervals.begin(), intervals.end(), [](double ms) { return ms > 50; });
-    std::printf("paced run, 10,000 words, speed key 1, margins 40, %.1f s:\n", s_run.seconds);
+    std::printf("paced run, %s, 10,000 words, speed key %c, margins 40, %dx%d, font %d, %.1f s:\n",
+                title, speedKey, kWidth, kHeight, FontSizeForScreen(), elapsed);
     std::printf("  paced by %s, screen refresh %.1f Hz\n",
                 FramesPacedBySwap(presentation->pacing) ? "the swap (vertical sync)" : "a timer",
                 ScreenRefreshRate({}));
     std::printf("  lines painted inside frames: %zu\n", LinesPaintedInFrames(*presentation));
     std::printf(
         "  %.1f frames/s; interval median %.2f ms, p99 %.2f ms, max %.2f ms; %ld over 50 ms\n",
-        double(s_run.frameEnds.size()) / s_run.seconds, Percentile(intervals, 0.5),
+        double(s_run.frameEnds.size()) / elapsed, Percentile(intervals, 0.5),
         Percentile(intervals, 0.99), Percentile(intervals, 1.0), long(over50));
     std::printf("  process CPU time: %.3f s per second of presentation\n",
-                (s_run.cpuEnd - s_run.cpuStart) / s_run.seconds);
+                (cpuEnd - cpuStart) / elapsed);
     if (s_run.positionAt1s && s_run.positionAt6s) {
         const double speed =
             (*s_run.positionAt6s - *s_run.positionAt1s) / ((s_run.time6s - s_run.time1s) / 1000);
         std::printf("  scroll speed over 5 s: %.2f px/s for %.0f in the table, ratio %.4f\n", speed,
-                    SpeedOfKey('1'), speed / SpeedOfKey('1'));
+                    SpeedOfKey(speedKey), speed / SpeedOfKey(speedKey));
     }
     std::printf("  peak resident memory so far: %.1f MiB\n", PeakResidentKiB() / 1024.0);
+    std::fflush(stdout);
+    FreeLineTiles(*presentation);
 }
 
 // --- Start-up of a long script ---------------------------------------------------------------
@@ -388,7 +406,11 @@ void ReportStartUp(int wordCount) {
 int main(int argc, char** argv) {
     const auto processStart = Clock::now();
     QApplication application(argc, argv);
-    // Parts to run: startup, frames, choices, paced; all of them when none is named.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        kWidth = screen->size().width();
+        kHeight = screen->size().height();
+    }
+    // Parts to run: startup, frames, choices, full, paced; all of them when none is named.
     const QStringList parts = application.arguments().mid(1);
     const auto runs = [&](const char* part) { return parts.isEmpty() || parts.contains(part); };
     std::printf("application object made in %.1f ms\n", MillisecondsSince(processStart));
@@ -410,11 +432,12 @@ int main(int argc, char** argv) {
         std::printf("layout time 10,000 / 1,000 words: %.2f (10 would be linear)\n", large / small);
     }
     if (runs("choices")) ReportDrawChoices();
-    if (!runs("paced")) {
-        ClosePresentationWindow(windowOwner.window);
-        return 0;
+    if (runs("full")) {
+        // Two screens in: every frame shows a full screen of text.
+        for (const char key : {'1', '5'}) ReportPacedRun("full screen", 8.0, key, 2.0 * kHeight);
     }
-    ReportPacedRun(10.0);  // last: it ends GLUT, and with it the window and the textures
+    if (runs("paced")) ReportPacedRun("text entering from the bottom", 10.0, '1', 0);
+    ClosePresentationWindow(windowOwner.window);
     std::fflush(stdout);
     std::_Exit(0);
 }
