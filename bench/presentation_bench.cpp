@@ -104,13 +104,18 @@ struct ScrollFigures {
     double worstMs = 0;
 };
 
-ScrollFigures ScrollFrames(Presentation& presentation) {
+// Frames scrolling at 750 px/s, each drawn whole or, where the driver allows it, moved.
+ScrollFigures ScrollFrames(Presentation& presentation, bool moved) {
     ScrollFigures figures;
     const auto start = Clock::now();
     for (int frame = 0; frame < kFrames; ++frame) {
         const auto frameStart = Clock::now();
         presentation.Scroll.ScrollPosition = kHeight + frame * kPixelsPerFrame;
-        RenderFrame(presentation);
+        if (moved) {
+            RenderNextFrame(presentation, false);
+        } else {
+            RenderFrame(presentation);
+        }
         glutSwapBuffers();
         glFinish();
         figures.worstMs = std::max(figures.worstMs, MillisecondsSince(frameStart));
@@ -137,7 +142,8 @@ double Measure(int wordCount, bool report = true) {
     const std::size_t texturesAtStart = TexturesHeld(*presentation);
 
     const double before = MeanClearAndSwapMs();
-    const ScrollFigures scroll = ScrollFrames(*presentation);
+    const ScrollFigures scroll = ScrollFrames(*presentation, false);
+    const ScrollFigures movedScroll = ScrollFrames(*presentation, true);
     const double after = MeanClearAndSwapMs();
     const double clearAndSwap = (before + after) / 2;
 
@@ -156,8 +162,12 @@ double Measure(int wordCount, bool report = true) {
         texturesAtStart, TexturesHeld(*presentation), lines * tilesPerLine,
         double(lines * tilesPerLine * kTileBufferBytes) / (1 << 20));
     std::printf("  peak resident memory so far: %.1f MiB\n", PeakResidentKiB() / 1024.0);
-    std::printf("  frame %.3f ms (worst %.3f) vs clear-and-swap %.3f ms: ratio %.2f\n",
+    std::printf("  frame drawn whole %.3f ms (worst %.3f) vs clear-and-swap %.3f ms: ratio %.2f\n",
                 scroll.meanMs, scroll.worstMs, clearAndSwap, scroll.meanMs / clearAndSwap);
+    std::printf("  frame moved %.3f ms (worst %.3f): ratio %.2f (driver %s)\n", movedScroll.meanMs,
+                movedScroll.worstMs, movedScroll.meanMs / clearAndSwap,
+                presentation->frames.shiftWorks.value_or(false) ? "moves frames"
+                                                                : "failed the test: drawn whole");
     FreeLineTiles(*presentation);
     return layoutMs;
 }
@@ -331,6 +341,12 @@ void ReportPacedRun(const char* title, double seconds, char speedKey, double sta
                 FramesPacedBySwap(presentation->pacing) ? "the swap (vertical sync)" : "a timer",
                 ScreenRefreshRate({}));
     std::printf("  lines painted inside frames: %zu\n", LinesPaintedInFrames(*presentation));
+    const FrameHistory& frames = presentation->frames;
+    std::printf("  frames drawn whole %llu, moved %llu, kept as they were %llu%s\n",
+                static_cast<unsigned long long>(frames.framesFull),
+                static_cast<unsigned long long>(frames.framesShifted),
+                static_cast<unsigned long long>(frames.framesKept),
+                FullRedrawForced() ? " (LUMACUE_FULL_REDRAW=1)" : "");
     std::printf(
         "  %.1f frames/s; interval median %.2f ms, p99 %.2f ms, max %.2f ms; %ld over 50 ms\n",
         double(s_run.frameEnds.size()) / elapsed, Percentile(intervals, 0.5),

@@ -3,8 +3,10 @@
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 // GLX's header last: its X11 macros clash with names in other headers.
@@ -52,29 +54,29 @@ BlitFunction Blit() {
 constexpr GLbitfield kColorBufferBit = 0x00004000;  // GL_COLOR_BUFFER_BIT
 constexpr GLenum kNearest = 0x2600;                 // GL_NEAREST
 
-// One test picture: RGBA, the bottom window row first.
-using Picture = std::vector<uint32_t>;
+// The test picture is drawn and read back a band of rows at a time, so that even at 4K it
+// costs no more than a few hundred kilobytes.
+constexpr int32_t kBandRows = 32;
 
-// The back colour with the lowest bit of each channel set from a hash of the pixel's place, so
-// that a row or column out of place shows almost everywhere along it.
-Picture TestPattern(int32_t width, int32_t height, uint32_t backColor, uint32_t seed) {
+// One band of rows of RGBA pixels, the bottom window row first.
+using Pixels = std::vector<uint32_t>;
+
+// Row `row` of the test picture: the back colour with the lowest bit of each channel set from
+// a hash of the pixel's place, so that a row or column out of place shows almost everywhere
+// along it.
+void PatternRow(uint32_t* pixels, int32_t width, int32_t row, uint32_t backColor) {
     // 0xBBGGRR as the settings hold colours is R, G, B, A in memory on a little-endian machine.
     const uint32_t base = (backColor & 0x00FEFEFEu) | 0xFF000000u;
-    Picture picture(std::size_t(width) * std::size_t(height));
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-            uint32_t hash = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ seed * 83492791u;
-            hash ^= hash >> 13;
-            hash *= 0x5bd1e995u;
-            hash ^= hash >> 15;
-            picture[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
-                base | (hash & 0x00010101u);
-        }
+    for (int32_t x = 0; x < width; ++x) {
+        uint32_t hash = uint32_t(x) * 73856093u ^ uint32_t(row) * 19349663u;
+        hash ^= hash >> 13;
+        hash *= 0x5bd1e995u;
+        hash ^= hash >> 15;
+        pixels[x] = base | (hash & 0x00010101u);
     }
-    return picture;
 }
 
-void DrawPicture(const Picture& picture, int32_t width, int32_t height) {
+void DrawPattern(int32_t width, int32_t height, uint32_t backColor) {
     glPushAttrib(GL_ENABLE_BIT | GL_TRANSFORM_BIT | GL_VIEWPORT_BIT);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
@@ -89,30 +91,43 @@ void DrawPicture(const Picture& picture, int32_t width, int32_t height) {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    glRasterPos2i(0, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glDrawPixels(width, height, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+    Pixels band(std::size_t(width) * kBandRows);
+    for (int32_t first = 0; first < height; first += kBandRows) {
+        const int32_t rows = std::min(kBandRows, height - first);
+        for (int32_t row = 0; row < rows; ++row) {
+            PatternRow(band.data() + std::size_t(row) * std::size_t(width), width, first + row,
+                       backColor);
+        }
+        glRasterPos2i(0, first);
+        glDrawPixels(width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+    }
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glPopAttrib();
 }
 
-Picture ReadBack(int32_t width, int32_t height) {
-    Picture picture(std::size_t(width) * std::size_t(height));
+// True when window row r of the back buffer holds pattern row origin[r] for every row.
+bool BackBufferHolds(const std::vector<int32_t>& origin, int32_t width, uint32_t backColor) {
+    const auto height = static_cast<int32_t>(origin.size());
     glFinish();
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
-    return picture;
-}
-
-// What a row copy does to a picture held in memory.
-void ApplyCopy(Picture& picture, const RowCopy& copy, int32_t width) {
-    const std::size_t rowPixels = std::size_t(width);
-    std::memmove(picture.data() + std::size_t(copy.destination) * rowPixels,
-                 picture.data() + std::size_t(copy.source) * rowPixels,
-                 std::size_t(copy.rows) * rowPixels * sizeof(uint32_t));
+    Pixels band(std::size_t(width) * kBandRows);
+    Pixels expected(static_cast<std::size_t>(width));
+    for (int32_t first = 0; first < height; first += kBandRows) {
+        const int32_t rows = std::min(kBandRows, height - first);
+        glReadPixels(0, first, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+        for (int32_t row = 0; row < rows; ++row) {
+            PatternRow(expected.data(), width, origin[std::size_t(first + row)], backColor);
+            if (!std::equal(expected.begin(), expected.end(),
+                            band.begin() + std::ptrdiff_t(row) * width)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -125,18 +140,21 @@ bool FullRedrawForced() {
 bool DriverMovesFrames(int32_t width, int32_t height, uint32_t backColor) {
     if (Blit() == nullptr || width <= 0 || height < 8) return false;
     glDrawBuffer(GL_BACK);
-    Picture expected = TestPattern(width, height, backColor, 1);
-    DrawPicture(expected, width, height);
+    DrawPattern(width, height, backColor);
     glutSwapBuffers();
-    if (ReadBack(width, height) != expected) return false;
+    // Which pattern row each window row holds.
+    std::vector<int32_t> origin(static_cast<std::size_t>(height));
+    std::iota(origin.begin(), origin.end(), 0);
+    if (!BackBufferHolds(origin, width, backColor)) return false;
 
     // Up and down, by a row and by a third of the screen; each copy overlaps itself.
     const int64_t large = height / 3;
     for (const int64_t shift : {int64_t{1}, int64_t{-1}, large, -large}) {
         const RowCopy copy = ShiftCopy(shift, height, false);
         ShiftBackBuffer(copy, width);
-        ApplyCopy(expected, copy, width);
-        if (ReadBack(width, height) != expected) return false;
+        const std::vector<int32_t> before = origin;
+        std::copy_n(before.begin() + copy.source, copy.rows, origin.begin() + copy.destination);
+        if (!BackBufferHolds(origin, width, backColor)) return false;
     }
     return true;
 }

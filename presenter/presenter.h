@@ -44,7 +44,7 @@ void DisplayFrame(Presentation& presentation);
 // SetupRenderState()
 // All GL state a frame draws with, set at its start: the clear colour from BackColor, the
 // viewport over the window, the mirrored projection from FlipOrtho, identity model-view, and
-// opaque textured quads (no depth test, no blending).
+// opaque textured quads (no depth test, no blending, no scissor box).
 void SetupRenderState(const Presentation& presentation);
 
 // RenderFrame()
