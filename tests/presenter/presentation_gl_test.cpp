@@ -495,8 +495,10 @@ TEST_F(PresentationGlTest, AFrameDrawsTheSamePictureWhateverStateWasLeftBehind) 
          }},
         {"a small viewport", [] { glViewport(0, 0, 100, 100); }},
         {"another clear colour", [] { glClearColor(1, 0, 1, 1); }},
-        {"a scissor box",
+        {"a scissor box over a cleared picture",
          [] {
+             glClearColor(1, 0, 1, 1);
+             glClear(GL_COLOR_BUFFER_BIT);
              glEnable(GL_SCISSOR_TEST);
              glScissor(0, 0, 300, 200);
          }},
