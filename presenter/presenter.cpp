@@ -264,14 +264,17 @@ bool RenderNextFrame(Presentation& presentation, bool mayKeepPicture) {
         RenderFrame(presentation);
         return true;
     }
-    if (!frames.shiftWorks) {
-        frames.shiftWorks =
-            DriverMovesFrames(presentation.window.viewportWidth, presentation.window.viewportHeight,
-                              presentation.ScriptSettings.BackColor);
+    const FrameRecord next = CurrentFrame(presentation);
+    // The driver is tested on the window it draws to, once that shows the picture one to one.
+    const FrameLook& look = next.look;
+    const bool oneToOne =
+        look.viewportWidth == look.screenWidth && look.viewportHeight == look.screenHeight;
+    if (!frames.shiftWorks && oneToOne) {
+        frames.shiftWorks = DriverMovesFrames(look.viewportWidth, look.viewportHeight,
+                                              static_cast<uint32_t>(look.backColor));
         frames.shown.reset();
     }
-    const FrameRecord next = CurrentFrame(presentation);
-    const FramePlan plan = PlanFrame(frames.shown, next, *frames.shiftWorks);
+    const FramePlan plan = PlanFrame(frames.shown, next, frames.shiftWorks.value_or(false));
     if (plan.work == FrameWork::kNothing && mayKeepPicture) {
         // The lines ahead are still provided for, as in any frame.
         if (!next.look.blank) ReleaseFarLines(presentation, PrepareLines(presentation));
@@ -282,7 +285,7 @@ bool RenderNextFrame(Presentation& presentation, bool mayKeepPicture) {
         RenderFrame(presentation);
         return true;
     }
-    RenderShiftedFrame(presentation, plan, next.look);
+    RenderShiftedFrame(presentation, plan, look);
     frames.shown = next;
     ++frames.framesShifted;
     return true;

@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <functional>
 #include <new>
 #include <optional>
@@ -648,6 +649,60 @@ TEST_F(PresentationGlTest, FramesBuiltOnTheLastOneShowThePictureDrawnWhole) {
         // All but the first frame, the jump, the changes of the overlays and the blank.
         EXPECT_GE(m_presentation.frames.framesShifted - shiftedBefore, 20u);
     }
+}
+
+// A frame whose picture would not change is not drawn (nor swapped) where the frames are paced
+// by a timer; with swap pacing, or with LUMACUE_FULL_REDRAW=1, every frame is drawn, the latter
+// always whole.
+TEST_F(PresentationGlTest, OnlyAChangedPictureIsDrawn) {
+    StringList runs;
+    for (int line = 0; line < 60; ++line) {
+        runs.push_back("[@$000000FF  !]Line " + std::to_string(line));
+        runs.push_back("[!SECTIONEND@]");
+    }
+    LayOut(runs);
+    const double start = 2.0 * kHeight;
+    enum class Drawn { kNot, kWhole, kMoved };
+    struct Step {
+        const char* name;
+        double position;
+        bool mayKeep;
+        bool blank;
+        bool forced;
+        Drawn expected;
+    } steps[] = {
+        {"the first frame", start, true, false, false, Drawn::kWhole},
+        {"the same position", start, true, false, false, Drawn::kNot},
+        {"less than a pixel on", start + 0.4, true, false, false, Drawn::kNot},
+        {"a pixel on", start + 1, true, false, false, Drawn::kMoved},
+        {"paced by the swap", start + 1, false, false, false, Drawn::kWhole},
+        {"blanked", start + 1, true, true, false, Drawn::kWhole},
+        {"blank, moving", start + 9, true, true, false, Drawn::kNot},
+        {"shown again", start + 9, true, false, false, Drawn::kWhole},
+        {"forced, the same position", start + 9, true, false, true, Drawn::kWhole},
+        {"forced, a pixel on", start + 10, true, false, true, Drawn::kWhole},
+        {"no longer forced", start + 11, true, false, false, Drawn::kMoved},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.forced) {
+            setenv("LUMACUE_FULL_REDRAW", "1", 1);
+        } else {
+            unsetenv("LUMACUE_FULL_REDRAW");
+        }
+        m_scroll.ScrollPosition = step.position;
+        m_scroll.Blank = step.blank;
+        const FrameHistory before = m_presentation.frames;
+        const bool drawn = RenderNextFrame(m_presentation, step.mayKeep);
+        const FrameHistory& after = m_presentation.frames;
+        EXPECT_EQ(drawn, step.expected != Drawn::kNot);
+        EXPECT_EQ(after.framesFull - before.framesFull, step.expected == Drawn::kWhole ? 1u : 0u);
+        EXPECT_EQ(after.framesShifted - before.framesShifted,
+                  step.expected == Drawn::kMoved ? 1u : 0u);
+        EXPECT_EQ(after.framesKept - before.framesKept, step.expected == Drawn::kNot ? 1u : 0u);
+        if (drawn) glutSwapBuffers();
+    }
+    unsetenv("LUMACUE_FULL_REDRAW");
 }
 
 QImage PatternImage(int width, int height) {
