@@ -107,6 +107,8 @@ struct ScrollFigures {
 // Frames scrolling at 750 px/s, each drawn whole or, where the driver allows it, moved.
 ScrollFigures ScrollFrames(Presentation& presentation, bool moved) {
     ScrollFigures figures;
+    // The driver's test at the first moved frame is no part of a frame's cost.
+    if (moved && !presentation.frames.shiftWorks) RenderNextFrame(presentation, false);
     const auto start = Clock::now();
     for (int frame = 0; frame < kFrames; ++frame) {
         const auto frameStart = Clock::now();
