@@ -705,6 +705,29 @@ TEST_F(PresentationGlTest, OnlyAChangedPictureIsDrawn) {
     unsetenv("LUMACUE_FULL_REDRAW");
 }
 
+// The driver's test passes on this display's software renderer, and the pattern it draws (and
+// shows once) is the background to within one step of each channel: nobody sees it.
+TEST_F(PresentationGlTest, TheDriversTestPassesUnseen) {
+    for (const TColor back : {kGrey, TColor{0xFFFFFF}, TColor{0x000000}, TColor{0x123456}}) {
+        SCOPED_TRACE(back);
+        ASSERT_TRUE(DriverMovesFrames(kWidth, kHeight, uint32_t(back)));
+        // The pattern, moved about by the test's copies.
+        const Frame shown = ReadBackBuffer();
+        const QRgb expected = RgbOf(back);
+        int offBackground = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const QRgb pixel = shown.At(x, y);
+                ASSERT_LE(std::abs(qRed(pixel) - qRed(expected)), 1) << x << "," << y;
+                ASSERT_LE(std::abs(qGreen(pixel) - qGreen(expected)), 1) << x << "," << y;
+                ASSERT_LE(std::abs(qBlue(pixel) - qBlue(expected)), 1) << x << "," << y;
+                if (pixel != expected) ++offBackground;
+            }
+        }
+        EXPECT_GT(offBackground, kWidth * kHeight / 2);  // the pattern did show
+    }
+}
+
 QImage PatternImage(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
