@@ -74,10 +74,17 @@ FrameRecord CurrentFrame(Presentation& presentation) {
     const TScriptSettings& settings = presentation.ScriptSettings;
     const PresentationWindow& window = presentation.window;
     FrameRecord record;
-    record.look = {presentation.ScreenWidth,  presentation.ScreenHeight, window.viewportWidth,
-                   window.viewportHeight,     settings.FlipHorizontal,   settings.FlipVertical,
-                   presentation.Scroll.Blank, settings.BackColor,        settings.FontColor,
-                   presentation.LineHeight};
+    FrameLook& look = record.look;
+    look.screenWidth = presentation.ScreenWidth;
+    look.screenHeight = presentation.ScreenHeight;
+    look.viewportWidth = window.viewportWidth;
+    look.viewportHeight = window.viewportHeight;
+    look.flipHorizontal = settings.FlipHorizontal;
+    look.flipVertical = settings.FlipVertical;
+    look.blank = presentation.Scroll.Blank;
+    look.backColor = settings.BackColor;
+    look.fontColor = settings.FontColor;
+    look.lineHeight = presentation.LineHeight;
     record.position = std::llrint(presentation.Scroll.ScrollPosition);
     record.overlays = PlaceOverlays(presentation);
     return record;
