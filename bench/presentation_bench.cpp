@@ -284,16 +284,19 @@ struct PacedRun {
 
 PacedRun s_run;
 
-void RecordFrame() {
-    const double now = MillisecondsSince(s_run.start);
-    s_run.frameEnds.push_back(now);
-    if (!s_run.positionAt1s && now >= 1000) {
+// A frame that began at `begun` (ms since the run began, when it read the clock for its
+// scroll position) has ended.
+void RecordFrame(double begun) {
+    s_run.frameEnds.push_back(MillisecondsSince(s_run.start));
+    // Timed from the frame's start: a first frame that paints lines for a second would
+    // otherwise seem to have scrolled a second less.
+    if (!s_run.positionAt1s && begun >= 1000) {
         s_run.positionAt1s = s_run.presentation->Scroll.ScrollPosition;
-        s_run.time1s = now;
+        s_run.time1s = begun;
     }
-    if (!s_run.positionAt6s && now >= 6000) {
+    if (!s_run.positionAt6s && begun >= 6000) {
         s_run.positionAt6s = s_run.presentation->Scroll.ScrollPosition;
-        s_run.time6s = now;
+        s_run.time6s = begun;
     }
 }
 
@@ -309,8 +312,9 @@ void RunFrameLoop(Presentation& presentation, double seconds) {
     while (MillisecondsSince(s_run.start) < seconds * 1000) {
         glutMainLoopEvent();
         if (!FrameDue(presentation.pacing)) continue;
+        const double begun = MillisecondsSince(s_run.start);
         DisplayFrame(presentation);
-        RecordFrame();
+        RecordFrame(begun);
     }
 }
 
