@@ -1,13 +1,19 @@
-// Presentation cost at 1920 x 1080, measured in one run and printed as figures and ratios:
+// Presentation cost on the display's screen (1920 x 1080 under scripts/with-display.sh, 4K with
+// LUMACUE_SCREEN_SIZE=3840x2160, where the font doubles to 92), measured in one run and printed
+// as figures and ratios:
 // - layout time, textures and peak memory for generated scripts, and the frame cost against a
 //   loop that only clears and swaps;
 // - what each drawing choice costs (texture state per tile or once, linear or nearest
 //   sampling, depth test);
 // - a paced run of the real frame loop for a 10,000-word script at speed key '1', margins 40:
 //   frames per second, frame intervals, process CPU time, and the scroll speed over 5 s;
+// - the same on a screen full of text at speed keys '1' and '5' ("full"), the costly case on a
+//   machine without a GPU; LUMACUE_FULL_REDRAW=1 makes every frame a full redraw to compare;
 // - the start-up of a 100,000-word presentation, step by step.
 // Run on a display, e.g.: scripts/with-display.sh build/bench/presentation_bench
+// Parts to run may be named: startup, frames, choices, full, paced (all when none is named).
 #include <QApplication>
+#include <QScreen>
 
 #include "presenter/presentation.h"
 
@@ -20,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,8 +41,14 @@ namespace {
 
 using Clock = BenchClock;
 
-constexpr int32_t kWidth = 1920;
-constexpr int32_t kHeight = 1080;
+// The screen the bench draws on, taken from the display.
+int32_t kWidth = 1920;
+int32_t kHeight = 1080;
+
+// The font grows with the screen, as a presenter sets it: 46 at 1080 lines, 92 at 4K.
+int32_t FontSizeForScreen() {
+    return 46 * kHeight / 1080;
+}
 constexpr int kFrames = 300;
 constexpr double kPixelsPerFrame = 750.0 / 60.0;
 
@@ -67,6 +80,7 @@ std::unique_ptr<Presentation> FreshPresentation(int wordCount, int32_t margins =
     presentation->PresentationScript = GenerateRunSection(wordCount, 40);
     presentation->ScriptSettings.LeftMargin = margins;
     presentation->ScriptSettings.RightMargin = margins;
+    presentation->ScriptSettings.FontSize = FontSizeForScreen();
     return presentation;
 }
 
@@ -90,13 +104,20 @@ struct ScrollFigures {
     double worstMs = 0;
 };
 
-ScrollFigures ScrollFrames(Presentation& presentation) {
+// Frames scrolling at 750 px/s, each drawn whole or, where the driver allows it, moved.
+ScrollFigures ScrollFrames(Presentation& presentation, bool moved) {
     ScrollFigures figures;
+    // The driver's test at the first moved frame is no part of a frame's cost.
+    if (moved && !presentation.frames.shiftWorks) RenderNextFrame(presentation, false);
     const auto start = Clock::now();
     for (int frame = 0; frame < kFrames; ++frame) {
         const auto frameStart = Clock::now();
         presentation.Scroll.ScrollPosition = kHeight + frame * kPixelsPerFrame;
-        RenderFrame(presentation);
+        if (moved) {
+            RenderNextFrame(presentation, false);
+        } else {
+            RenderFrame(presentation);
+        }
         glutSwapBuffers();
         glFinish();
         figures.worstMs = std::max(figures.worstMs, MillisecondsSince(frameStart));
@@ -123,7 +144,8 @@ double Measure(int wordCount, bool report = true) {
     const std::size_t texturesAtStart = TexturesHeld(*presentation);
 
     const double before = MeanClearAndSwapMs();
-    const ScrollFigures scroll = ScrollFrames(*presentation);
+    const ScrollFigures scroll = ScrollFrames(*presentation, false);
+    const ScrollFigures movedScroll = ScrollFrames(*presentation, true);
     const double after = MeanClearAndSwapMs();
     const double clearAndSwap = (before + after) / 2;
 
@@ -142,8 +164,12 @@ double Measure(int wordCount, bool report = true) {
         texturesAtStart, TexturesHeld(*presentation), lines * tilesPerLine,
         double(lines * tilesPerLine * kTileBufferBytes) / (1 << 20));
     std::printf("  peak resident memory so far: %.1f MiB\n", PeakResidentKiB() / 1024.0);
-    std::printf("  frame %.3f ms (worst %.3f) vs clear-and-swap %.3f ms: ratio %.2f\n",
+    std::printf("  frame drawn whole %.3f ms (worst %.3f) vs clear-and-swap %.3f ms: ratio %.2f\n",
                 scroll.meanMs, scroll.worstMs, clearAndSwap, scroll.meanMs / clearAndSwap);
+    std::printf("  frame moved %.3f ms (worst %.3f): ratio %.2f (driver %s)\n", movedScroll.meanMs,
+                movedScroll.worstMs, movedScroll.meanMs / clearAndSwap,
+                presentation->frames.shiftWorks.value_or(false) ? "moves frames"
+                                                                : "failed the test: drawn whole");
     FreeLineTiles(*presentation);
     return layoutMs;
 }
@@ -250,36 +276,28 @@ void ReportDrawChoices() {
 
 struct PacedRun {
     std::vector<double> frameEnds;  // ms since the run began
-    double cpuStart = 0;
-    double cpuEnd = 0;
-    double seconds = 0;
     std::optional<double> positionAt1s, positionAt6s;
     double time1s = 0, time6s = 0;
     Clock::time_point start;
-    double length = 0;  // seconds to run
     Presentation* presentation = nullptr;
 };
 
 PacedRun s_run;
 
-void RecordFrame() {
-    const double now = MillisecondsSince(s_run.start);
-    s_run.frameEnds.push_back(now);
-    if (!s_run.positionAt1s && now >= 1000) {
+// A frame that began at `begun` (ms since the run began, when it read the clock for its
+// scroll position) has ended.
+void RecordFrame(double begun) {
+    s_run.frameEnds.push_back(MillisecondsSince(s_run.start));
+    // Timed from the frame's start: a first frame that paints lines for a second would
+    // otherwise seem to have scrolled a second less.
+    if (!s_run.positionAt1s && begun >= 1000) {
         s_run.positionAt1s = s_run.presentation->Scroll.ScrollPosition;
-        s_run.time1s = now;
+        s_run.time1s = begun;
     }
-    if (!s_run.positionAt6s && now >= 6000) {
+    if (!s_run.positionAt6s && begun >= 6000) {
         s_run.positionAt6s = s_run.presentation->Scroll.ScrollPosition;
-        s_run.time6s = now;
+        s_run.time6s = begun;
     }
-    if (now >= s_run.length * 1000) glutLeaveMainLoop();
-}
-
-void PacedIdle() {
-    if (!FrameDue(s_run.presentation->pacing)) return;
-    DisplayFrame(*s_run.presentation);
-    RecordFrame();
 }
 
 double Percentile(std::vector<double> values, double fraction) {
@@ -288,21 +306,34 @@ double Percentile(std::vector<double> values, double fraction) {
     return values[std::min(values.size() - 1, std::size_t(fraction * double(values.size())))];
 }
 
-void ReportPacedRun(double seconds) {
+// The program's frame loop as GLUT's main loop runs it (events, then a frame when one is due),
+// driven here so that GLUT stays up for the next run.
+void RunFrameLoop(Presentation& presentation, double seconds) {
+    while (MillisecondsSince(s_run.start) < seconds * 1000) {
+        glutMainLoopEvent();
+        if (!FrameDue(presentation.pacing)) continue;
+        const double begun = MillisecondsSince(s_run.start);
+        DisplayFrame(presentation);
+        RecordFrame(begun);
+    }
+}
+
+// A paced run of `seconds` at speed key `speedKey`, from `startPosition` (0: the text enters
+// from the bottom; a screen height or more: the screen is full of text from the first frame).
+void ReportPacedRun(const char* title, double seconds, char speedKey, double startPosition) {
     const std::unique_ptr<Presentation> presentation = FreshPresentation(10000, 40);
     LayOut(*presentation);
-    presentation->Scroll.Speed = SpeedOfKey('1');
+    presentation->Scroll.Speed = SpeedOfKey(speedKey);
+    presentation->Scroll.ScrollPosition = startPosition;
+    LayOutForPosition(*presentation, startPosition);
     s_run = {};
-    s_run.length = seconds;
     s_run.presentation = presentation.get();
     StartFramePacing(presentation->pacing, ScreenRefreshRate({}));
-    glutIdleFunc(PacedIdle);
-    s_run.cpuStart = CpuSeconds();
+    const double cpuStart = CpuSeconds();
     s_run.start = Clock::now();
-    glutMainLoop();
-    s_run.cpuEnd = CpuSeconds();
-    s_run.seconds = MillisecondsSince(s_run.start) / 1000;
-    // GLUT is shut down once its main loop returns: nothing may call it from here on.
+    RunFrameLoop(*presentation, seconds);
+    const double cpuEnd = CpuSeconds();
+    const double elapsed = MillisecondsSince(s_run.start) / 1000;
 
     std::vector<double> intervals;
     for (std::size_t i = 1; i < s_run.frameEnds.size(); ++i) {
@@ -310,24 +341,33 @@ void ReportPacedRun(double seconds) {
     }
     const auto over50 =
         std::count_if(intervals.begin(), intervals.end(), [](double ms) { return ms > 50; });
-    std::printf("paced run, 10,000 words, speed key 1, margins 40, %.1f s:\n", s_run.seconds);
+    std::printf("paced run, %s, 10,000 words, speed key %c, margins 40, %dx%d, font %d, %.1f s:\n",
+                title, speedKey, kWidth, kHeight, FontSizeForScreen(), elapsed);
     std::printf("  paced by %s, screen refresh %.1f Hz\n",
                 FramesPacedBySwap(presentation->pacing) ? "the swap (vertical sync)" : "a timer",
                 ScreenRefreshRate({}));
     std::printf("  lines painted inside frames: %zu\n", LinesPaintedInFrames(*presentation));
+    const FrameHistory& frames = presentation->frames;
+    std::printf("  frames drawn whole %llu, moved %llu, kept as they were %llu%s\n",
+                static_cast<unsigned long long>(frames.framesFull),
+                static_cast<unsigned long long>(frames.framesShifted),
+                static_cast<unsigned long long>(frames.framesKept),
+                FullRedrawForced() ? " (LUMACUE_FULL_REDRAW=1)" : "");
     std::printf(
         "  %.1f frames/s; interval median %.2f ms, p99 %.2f ms, max %.2f ms; %ld over 50 ms\n",
-        double(s_run.frameEnds.size()) / s_run.seconds, Percentile(intervals, 0.5),
+        double(s_run.frameEnds.size()) / elapsed, Percentile(intervals, 0.5),
         Percentile(intervals, 0.99), Percentile(intervals, 1.0), long(over50));
     std::printf("  process CPU time: %.3f s per second of presentation\n",
-                (s_run.cpuEnd - s_run.cpuStart) / s_run.seconds);
+                (cpuEnd - cpuStart) / elapsed);
     if (s_run.positionAt1s && s_run.positionAt6s) {
         const double speed =
             (*s_run.positionAt6s - *s_run.positionAt1s) / ((s_run.time6s - s_run.time1s) / 1000);
         std::printf("  scroll speed over 5 s: %.2f px/s for %.0f in the table, ratio %.4f\n", speed,
-                    SpeedOfKey('1'), speed / SpeedOfKey('1'));
+                    SpeedOfKey(speedKey), speed / SpeedOfKey(speedKey));
     }
     std::printf("  peak resident memory so far: %.1f MiB\n", PeakResidentKiB() / 1024.0);
+    std::fflush(stdout);
+    FreeLineTiles(*presentation);
 }
 
 // --- Start-up of a long script ---------------------------------------------------------------
@@ -388,7 +428,11 @@ void ReportStartUp(int wordCount) {
 int main(int argc, char** argv) {
     const auto processStart = Clock::now();
     QApplication application(argc, argv);
-    // Parts to run: startup, frames, choices, paced; all of them when none is named.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        kWidth = screen->size().width();
+        kHeight = screen->size().height();
+    }
+    // Parts to run: startup, frames, choices, full, paced; all of them when none is named.
     const QStringList parts = application.arguments().mid(1);
     const auto runs = [&](const char* part) { return parts.isEmpty() || parts.contains(part); };
     std::printf("application object made in %.1f ms\n", MillisecondsSince(processStart));
@@ -410,11 +454,12 @@ int main(int argc, char** argv) {
         std::printf("layout time 10,000 / 1,000 words: %.2f (10 would be linear)\n", large / small);
     }
     if (runs("choices")) ReportDrawChoices();
-    if (!runs("paced")) {
-        ClosePresentationWindow(windowOwner.window);
-        return 0;
+    if (runs("full")) {
+        // Two screens in: every frame shows a full screen of text.
+        for (const char key : {'1', '5'}) ReportPacedRun("full screen", 8.0, key, 2.0 * kHeight);
     }
-    ReportPacedRun(10.0);  // last: it ends GLUT, and with it the window and the textures
+    if (runs("paced")) ReportPacedRun("text entering from the bottom", 10.0, '1', 0);
+    ClosePresentationWindow(windowOwner.window);
     std::fflush(stdout);
     std::_Exit(0);
 }

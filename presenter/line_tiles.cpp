@@ -8,6 +8,7 @@
 
 #include "presenter/core/text_margins.h"
 #include "presenter/presentation.h"
+#include "presenter/presenter.h"
 
 namespace {
 
@@ -213,6 +214,8 @@ std::size_t LoadedLineCount(const Presentation& presentation) {
 }
 
 void FreeLineTiles(Presentation& presentation) {
+    // Other lines, or none: what the screen shows must be drawn again.
+    RequestFullRedraw(presentation);
     LineWork& work = presentation.lineWork;
     work.worker.reset();
     for (TOpenGLTileBitmap& tiles : presentation.LineTiles) tiles.FreeTextures();

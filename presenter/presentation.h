@@ -7,6 +7,7 @@
 #include "platform/system.h"
 #include "presenter/core/held_keys.h"
 #include "presenter/core/scroll_control.h"
+#include "presenter/frame_blit.h"
 #include "presenter/frame_pacing.h"
 #include "presenter/line_tiles.h"
 #include "presenter/presentation_window.h"
@@ -40,6 +41,7 @@ struct Presentation {
     PresentationWindow window;
     Overlays overlays;
     FramePacing pacing;
+    FrameHistory frames;  // what the back buffer holds, for frames built on the last one
     KeyboardFocus focus;
     // Runs once, when the window is up and holds the keyboard; empty from then on.
     std::function<void()> onScreen;

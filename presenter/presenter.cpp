@@ -4,15 +4,19 @@
 
 #include <GL/freeglut.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "platform/presentation_process.h"
 #include "platform/system.h"
 #include "platform/terminal_text.h"
+#include "presenter/core/frame_damage.h"
 #include "presenter/core/frame_geometry.h"
+#include "presenter/frame_blit.h"
 #include "presenter/frame_pacing.h"
 #include "presenter/presentation_options.h"
 #include "presenter/presentation_window.h"
@@ -31,23 +35,74 @@ Presentation& Running() {
     return *s_running;
 }
 
-void DrawLines(Presentation& presentation) {
+// Lays the script out for the current position and makes sure the lines the frame shows hold
+// their textures; returns those lines.
+VisibleLines PrepareLines(Presentation& presentation) {
     const ScrollState& scroll = presentation.Scroll;
-    const int32_t lineHeight = presentation.LineHeight;
     LayOutForPosition(presentation, scroll.ScrollPosition);
     const VisibleLines visible =
-        VisibleLinesAt(static_cast<int64_t>(presentation.LineTiles.size()), lineHeight,
+        VisibleLinesAt(static_cast<int64_t>(presentation.LineTiles.size()), presentation.LineHeight,
                        presentation.ScreenHeight, scroll.ScrollPosition);
-    if (visible.Count() <= 0) return;
-    ProvideLineTiles(presentation, visible.first, visible.last, scroll.Direction);
-    for (int64_t i = visible.last; i >= visible.first; --i) {
-        presentation.LineTiles[static_cast<std::size_t>(i)].Draw(
-            0, float(visible.TopOf(i, lineHeight)), TileWidth, TileHeight);
+    if (visible.Count() > 0) {
+        ProvideLineTiles(presentation, visible.first, visible.last, scroll.Direction);
     }
-    // A screenful either side stays loaded: the lines painted ahead at the start, and those
-    // that a change of direction brings back.
-    const int64_t screenful = presentation.ScreenHeight / lineHeight + 2;
+    return visible;
+}
+
+// Draws the visible lines that reach into picture rows `area` (all of them when nullopt).
+void DrawLines(Presentation& presentation, const VisibleLines& visible,
+               const std::optional<PixelRect>& area = std::nullopt) {
+    const int32_t lineHeight = presentation.LineHeight;
+    for (int64_t i = visible.last; i >= visible.first; --i) {
+        const int64_t top = visible.TopOf(i, lineHeight);
+        if (area && (top >= area->y + area->height || top + lineHeight <= area->y)) continue;
+        presentation.LineTiles[static_cast<std::size_t>(i)].Draw(0, float(top), TileWidth,
+                                                                 TileHeight);
+    }
+}
+
+// A screenful either side stays loaded: the lines painted ahead at the start, and those that a
+// change of direction brings back.
+void ReleaseFarLines(Presentation& presentation, const VisibleLines& visible) {
+    if (visible.Count() <= 0) return;
+    const int64_t screenful = presentation.ScreenHeight / presentation.LineHeight + 2;
     ReleaseLineTilesOutside(presentation, visible.first - screenful, visible.last + screenful);
+}
+
+// What the frame for the current scroll position shows.
+FrameRecord CurrentFrame(Presentation& presentation) {
+    const TScriptSettings& settings = presentation.ScriptSettings;
+    const PresentationWindow& window = presentation.window;
+    FrameRecord record;
+    FrameLook& look = record.look;
+    look.screenWidth = presentation.ScreenWidth;
+    look.screenHeight = presentation.ScreenHeight;
+    look.viewportWidth = window.viewportWidth;
+    look.viewportHeight = window.viewportHeight;
+    look.flipHorizontal = settings.FlipHorizontal;
+    look.flipVertical = settings.FlipVertical;
+    look.blank = presentation.Scroll.Blank;
+    look.backColor = settings.BackColor;
+    look.fontColor = settings.FontColor;
+    look.lineHeight = presentation.LineHeight;
+    record.position = std::llrint(presentation.Scroll.ScrollPosition);
+    record.overlays = PlaceOverlays(presentation);
+    return record;
+}
+
+// Moves the picture in the back buffer as `plan` says and draws what came in and the overlays.
+void RenderShiftedFrame(Presentation& presentation, const FramePlan& plan, const FrameLook& look) {
+    SetupRenderState(presentation);
+    const VisibleLines visible = PrepareLines(presentation);
+    ShiftBackBuffer(ShiftCopy(plan.shift, look.screenHeight, look.flipVertical), look.screenWidth);
+    for (const PixelRect& area : plan.redraw) {
+        ClipDrawingTo(area, look);
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawLines(presentation, visible, area);
+    }
+    ClipDrawingTo(std::nullopt, look);
+    DrawOverlays(presentation);
+    ReleaseFarLines(presentation, visible);
 }
 
 // The first frame after the window has come up and taken the keyboard runs onScreen, once.
@@ -60,7 +115,10 @@ void AnnounceOnScreen(Presentation& presentation) {
 
 // GLUT's callbacks, each handing its event to the running presentation.
 
+// GLUT asks for the picture again when the window was uncovered or mapped: what it showed may
+// be gone, so the frame is drawn whole.
 void OnDisplay() {
+    RequestFullRedraw(Running());
     DisplayFrame(Running());
 }
 
@@ -155,8 +213,10 @@ void DisplayFrame(Presentation& presentation) {
     // exception must not unwind through GLUT's C loop: give the screen back and end instead.
     try {
         UpdateScroll(presentation.Scroll, presentation.clock(), presentation.ContentHeight);
-        RenderFrame(presentation);
-        glutSwapBuffers();
+        // A driver that paces frames by the swap needs one in every frame.
+        if (RenderNextFrame(presentation, !FramesPacedBySwap(presentation.pacing))) {
+            glutSwapBuffers();
+        }
         // A second Start in the editor: the window comes to the front and takes the keyboard.
         if (TakeFrontRequest()) BeginTakingKeyboardFocus(presentation.focus);
         TakeKeyboardFocus(presentation.focus, presentation.clock());
@@ -185,6 +245,7 @@ void SetupRenderState(const Presentation& presentation) {
     // test, no blending; the textures' own colours, as they are.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glColor4f(1, 1, 1, 1);
@@ -193,9 +254,52 @@ void SetupRenderState(const Presentation& presentation) {
 void RenderFrame(Presentation& presentation) {
     SetupRenderState(presentation);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (presentation.Scroll.Blank) return;
-    DrawLines(presentation);
-    DrawOverlays(presentation);
+    FrameRecord record = CurrentFrame(presentation);
+    if (!presentation.Scroll.Blank) {
+        const VisibleLines visible = PrepareLines(presentation);
+        DrawLines(presentation, visible);
+        DrawOverlays(presentation);
+        ReleaseFarLines(presentation, visible);
+    }
+    presentation.frames.shown = std::move(record);
+    ++presentation.frames.framesFull;
+}
+
+bool RenderNextFrame(Presentation& presentation, bool mayKeepPicture) {
+    FrameHistory& frames = presentation.frames;
+    if (FullRedrawForced()) {
+        RenderFrame(presentation);
+        return true;
+    }
+    const FrameRecord next = CurrentFrame(presentation);
+    // The driver is tested on the window it draws to, once that shows the picture one to one.
+    const FrameLook& look = next.look;
+    const bool oneToOne =
+        look.viewportWidth == look.screenWidth && look.viewportHeight == look.screenHeight;
+    if (!frames.shiftWorks && oneToOne) {
+        frames.shiftWorks = DriverMovesFrames(look.viewportWidth, look.viewportHeight,
+                                              static_cast<uint32_t>(look.backColor));
+        frames.shown.reset();
+    }
+    const FramePlan plan = PlanFrame(frames.shown, next, frames.shiftWorks.value_or(false));
+    if (plan.work == FrameWork::kNothing && mayKeepPicture) {
+        // The lines ahead are still provided for, as in any frame.
+        if (!next.look.blank) ReleaseFarLines(presentation, PrepareLines(presentation));
+        ++frames.framesKept;
+        return false;
+    }
+    if (plan.work != FrameWork::kShift) {
+        RenderFrame(presentation);
+        return true;
+    }
+    RenderShiftedFrame(presentation, plan, look);
+    frames.shown = next;
+    ++frames.framesShifted;
+    return true;
+}
+
+void RequestFullRedraw(Presentation& presentation) {
+    presentation.frames.shown.reset();
 }
 
 void KeyboardInput(Presentation& presentation, unsigned char key) {

@@ -44,13 +44,27 @@ void DisplayFrame(Presentation& presentation);
 // SetupRenderState()
 // All GL state a frame draws with, set at its start: the clear colour from BackColor, the
 // viewport over the window, the mirrored projection from FlipOrtho, identity model-view, and
-// opaque textured quads (no depth test, no blending).
+// opaque textured quads (no depth test, no blending, no scissor box).
 void SetupRenderState(const Presentation& presentation);
 
 // RenderFrame()
-// Draws the frame for the current ScrollPosition into the back buffer without swapping:
-// SetupRenderState, clear, the visible lines from the last to the first, the overlays.
+// Draws the whole frame for the current ScrollPosition into the back buffer without swapping:
+// SetupRenderState, clear, the visible lines from the last to the first, the overlays. Notes
+// what it drew, so the next frame may be built on it.
 void RenderFrame(Presentation& presentation);
+
+// RenderNextFrame()
+// The frame for the current ScrollPosition, built on the one in the back buffer where the
+// driver allows that (see frame_blit.h): moved by the scroll, with only the rows that came in
+// and the overlays drawn; else drawn whole by RenderFrame. The first call tests the driver.
+// When the picture would not change and `mayKeepPicture`, draws nothing and returns false:
+// the frame on screen stays and needs no swap. True when the back buffer holds a new frame.
+bool RenderNextFrame(Presentation& presentation, bool mayKeepPicture);
+
+// RequestFullRedraw()
+// The next frame is drawn whole: for anything that changes the picture other than by the
+// scroll, or after which the back buffer cannot be trusted.
+void RequestFullRedraw(Presentation& presentation);
 
 // KeyboardInput()
 // A key typed in the presentation window; Esc ends the presentation.

@@ -35,7 +35,8 @@ int32_t NoticePixelSize(int32_t screenHeight) {
     return std::max(12, screenHeight / 27);
 }
 
-void DrawNotice(Presentation& presentation) {
+// Makes the notice's texture when the speed it shows changed; returns where it goes.
+OverlayArea PlaceNotice(Presentation& presentation) {
     Overlays& overlays = presentation.overlays;
     const double speed = presentation.Scroll.Speed;
     const int32_t screenHeight = presentation.ScreenHeight;
@@ -46,10 +47,13 @@ void DrawNotice(Presentation& presentation) {
         overlays.noticeKey = key;
     }
     const int32_t margin = NoticePixelSize(screenHeight) / 2;
-    overlays.notice.Draw(presentation.ScreenWidth - margin - overlays.notice.width(), margin);
+    const int32_t width = overlays.notice.width();
+    return {{presentation.ScreenWidth - margin - width, margin, width, overlays.notice.height()},
+            key.speed};
 }
 
-void DrawCue(Presentation& presentation) {
+// Makes the cue's texture when its colour or size changed; returns where it goes.
+OverlayArea PlaceCue(Presentation& presentation) {
     Overlays& overlays = presentation.overlays;
     const int32_t screenHeight = presentation.ScreenHeight;
     const CueKey key{presentation.ScriptSettings.FontColor, screenHeight};
@@ -62,7 +66,9 @@ void DrawCue(Presentation& presentation) {
     const int32_t percent = std::clamp(overlays.cue.heightPercent, 0, 100);
     const int32_t middle = std::clamp(int32_t(int64_t(screenHeight) * percent / 100), half,
                                       std::max(half, screenHeight - half));
-    overlays.cueTexture.Draw(0, middle - overlays.cueTexture.height() / 2);
+    return {{0, middle - overlays.cueTexture.height() / 2, overlays.cueTexture.width(),
+             overlays.cueTexture.height()},
+            percent};
 }
 
 int32_t PowerOfTwo(int32_t size) {
@@ -167,6 +173,15 @@ int32_t ReadingCueWidth(int32_t screenHeight) {
     return measures.size + 2 * measures.pad;
 }
 
+std::vector<OverlayArea> PlaceOverlays(Presentation& presentation) {
+    std::vector<OverlayArea> areas;
+    if (presentation.Scroll.Blank) return areas;
+    // The cue first, then the notice: the order they are drawn in.
+    if (presentation.overlays.cue.shown) areas.push_back(PlaceCue(presentation));
+    if (presentation.Scroll.SpeedNoticeLeft > 0) areas.push_back(PlaceNotice(presentation));
+    return areas;
+}
+
 void DrawOverlays(Presentation& presentation) {
     const bool notice = presentation.Scroll.SpeedNoticeLeft > 0;
     const bool cue = presentation.overlays.cue.shown;
@@ -177,8 +192,14 @@ void DrawOverlays(Presentation& presentation) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    if (cue) DrawCue(presentation);
-    if (notice) DrawNotice(presentation);
+    if (cue) {
+        const PixelRect at = PlaceCue(presentation).rect;
+        presentation.overlays.cueTexture.Draw(at.x, at.y);
+    }
+    if (notice) {
+        const PixelRect at = PlaceNotice(presentation).rect;
+        presentation.overlays.notice.Draw(at.x, at.y);
+    }
     glPopAttrib();
 }
 

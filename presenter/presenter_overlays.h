@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
+
+#include "presenter/core/frame_damage.h"
 
 #include "script/lookup_tables.h"
 
@@ -62,6 +65,12 @@ struct Overlays {
 };
 
 struct Presentation;
+
+// PlaceOverlays()
+// Where the overlays the current frame shows go, in the frame's unmirrored picture, each with a
+// value that changes when its picture does: the cue's height, the notice's speed. Makes their
+// textures as DrawOverlays would. None on a blank frame.
+std::vector<OverlayArea> PlaceOverlays(Presentation& presentation);
 
 // DrawOverlays()
 // Draws the speed notice (top right, while Scroll.SpeedNoticeLeft lasts) and the reading cue

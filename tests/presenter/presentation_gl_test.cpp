@@ -10,8 +10,10 @@
 #include <array>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <functional>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -494,6 +496,13 @@ TEST_F(PresentationGlTest, AFrameDrawsTheSamePictureWhateverStateWasLeftBehind) 
          }},
         {"a small viewport", [] { glViewport(0, 0, 100, 100); }},
         {"another clear colour", [] { glClearColor(1, 0, 1, 1); }},
+        {"a scissor box over a cleared picture",
+         [] {
+             glClearColor(1, 0, 1, 1);
+             glClear(GL_COLOR_BUFFER_BIT);
+             glEnable(GL_SCISSOR_TEST);
+             glScissor(0, 0, 300, 200);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -501,6 +510,221 @@ TEST_F(PresentationGlTest, AFrameDrawsTheSamePictureWhateverStateWasLeftBehind) 
         c.leave();
         EXPECT_TRUE(RenderAt(position).rgba == clean.rgba);
         glPopAttrib();
+    }
+}
+
+// Puts a frame read back into the back buffer, pixel for pixel.
+void PutBackBuffer(const Frame& frame) {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kWidth, 0, kHeight, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRasterPos2i(0, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glDrawPixels(kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
+    glPopAttrib();
+}
+
+// Where two frames differ: how many pixels, and the first of them from the top.
+std::string Difference(const Frame& a, const Frame& b) {
+    int count = 0;
+    std::string first;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (a.At(x, y) == b.At(x, y)) continue;
+            if (count++ == 0) first = " first at " + std::to_string(x) + "," + std::to_string(y);
+        }
+    }
+    return std::to_string(count) + " pixels differ" + first;
+}
+
+// Frames built on the previous one (moved by the scroll, the new rows and the overlays drawn)
+// show exactly the picture a frame drawn whole shows: scrolling on and back by a row, by a few
+// and by most of a screen while lines are painted ahead, released and brought back, after a
+// jump, mirrored every way, with the speed notice coming, changing and going, with the reading
+// cue, and through a blank. Each frame is swapped, so the next is built on what the swap left.
+TEST_F(PresentationGlTest, FramesBuiltOnTheLastOneShowThePictureDrawnWhole) {
+    StringList runs;
+    for (int line = 0; line < 400; ++line) {
+        runs.push_back("[@$000000FF  !]Line " + std::to_string(line) + " [@$00FF0000 I!]in blue" +
+                       std::string(std::size_t(line % 9), '#') + " [@$00000000B !]and black");
+        runs.push_back("[!SECTIONEND@]");
+    }
+    m_settings.FontColor = 0x00FFFF;
+    LayOut(runs);
+    const int32_t h = m_presentation.LineHeight;
+    enum class Change { kNone, kNotice, kFasterNotice, kNoNotice, kCue, kNoCue, kBlank, kShow };
+    struct Step {
+        int64_t move;  // pixels, on when positive
+        Change change;
+    };
+    std::vector<Step> steps = {{0, Change::kNone},  {1, Change::kNone}, {3, Change::kNone},
+                               {0, Change::kNone},  {h, Change::kNone}, {-1, Change::kNone},
+                               {-17, Change::kNone}};
+    // On by more than a screenful, in steps of a good part of one, then back the same way: lines
+    // are released behind and painted ahead, then brought back after the change of direction.
+    for (int i = 0; i < 6; ++i) steps.push_back({kHeight / 3 + 7, Change::kNone});
+    for (int i = 0; i < 6; ++i) steps.push_back({-(kHeight / 3 + 5), Change::kNone});
+    const std::vector<Step> overlays = {
+        {3 * kHeight, Change::kNone},  // a jump
+        {2, Change::kNotice},
+        {5, Change::kNone},
+        {-9, Change::kNone},
+        {4, Change::kFasterNotice},
+        {1, Change::kNone},
+        {2, Change::kNoNotice},
+        {3, Change::kCue},
+        {kHeight - 1, Change::kNone},
+        {-6, Change::kNotice},
+        {-40, Change::kNone},
+        {7, Change::kNoCue},
+        {0, Change::kBlank},
+        {5, Change::kNone},
+        {2, Change::kShow},
+        {-3, Change::kNoNotice},
+        {11, Change::kNone},
+    };
+    steps.insert(steps.end(), overlays.begin(), overlays.end());
+
+    struct Mirror {
+        bool horizontal, vertical;
+    } mirrors[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const Mirror& mirror : mirrors) {
+        SCOPED_TRACE("mirrored " + std::to_string(mirror.horizontal) +
+                     std::to_string(mirror.vertical));
+        m_settings.FlipHorizontal = mirror.horizontal;
+        m_settings.FlipVertical = mirror.vertical;
+        m_scroll = ScrollState{};
+        m_presentation.overlays.cue.shown = false;
+        m_scroll.ScrollPosition = 2.0 * kHeight + 0.3;
+        RequestFullRedraw(m_presentation);
+        const uint64_t shiftedBefore = m_presentation.frames.framesShifted;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const Step& step = steps[i];
+            SCOPED_TRACE("step " + std::to_string(i));
+            m_scroll.ScrollPosition += double(step.move);
+            if (step.move != 0) m_scroll.Direction = step.move > 0 ? +1 : -1;
+            switch (step.change) {
+                case Change::kNone:
+                    break;
+                case Change::kNotice:
+                    m_scroll.Speed = 28;
+                    m_scroll.SpeedNoticeLeft = 1000;
+                    break;
+                case Change::kFasterNotice:
+                    m_scroll.Speed = 31;
+                    break;
+                case Change::kNoNotice:
+                    m_scroll.SpeedNoticeLeft = 0;
+                    break;
+                case Change::kCue:
+                    m_presentation.overlays.cue = {true, 33};
+                    break;
+                case Change::kNoCue:
+                    m_presentation.overlays.cue.shown = false;
+                    break;
+                case Change::kBlank:
+                    m_scroll.Blank = true;
+                    break;
+                case Change::kShow:
+                    m_scroll.Blank = false;
+                    break;
+            }
+            RenderNextFrame(m_presentation, false);
+            const Frame built = ReadBackBuffer();
+            RenderFrame(m_presentation);
+            const Frame whole = ReadBackBuffer();
+            ASSERT_TRUE(built.rgba == whole.rgba) << Difference(built, whole);
+            // The next frame is built on this one, as it went through the swap.
+            PutBackBuffer(built);
+            glutSwapBuffers();
+        }
+        ASSERT_EQ(m_presentation.frames.shiftWorks, std::optional<bool>(true));
+        // All but the first frame, the jump, the changes of the overlays and the blank.
+        EXPECT_GE(m_presentation.frames.framesShifted - shiftedBefore, 20u);
+    }
+}
+
+// A frame whose picture would not change is not drawn (nor swapped) where the frames are paced
+// by a timer; with swap pacing, or with LUMACUE_FULL_REDRAW=1, every frame is drawn, the latter
+// always whole.
+TEST_F(PresentationGlTest, OnlyAChangedPictureIsDrawn) {
+    StringList runs;
+    for (int line = 0; line < 60; ++line) {
+        runs.push_back("[@$000000FF  !]Line " + std::to_string(line));
+        runs.push_back("[!SECTIONEND@]");
+    }
+    LayOut(runs);
+    const double start = 2.0 * kHeight;
+    enum class Drawn { kNot, kWhole, kMoved };
+    struct Step {
+        const char* name;
+        double position;
+        bool mayKeep;
+        bool blank;
+        bool forced;
+        Drawn expected;
+    } steps[] = {
+        {"the first frame", start, true, false, false, Drawn::kWhole},
+        {"the same position", start, true, false, false, Drawn::kNot},
+        {"less than a pixel on", start + 0.4, true, false, false, Drawn::kNot},
+        {"a pixel on", start + 1, true, false, false, Drawn::kMoved},
+        {"paced by the swap", start + 1, false, false, false, Drawn::kWhole},
+        {"blanked", start + 1, true, true, false, Drawn::kWhole},
+        {"blank, moving", start + 9, true, true, false, Drawn::kNot},
+        {"shown again", start + 9, true, false, false, Drawn::kWhole},
+        {"forced, the same position", start + 9, true, false, true, Drawn::kWhole},
+        {"forced, a pixel on", start + 10, true, false, true, Drawn::kWhole},
+        {"no longer forced", start + 11, true, false, false, Drawn::kMoved},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.forced) {
+            setenv("LUMACUE_FULL_REDRAW", "1", 1);
+        } else {
+            unsetenv("LUMACUE_FULL_REDRAW");
+        }
+        m_scroll.ScrollPosition = step.position;
+        m_scroll.Blank = step.blank;
+        const FrameHistory before = m_presentation.frames;
+        const bool drawn = RenderNextFrame(m_presentation, step.mayKeep);
+        const FrameHistory& after = m_presentation.frames;
+        EXPECT_EQ(drawn, step.expected != Drawn::kNot);
+        EXPECT_EQ(after.framesFull - before.framesFull, step.expected == Drawn::kWhole ? 1u : 0u);
+        EXPECT_EQ(after.framesShifted - before.framesShifted,
+                  step.expected == Drawn::kMoved ? 1u : 0u);
+        EXPECT_EQ(after.framesKept - before.framesKept, step.expected == Drawn::kNot ? 1u : 0u);
+        if (drawn) glutSwapBuffers();
+    }
+    unsetenv("LUMACUE_FULL_REDRAW");
+}
+
+// The driver's test passes on this display's software renderer, and the pattern it draws (and
+// shows once) is the background to within one step of each channel: nobody sees it.
+TEST_F(PresentationGlTest, TheDriversTestPassesUnseen) {
+    for (const TColor back : {kGrey, TColor{0xFFFFFF}, TColor{0x000000}, TColor{0x123456}}) {
+        SCOPED_TRACE(back);
+        ASSERT_TRUE(DriverMovesFrames(kWidth, kHeight, uint32_t(back)));
+        // The pattern, moved about by the test's copies.
+        const Frame shown = ReadBackBuffer();
+        const QRgb expected = RgbOf(back);
+        int offBackground = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const QRgb pixel = shown.At(x, y);
+                ASSERT_LE(std::abs(qRed(pixel) - qRed(expected)), 1) << x << "," << y;
+                ASSERT_LE(std::abs(qGreen(pixel) - qGreen(expected)), 1) << x << "," << y;
+                ASSERT_LE(std::abs(qBlue(pixel) - qBlue(expected)), 1) << x << "," << y;
+                if (pixel != expected) ++offBackground;
+            }
+        }
+        EXPECT_GT(offBackground, kWidth * kHeight / 2);  // the pattern did show
     }
 }
 
