@@ -50,14 +50,17 @@ QCoreApplication& Application() {
     return application;
 }
 
-// A script as the editor saves it: grey background, red text at speed key '2'.
-fs::path WriteScript(const fs::path& folder) {
-    const fs::path path = folder / "channel script.tpt";
+// A script as the editor saves it: grey background, red text at speed key '2', with `before`
+// lines of its own ahead of the test's lines.
+fs::path WriteScript(const fs::path& folder, const std::string& name = "channel script.tpt",
+                     int before = 0) {
+    const fs::path path = folder / name;
     std::ofstream file(path, std::ios::binary);
     for (const char* setting : {"8421504", "16777215", "46", "2", "0", "0", "0", "40", "0"}) {
         file << setting << "\r\n";
     }
     file << "[@$000000FF  !]";
+    for (int line = 0; line < before; ++line) file << "An added line " << line << "\r\n";
     for (int line = 0; line < 200; ++line) {
         file << "Line " << line;
         for (int word = 0; word < (line * 7) % 11; ++word) file << " word";
@@ -202,6 +205,46 @@ TEST(PresentationChannel, TheTokenFromTheRuntimeFileSteersThePictureAndNothingEl
     RunCommand({"xdotool", "key", "Escape"}, &exitCode);
     EXPECT_EQ(presentation.process->WaitForExit(kPatience), std::optional<int>(0));
     EXPECT_FALSE(fs::exists(presentation.runtimeFile));
+}
+
+// A live edit: lines added above the line being read, and the words being read stay exactly
+// where they are on the screen.
+TEST(PresentationChannel, ALoadedScriptKeepsTheWordsBeingReadInPlace) {
+    RunningPresentation presentation;
+    ASSERT_TRUE(presentation.Announced());
+    const Channel channel(presentation.runtimeFile);
+    ASSERT_EQ(channel.Command(R"({"command":"goTo","position":2500})").status, 200);
+    const Reply paused = channel.Command(R"({"command":"pause"})");
+    ASSERT_EQ(paused.status, 200);
+    ASSERT_TRUE(channel.WaitFrames(5));
+    const ScreenPicture before = Screenshot(presentation.home);
+    const QJsonObject read = channel.State();
+    ASSERT_TRUE(read.value("paragraph").isDouble());
+
+    // A file that is not there: refused, and the old script goes on.
+    const Reply missing =
+        channel.Command(QByteArray(R"({"command":"loadScript","path":")") +
+                        QByteArray::fromStdString(presentation.home.File("gone.tpt")) + R"("})");
+    EXPECT_EQ(missing.status, 400);
+    EXPECT_FALSE(missing.json.value("error").toString().isEmpty());
+    EXPECT_EQ(channel.State().value("scriptRevision").toDouble(), 0);
+
+    constexpr int kAdded = 7;
+    const fs::path edited = WriteScript(presentation.home.path(), "edited.tpt", kAdded);
+    const QJsonObject command{{"command", "loadScript"},
+                              {"path", QString::fromStdString(edited.string())},
+                              {"paragraph", read.value("paragraph").toInt() + kAdded},
+                              {"paragraphOffset", read.value("paragraphOffset")}};
+    const Reply loaded = channel.Command(QJsonDocument(command).toJson());
+    ASSERT_EQ(loaded.status, 200) << loaded.json.value("error").toString().toStdString();
+    EXPECT_EQ(loaded.json.value("scriptRevision").toDouble(), 1);
+    EXPECT_EQ(loaded.json.value("paragraph").toDouble(),
+              read.value("paragraph").toDouble() + kAdded);
+    EXPECT_EQ(loaded.json.value("line").toDouble(), read.value("line").toDouble() + kAdded);
+    EXPECT_TRUE(loaded.json.value("paused").toBool());  // the scroll state stays
+    EXPECT_TRUE(fs::exists(edited));                    // a user's own file is never removed
+    ASSERT_TRUE(channel.WaitFrames(5));
+    EXPECT_TRUE(Screenshot(presentation.home).SamePixels(before));
 }
 
 TEST(PresentationChannel, EveryWayOfEndingRemovesTheRuntimeFile) {
