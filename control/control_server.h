@@ -82,6 +82,7 @@ private:
     ScriptLoader m_loader;
     QTcpServer* m_tcpServer;
     QWebSocketServer* m_webSocketServer;
+    QHash<quint16, QPointer<QTcpSocket>> m_upgrading;  // by the client's port
     QList<QWebSocket*> m_clients;
     QHash<QWebSocket*, qint64> m_unsent;
     QTimer m_eventTimer;
