@@ -52,9 +52,6 @@ public:
     bool Listen();
     quint16 Port() const;
 
-    // How many connections are open now (tests).
-    int OpenConnections() const { return m_openConnections; }
-
 private:
     struct Waiting {
         QPointer<QObject> client;  // an HttpConnection or a QWebSocket

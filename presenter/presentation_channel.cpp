@@ -29,14 +29,19 @@ int32_t ReadingLine(const Presentation& presentation) {
 
 // The screen lines the whole script will make: exact once it is laid out, else estimated from
 // the share of its bytes laid out so far.
-int64_t ExpectedLineCount(const Presentation& presentation) {
+int64_t ExpectedLineCount(Presentation& presentation) {
     const ScriptLayout& layout = *presentation.lineWork.layout;
     const auto laid = static_cast<int64_t>(layout.screenLines.size());
     if (LayoutComplete(layout) || laid == 0) return laid;
-    int64_t total = 0;
-    for (const std::string& line : layout.lines) total += int64_t(line.size()) + 2;
+    // The text never changes once laid out: its length is counted once, not every frame.
+    ChannelLink& link = presentation.channel;
+    if (link.bytesCountedFor != &layout) {
+        link.bytesCountedFor = &layout;
+        link.scriptBytes = 0;
+        for (const std::string& line : layout.lines) link.scriptBytes += int64_t(line.size()) + 2;
+    }
     const int64_t done = layout.progress.lineCharIndex + int64_t(layout.progress.offset) - 1;
-    return done > 0 ? int64_t(double(laid) * double(total) / double(done)) : laid;
+    return done > 0 ? int64_t(double(laid) * double(link.scriptBytes) / double(done)) : laid;
 }
 
 void CountWords(ChannelLink& link, const ScriptLayout& layout) {
@@ -132,6 +137,7 @@ void ReloadScript(Presentation& presentation, const LoadedScript& script,
     link.linesCounted = 0;
     link.wordsCounted = 0;
     link.offsetLine = -1;
+    link.bytesCountedFor = nullptr;
     ++link.scriptRevision;
 
     std::optional<double> position;

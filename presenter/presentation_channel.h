@@ -9,6 +9,7 @@
 #include "control/control_channel.h"
 #include "control/control_hub.h"
 #include "control/presentation_state.h"
+#include "presenter/core/line_layout.h"
 
 struct Presentation;
 
@@ -32,6 +33,9 @@ struct ChannelLink {
     // Words of the laid-out screen lines, counted once per line as the layout grows.
     std::size_t linesCounted = 0;
     int64_t wordsCounted = 0;
+    // The bytes of the shown text of the layout they were counted for, for the time left.
+    const ScriptLayout* bytesCountedFor = nullptr;
+    int64_t scriptBytes = 0;
     // The UTF-16 start of the last reported screen line, kept so each frame need not count it.
     int64_t offsetLine = -1;
     int64_t offsetUnits = 0;
