@@ -4,8 +4,9 @@
 // - what each drawing choice costs (texture state per tile or once, linear or nearest
 //   sampling, depth test);
 // - a paced run of the real frame loop for a 10,000-word script at speed key '1', margins 40:
-//   frames per second, frame intervals, process CPU time, and the scroll speed over 5 s; then
-//   the same with a control channel client receiving the state events (10 a second);
+//   frames per second, frame intervals, process CPU time, and the scroll speed over 5 s; with
+//   "paced-client" instead of "paced", the same while a control channel client takes the
+//   state events (10 a second) all along (one paced run per process: it ends GLUT);
 // - the start-up of a 100,000-word presentation, step by step.
 // Run on a display, e.g.: scripts/with-display.sh build/bench/presentation_bench
 #include <QApplication>
@@ -258,7 +259,6 @@ struct PacedRun {
     std::vector<double> frameEnds;  // ms since the run began
     double cpuStart = 0;
     double cpuEnd = 0;
-    double cpuAtHalf = 0;
     double seconds = 0;
     std::optional<double> positionAt1s, positionAt6s;
     double time1s = 0, time6s = 0;
@@ -280,7 +280,6 @@ void RecordFrame() {
         s_run.positionAt6s = s_run.presentation->Scroll.ScrollPosition;
         s_run.time6s = now;
     }
-    if (s_run.cpuAtHalf == 0 && now >= s_run.length * 500) s_run.cpuAtHalf = CpuSeconds();
     if (now >= s_run.length * 1000) glutLeaveMainLoop();
 }
 
@@ -353,8 +352,8 @@ void ReportFrames(const char* name, double fromMs, double toMs, double cpuSecond
     std::printf("    process CPU time: %.3f s per second of presentation\n", cpuSeconds / seconds);
 }
 
-// The first half of the run has no client; in the second, one takes the channel's events.
-void ReportPacedRun(double seconds) {
+// The paced run, with or without a client taking the channel's events.
+void ReportPacedRun(double seconds, bool withClient) {
     const std::unique_ptr<Presentation> presentation = FreshPresentation(10000, 40);
     LayOut(*presentation);
     presentation->Scroll.Speed = SpeedOfKey('1');
@@ -366,10 +365,9 @@ void ReportPacedRun(double seconds) {
     StartFramePacing(presentation->pacing, ScreenRefreshRate({}));
     glutIdleFunc(PacedIdle);
     std::unique_ptr<EventClient> client;
-    if (presentation->channel.channel) {
-        client =
-            std::make_unique<EventClient>(presentation->channel.channel->Url(),
-                                          presentation->channel.channel->Token(), seconds * 500);
+    if (withClient && presentation->channel.channel) {
+        client = std::make_unique<EventClient>(presentation->channel.channel->Url(),
+                                               presentation->channel.channel->Token(), 0);
     }
     s_run.cpuStart = CpuSeconds();
     s_run.start = Clock::now();
@@ -377,6 +375,7 @@ void ReportPacedRun(double seconds) {
     s_run.cpuEnd = CpuSeconds();
     s_run.seconds = MillisecondsSince(s_run.start) / 1000;
     const int messages = client ? client->Messages() : 0;
+    const bool clientRan = client != nullptr;
     client.reset();
     presentation->channel.channel.reset();
     // GLUT is shut down once its main loop returns: nothing may call it from here on.
@@ -386,12 +385,12 @@ void ReportPacedRun(double seconds) {
                 FramesPacedBySwap(presentation->pacing) ? "the swap (vertical sync)" : "a timer",
                 ScreenRefreshRate({}));
     std::printf("  lines painted inside frames: %zu\n", LinesPaintedInFrames(*presentation));
-    const double half = s_run.length * 500;
-    ReportFrames("no client", 0, half, s_run.cpuAtHalf - s_run.cpuStart);
-    ReportFrames("a client receiving the state events", half, s_run.seconds * 1000,
-                 s_run.cpuEnd - s_run.cpuAtHalf);
-    std::printf("    events received: %d (%.1f a second)\n", messages,
-                messages / (s_run.seconds - half / 1000));
+    ReportFrames(clientRan ? "a client receiving the state events" : "no client", 0,
+                 s_run.seconds * 1000, s_run.cpuEnd - s_run.cpuStart);
+    if (withClient) {
+        std::printf("    events received: %d (%.1f a second)\n", messages,
+                    messages / s_run.seconds);
+    }
     if (s_run.positionAt1s && s_run.positionAt6s) {
         const double speed =
             (*s_run.positionAt6s - *s_run.positionAt1s) / ((s_run.time6s - s_run.time1s) / 1000);
@@ -481,11 +480,13 @@ int main(int argc, char** argv) {
         std::printf("layout time 10,000 / 1,000 words: %.2f (10 would be linear)\n", large / small);
     }
     if (runs("choices")) ReportDrawChoices();
-    if (!runs("paced")) {
+    const bool withClient = parts.contains("paced-client");
+    if (!runs("paced") && !withClient) {
         ClosePresentationWindow(windowOwner.window);
         return 0;
     }
-    ReportPacedRun(20.0);  // last: it ends GLUT, and with it the window and the textures
+    ReportPacedRun(10.0,
+                   withClient);  // last: it ends GLUT, and with it the window and the textures
     std::fflush(stdout);
     std::_Exit(0);
 }
