@@ -1,5 +1,6 @@
 #include "presenter/presentation_channel.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
