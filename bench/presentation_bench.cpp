@@ -9,11 +9,17 @@
 //   frames per second, frame intervals, process CPU time, and the scroll speed over 5 s;
 // - the same on a screen full of text at speed keys '1' and '5' ("full"), the costly case on a
 //   machine without a GPU; LUMACUE_FULL_REDRAW=1 makes every frame a full redraw to compare;
+// - "paced-client": the paced run while a control channel client takes the state events (10 a
+//   second) all along, against the same run without one;
 // - the start-up of a 100,000-word presentation, step by step.
 // Run on a display, e.g.: scripts/with-display.sh build/bench/presentation_bench
 // Parts to run may be named: startup, frames, choices, full, paced (all when none is named).
 #include <QApplication>
+#include <QEventLoop>
 #include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QWebSocket>
 
 #include "presenter/presentation.h"
 
@@ -22,6 +28,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -318,22 +325,72 @@ void RunFrameLoop(Presentation& presentation, double seconds) {
     }
 }
 
+// EventClient
+// A client of the presentation's control channel on a thread of its own, as the editor's
+// operator bar is: it takes the state events, from `from` ms into the run until told to stop.
+class EventClient {
+public:
+    EventClient(std::string url, std::string token, double from) {
+        m_thread.reset(QThread::create([this, url, token, from] {
+            QThread::msleep(static_cast<unsigned long>(from));
+            QWebSocket socket;
+            QObject::connect(&socket, &QWebSocket::textMessageReceived,
+                             [this](const QString&) { ++m_messages; });
+            QNetworkRequest request(
+                QUrl(QString::fromStdString(url).replace("http", "ws") + "/api/events"));
+            request.setRawHeader("Authorization", "Bearer " + QByteArray::fromStdString(token));
+            socket.open(request);
+            QEventLoop loop;
+            QTimer stopWatch;
+            QObject::connect(&stopWatch, &QTimer::timeout, [&] {
+                if (m_stop) loop.quit();
+            });
+            stopWatch.start(50);
+            loop.exec();
+            socket.close();
+        }));
+        m_thread->start();
+    }
+    ~EventClient() {
+        m_stop = true;
+        m_thread->wait();
+    }
+    int Messages() const { return m_messages; }
+
+private:
+    std::unique_ptr<QThread> m_thread;
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_messages = 0;
+};
+
 // A paced run of `seconds` at speed key `speedKey`, from `startPosition` (0: the text enters
-// from the bottom; a screen height or more: the screen is full of text from the first frame).
-void ReportPacedRun(const char* title, double seconds, char speedKey, double startPosition) {
+// from the bottom; a screen height or more: the screen is full of text from the first frame),
+// with or without a client of the control channel taking the state events.
+void ReportPacedRun(const char* title, double seconds, char speedKey, double startPosition,
+                    bool withClient = false) {
     const std::unique_ptr<Presentation> presentation = FreshPresentation(10000, 40);
     LayOut(*presentation);
     presentation->Scroll.Speed = SpeedOfKey(speedKey);
     presentation->Scroll.ScrollPosition = startPosition;
     LayOutForPosition(*presentation, startPosition);
+    presentation->channel.scriptPath = "/bench/script.tpt";
+    StartPresentationChannel(*presentation);
     s_run = {};
     s_run.presentation = presentation.get();
     StartFramePacing(presentation->pacing, ScreenRefreshRate({}));
+    std::unique_ptr<EventClient> client;
+    if (withClient && presentation->channel.channel) {
+        client = std::make_unique<EventClient>(presentation->channel.channel->Url(),
+                                               presentation->channel.channel->Token(), 0);
+    }
     const double cpuStart = CpuSeconds();
     s_run.start = Clock::now();
     RunFrameLoop(*presentation, seconds);
     const double cpuEnd = CpuSeconds();
     const double elapsed = MillisecondsSince(s_run.start) / 1000;
+    const int messages = client ? client->Messages() : 0;
+    client.reset();
+    presentation->channel.channel.reset();
 
     std::vector<double> intervals;
     for (std::size_t i = 1; i < s_run.frameEnds.size(); ++i) {
@@ -341,8 +398,13 @@ void ReportPacedRun(const char* title, double seconds, char speedKey, double sta
     }
     const auto over50 =
         std::count_if(intervals.begin(), intervals.end(), [](double ms) { return ms > 50; });
-    std::printf("paced run, %s, 10,000 words, speed key %c, margins 40, %dx%d, font %d, %.1f s:\n",
-                title, speedKey, kWidth, kHeight, FontSizeForScreen(), elapsed);
+    std::printf(
+        "paced run, %s, 10,000 words, speed key %c, margins 40, %dx%d, font %d, %.1f s%s:\n", title,
+        speedKey, kWidth, kHeight, FontSizeForScreen(), elapsed,
+        withClient ? ", a client receiving the state events" : "");
+    if (withClient) {
+        std::printf("  events received: %d (%.1f a second)\n", messages, messages / elapsed);
+    }
     std::printf("  paced by %s, screen refresh %.1f Hz\n",
                 FramesPacedBySwap(presentation->pacing) ? "the swap (vertical sync)" : "a timer",
                 ScreenRefreshRate({}));
@@ -459,6 +521,11 @@ int main(int argc, char** argv) {
         for (const char key : {'1', '5'}) ReportPacedRun("full screen", 8.0, key, 2.0 * kHeight);
     }
     if (runs("paced")) ReportPacedRun("text entering from the bottom", 10.0, '1', 0);
+    if (runs("paced-client")) {
+        for (const bool withClient : {false, true}) {
+            ReportPacedRun("full screen", 10.0, '1', 2.0 * kHeight, withClient);
+        }
+    }
     ClosePresentationWindow(windowOwner.window);
     std::fflush(stdout);
     std::_Exit(0);
