@@ -7,11 +7,11 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QWebSocket>
-#include <cerrno>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
-#include <signal.h>
-
+#include "control/runtime_file.h"
 #include "control/runtime_folder.h"
 
 namespace {
@@ -20,10 +20,6 @@ namespace {
 constexpr qint64 kMaxAnnouncementBytes = 16 * 1024;
 // The presentation refuses larger messages by closing the connection.
 constexpr qsizetype kMaxCommandBytes = 64 * 1024;
-
-bool IsAlive(int64_t pid) {
-    return pid > 0 && pid <= INT32_MAX && ::kill(static_cast<pid_t>(pid), 0) == 0;
-}
 
 bool IsLoopbackHttp(const QUrl& url) {
     return url.isValid() && url.scheme() == "http" && url.host() == "127.0.0.1" && url.port() > 0 &&
@@ -54,10 +50,16 @@ std::optional<double> OptionalNumber(const QJsonObject& object, const char* name
     return value.toDouble();
 }
 
-std::optional<int> OptionalIndex(const QJsonObject& object, const char* name) {
+std::optional<int64_t> OptionalIndex(const QJsonObject& object, const char* name) {
     const std::optional<double> number = OptionalNumber(object, name);
     if (!number || *number < 0 || *number > INT32_MAX) return std::nullopt;
-    return static_cast<int>(*number);
+    return static_cast<int64_t>(*number);
+}
+
+// Clamped into range first: a hostile number never makes the conversion undefined.
+int64_t WholeOr(const QJsonObject& object, const char* name, int64_t fallback) {
+    const double number = NumberOr(object, name, static_cast<double>(fallback));
+    return static_cast<int64_t>(std::clamp(number, double(INT32_MIN), double(INT32_MAX)));
 }
 
 }  // namespace
@@ -91,7 +93,8 @@ std::optional<PresentationAnnouncement> FindPresentationAnnouncement(const std::
             ReadPresentationAnnouncement(folder + QFile::encodeName(name).toStdString());
         // The name says whose file it is; a file that claims another process is not trusted.
         if (!announcement || name.toStdString() != RuntimeFileName(announcement->pid)) continue;
-        if (announcement->script == script && IsAlive(announcement->pid)) return announcement;
+        if (announcement->script == script && IsRunningPresentation(announcement->pid))
+            return announcement;
     }
     return std::nullopt;
 }
@@ -99,24 +102,28 @@ std::optional<PresentationAnnouncement> FindPresentationAnnouncement(const std::
 PresentationState ParsePresentationState(const QJsonObject& message) {
     PresentationState state;
     state.position = NumberOr(message, "position", state.position);
-    state.contentHeight = NumberOr(message, "contentHeight", state.contentHeight);
-    state.line = static_cast<int>(NumberOr(message, "line", state.line));
+    state.contentHeight = WholeOr(message, "contentHeight", state.contentHeight);
+    state.line = WholeOr(message, "line", state.line);
     state.speed = NumberOr(message, "speed", state.speed);
     state.direction = NumberOr(message, "direction", 1) < 0 ? -1 : 1;
     state.paused = message.value("paused").toBool(state.paused);
     state.blank = message.value("blank").toBool(state.blank);
     state.elapsedSeconds = NumberOr(message, "elapsedSeconds", state.elapsedSeconds);
     state.remainingSeconds = OptionalNumber(message, "remainingSeconds");
-    state.script = message.value("script").toString();
+    state.script = message.value("script").toString().toStdString();
     state.paragraph = OptionalIndex(message, "paragraph");
-    state.paragraphOffset =
-        state.paragraph ? OptionalIndex(message, "paragraphOffset") : std::nullopt;
-    if (!state.paragraphOffset) state.paragraph.reset();
-    state.readingLine = NumberOr(message, "readingLine", state.readingLine);
-    state.screenHeight = NumberOr(message, "screenHeight", state.screenHeight);
-    state.lineHeight = NumberOr(message, "lineHeight", state.lineHeight);
+    state.paragraphOffset = OptionalIndex(message, "paragraphOffset");
+    // A place is both numbers or none.
+    if (!state.paragraph || !state.paragraphOffset) {
+        state.paragraph.reset();
+        state.paragraphOffset.reset();
+    }
+    state.readingLine = static_cast<int32_t>(WholeOr(message, "readingLine", 0));
+    state.screenHeight = static_cast<int32_t>(WholeOr(message, "screenHeight", 0));
+    state.lineHeight = static_cast<int32_t>(WholeOr(message, "lineHeight", 0));
     state.wordsPerMinute = OptionalNumber(message, "wordsPerMinute");
-    state.scriptRevision = static_cast<int>(NumberOr(message, "scriptRevision", 0));
+    state.scriptRevision = WholeOr(message, "scriptRevision", 0);
+    state.frames = WholeOr(message, "frames", 0);
     return state;
 }
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "control/presentation_state.h"
+
 class QWebSocket;
 
 // How a running presentation announces its control channel (see runtime_folder.h): where it
@@ -28,36 +30,14 @@ std::optional<PresentationAnnouncement> ReadPresentationAnnouncement(const std::
 // FindPresentationAnnouncement()
 // The announcement in `folder` (ending in "/") of the running presentation started with the
 // script file `script`: its file is named after its process id, that process is alive, and its
-// "script" is `script`. A file left by a process that is gone is ignored.
+// "script" is `script`. A file left by a process that is gone, or that is not this program, is
+// ignored.
 std::optional<PresentationAnnouncement> FindPresentationAnnouncement(const std::string& folder,
                                                                      const QString& script);
 
-// The state of a running presentation, as its channel last reported it. Lengths are in pixels
-// of the picture, times in seconds.
-struct PresentationState {
-    double position = 0;
-    double contentHeight = 0;
-    int line = -1;
-    double speed = 0;  // px/s
-    int direction = 1;
-    bool paused = false;
-    bool blank = false;
-    double elapsedSeconds = 0;
-    std::optional<double> remainingSeconds;  // none while paused or too slow to arrive
-    QString script;
-    // The script line (the editor's paragraph) of the screen line at the reading line, and where
-    // that screen line starts in it, in UTF-16 code units; none when no text is there.
-    std::optional<int> paragraph;
-    std::optional<int> paragraphOffset;
-    double readingLine = 0;
-    double screenHeight = 0;
-    double lineHeight = 0;
-    std::optional<double> wordsPerMinute;
-    int scriptRevision = 0;
-};
-
 // ParsePresentationState()
-// The state in a state message; a field that is missing or of another type keeps its default.
+// The state in a state message (see StateToJson()); a field that is missing or of another type
+// keeps its default.
 PresentationState ParsePresentationState(const QJsonObject& message);
 
 // PresentationLink

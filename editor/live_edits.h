@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,6 +54,6 @@ private:
     ReadingAnchor& m_anchor;
     QTimer m_typingPause;
     bool m_pending = false;
-    int m_revision = 0;  // the presentation's script revision, as last reported
-    std::optional<int> m_awaitedRevision;
+    int64_t m_revision = 0;  // the presentation's script revision, as last reported
+    std::optional<int64_t> m_awaitedRevision;
 };

@@ -13,7 +13,8 @@ void ReadingAnchor::Follow(const PresentationState& state) {
         m_placed = false;
         return;
     }
-    const TextPlace reported{*state.paragraph, *state.paragraphOffset};
+    const TextPlace reported{static_cast<int>(*state.paragraph),
+                             static_cast<int>(*state.paragraphOffset)};
     if (InSync() || !m_placed) {
         Move(m_document->findBlockByNumber(
                  std::min(reported.paragraph, m_document->blockCount() - 1)),

@@ -45,7 +45,7 @@ private:
     QTextCursor m_cursor;
     bool m_placed = false;
     TextPlace m_reported;  // the last place the presentation reported, in its numbering
-    int m_revision = 0;
-    std::optional<int> m_awaitedRevision;
+    int64_t m_revision = 0;
+    std::optional<int64_t> m_awaitedRevision;
     bool m_editedSinceSent = false;
 };

@@ -100,6 +100,14 @@ void LayOutForPosition(Presentation& presentation, double scrollPosition) {
     LayOutThrough(presentation, static_cast<int64_t>(lastShown) + 2 * Screenful(presentation));
 }
 
+void LayOutThroughScriptLine(Presentation& presentation, std::size_t sourceLine) {
+    const ScriptLayout& layout = *presentation.lineWork.layout;
+    while (!LayoutComplete(layout) &&
+           (layout.screenLines.empty() || layout.screenLines.back().sourceLine <= sourceLine)) {
+        LayOutThrough(presentation, static_cast<int64_t>(presentation.LineTiles.size()) + 64);
+    }
+}
+
 void LayOutAheadFor(Presentation& presentation, std::chrono::milliseconds budget) {
     const auto start = std::chrono::steady_clock::now();
     while (!LayoutComplete(*presentation.lineWork.layout) &&

@@ -58,6 +58,11 @@ void LoadLineTiles(Presentation& presentation, int64_t first, int64_t last);
 // shows, so that each frame finds its lines whatever moved the scroll.
 void LayOutForPosition(Presentation& presentation, double scrollPosition);
 
+// LayOutThroughScriptLine()
+// Lays the script out until script line `sourceLine` is laid out whole (or the script is), so
+// that a place in it has its screen line.
+void LayOutThroughScriptLine(Presentation& presentation, std::size_t sourceLine);
+
 // LayOutAheadFor()
 // Lays more of the script out, for at most about `budget`, so that a jump to the end finds
 // it: a script of usual length is then laid out to its end, and a huge one as far as the

@@ -9,6 +9,7 @@
 #include "presenter/core/scroll_control.h"
 #include "presenter/frame_pacing.h"
 #include "presenter/line_tiles.h"
+#include "presenter/presentation_channel.h"
 #include "presenter/presentation_window.h"
 #include "presenter/presenter_overlays.h"
 #include "presenter/tile_bitmap.h"
@@ -43,4 +44,5 @@ struct Presentation {
     KeyboardFocus focus;
     // Runs once, when the window is up and holds the keyboard; empty from then on.
     std::function<void()> onScreen;
+    ChannelLink channel;  // the control channel, once RunPresentation opened it
 };

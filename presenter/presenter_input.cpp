@@ -4,6 +4,7 @@
 
 #include "presenter/core/scroll_control.h"
 #include "presenter/presentation.h"
+#include "presenter/presentation_channel.h"
 
 // X11 headers last: their macros clash with names in other headers.
 #include <GL/glx.h>
@@ -20,12 +21,7 @@ static_assert(GlutCode::kF5 == GLUT_KEY_F5 && GlutCode::kLeft == GLUT_KEY_LEFT &
 namespace {
 
 void Apply(Presentation& presentation, std::optional<Control> control) {
-    // The layout runs only a little ahead of the scroll; the end must be found first.
-    if (control == Control::kToEnd) LayOutAheadFor(presentation, std::chrono::milliseconds(250));
-    if (control) {
-        ApplyControl(presentation.Scroll, *control, presentation.ContentHeight,
-                     presentation.ScreenHeight);
-    }
+    if (control) ApplyPresentationAction(presentation, ActionOfControl(*control));
 }
 
 // The keysym of a character GLUT reports: Latin-1 characters are their own keysyms; control

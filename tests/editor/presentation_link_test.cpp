@@ -6,6 +6,8 @@
 #include <climits>
 #include <string>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "control/presentation_link.h"
@@ -20,6 +22,30 @@ using ::testing::Optional;
 constexpr char kScript[] = "/data/lumacue-start-Abc123.tpt";
 // No process has this id: pids stay far below it.
 constexpr int64_t kDeadPid = INT_MAX - 1;
+
+// A second process of this program, as a second presentation is, that waits until it goes.
+class TWaitingProcess {
+public:
+    TWaitingProcess() : m_pid(::fork()) {
+        if (m_pid == 0) {
+            for (;;) ::pause();
+        }
+    }
+    ~TWaitingProcess() { End(); }
+    TWaitingProcess(const TWaitingProcess&) = delete;
+    TWaitingProcess& operator=(const TWaitingProcess&) = delete;
+
+    int64_t pid() const { return m_pid; }
+    void End() {
+        if (m_pid <= 0) return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -m_pid;
+    }
+
+private:
+    pid_t m_pid;
+};
 
 std::string AnnouncementPath(int64_t pid) {
     return ControlRuntimeFolder() + RuntimeFileName(pid);
@@ -107,36 +133,38 @@ TEST_F(PresentationLinkTest, RefusesHostileAnnouncements) {
 }
 
 // Two presentations run at once, each found by its script; a file left by a process that is
-// gone, or one that claims another process than its name, is not found.
+// gone, one of a process that is not this program, or one that claims another process than its
+// name, is not found.
 TEST_F(PresentationLinkTest, FindsThePresentationOfTheScript) {
-    const int64_t own = ::getpid();
-    const int64_t parent = ::getppid();
-    QJsonObject first = ValidAnnouncement();
-    first.insert("script", "/data/first.tpt");
-    QJsonObject second = ValidAnnouncement();
-    second.insert("script", "/data/second.tpt");
-    second.insert("pid", static_cast<double>(parent));
-    second.insert("url", "http://127.0.0.1:5678");
-    QJsonObject stale = ValidAnnouncement();
-    stale.insert("script", "/data/stale.tpt");
-    stale.insert("pid", static_cast<double>(kDeadPid));
-    QJsonObject misnamed = ValidAnnouncement();
-    misnamed.insert("script", "/data/misnamed.tpt");
-    WriteAnnouncement(own, first);
-    WriteAnnouncement(parent, second);
-    WriteAnnouncement(kDeadPid, stale);
-    WriteAnnouncement(kDeadPid - 1, misnamed);
+    TWaitingProcess second;
+    TWaitingProcess gone;
+    gone.End();
+    const auto announce = [](int64_t fileOf, int64_t pid, const char* script) {
+        QJsonObject content = ValidAnnouncement();
+        content.insert("pid", static_cast<double>(pid));
+        content.insert("script", script);
+        content.insert("url", QString("http://127.0.0.1:%1").arg(5000 + fileOf % 1000));
+        WriteAnnouncement(fileOf, content);
+    };
+    announce(::getpid(), ::getpid(), "/data/first.tpt");
+    announce(second.pid(), second.pid(), "/data/second.tpt");
+    announce(-gone.pid(), -gone.pid(), "/data/gone.tpt");
+    announce(kDeadPid, kDeadPid, "/data/dead.tpt");
+    announce(::getppid(), ::getppid(), "/data/other-program.tpt");
+    announce(kDeadPid - 1, ::getpid(), "/data/misnamed.tpt");
 
     const std::string folder = ControlRuntimeFolder();
-    const auto foundFirst = FindPresentationAnnouncement(folder, "/data/first.tpt");
-    const auto foundSecond = FindPresentationAnnouncement(folder, "/data/second.tpt");
-    ASSERT_TRUE(foundFirst && foundSecond);
-    EXPECT_EQ(foundFirst->pid, own);
-    EXPECT_EQ(foundSecond->pid, parent);
-    EXPECT_EQ(foundSecond->url, QUrl("http://127.0.0.1:5678"));
-    EXPECT_EQ(FindPresentationAnnouncement(folder, "/data/stale.tpt"), std::nullopt);
-    EXPECT_EQ(FindPresentationAnnouncement(folder, "/data/misnamed.tpt"), std::nullopt);
-    EXPECT_EQ(FindPresentationAnnouncement(folder, "/data/other.tpt"), std::nullopt);
+    const auto first = FindPresentationAnnouncement(folder, "/data/first.tpt");
+    const auto found = FindPresentationAnnouncement(folder, "/data/second.tpt");
+    ASSERT_TRUE(first && found);
+    EXPECT_EQ(first->pid, ::getpid());
+    EXPECT_EQ(found->pid, second.pid());
+    EXPECT_EQ(found->url.port(), 5000 + second.pid() % 1000);
+    for (const char* script : {"/data/gone.tpt", "/data/dead.tpt", "/data/other-program.tpt",
+                               "/data/misnamed.tpt", "/data/never.tpt"}) {
+        SCOPED_TRACE(script);
+        EXPECT_EQ(FindPresentationAnnouncement(folder, script), std::nullopt);
+    }
 }
 
 TEST_F(PresentationLinkTest, ConnectsWithTheTokenReceivesStateAndSendsCommands) {
@@ -150,7 +178,7 @@ TEST_F(PresentationLinkTest, ConnectsWithTheTokenReceivesStateAndSendsCommands) 
     ASSERT_TRUE(WaitUntil([&] { return link.State().has_value(); }));
     EXPECT_EQ(presentation.clientsTaken, 1);
     EXPECT_EQ(link.State()->speed, 60);
-    EXPECT_EQ(link.State()->paragraph, std::optional<int>(0));
+    EXPECT_EQ(link.State()->paragraph, std::optional<int64_t>(0));
 
     EXPECT_EQ(link.SendCommand("speed", {{"pxPerSecond", 240}}), QString());
     ASSERT_TRUE(WaitUntil([&] { return presentation.commands.size() == 1; }));
