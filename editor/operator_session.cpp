@@ -71,7 +71,7 @@ void OperatorSession::Connect(const PresentationAnnouncement& announcement) {
     connect(m_bar, &OperatorBar::Command, this,
             [this](const QString& name, const QJsonObject& arguments) {
                 const QString failure = m_link->SendCommand(name, arguments);
-                m_bar->ShowNotice(failure);
+                if (!failure.isEmpty()) m_bar->ShowNotice(failure);
             });
     connect(m_bar, &OperatorBar::SendRequested, m_edits, &LiveEdits::SendNow);
     connect(m_edits, &LiveEdits::Notice, m_bar, &OperatorBar::ShowNotice);

@@ -32,7 +32,18 @@ QTextCursor LineFrom(const QTextCursor& anchor) {
 
 }  // namespace
 
-ReadingLineHighlight::ReadingLineHighlight(QTextEdit* edit) : m_edit(edit) {}
+ReadingLineHighlight::ReadingLineHighlight(QTextEdit* edit, int userPauseMs)
+    : m_edit(edit), m_userPauseMs(userPauseMs) {
+    // Moving the mark never moves the cursor, and the view moves by setValue(), which triggers
+    // no slider action: these come from the user alone.
+    connect(edit, &QTextEdit::cursorPositionChanged, this, &ReadingLineHighlight::UserWorked);
+    connect(edit->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            &ReadingLineHighlight::UserWorked);
+}
+
+void ReadingLineHighlight::UserWorked() {
+    m_sinceUserWork.start();
+}
 
 // The text control has no other extra selections: the mark may set the list as a whole.
 void ReadingLineHighlight::Show(const std::optional<QTextCursor>& anchor) {
@@ -55,6 +66,7 @@ QTextCursor ReadingLineHighlight::Marked() const {
 // Scrolls only when the line left the visible part, and then puts it a third down, where the
 // talent reads it: the view does not creep along with every line.
 void ReadingLineHighlight::KeepInView(const QTextCursor& anchor) {
+    if (m_sinceUserWork.isValid() && m_sinceUserWork.elapsed() < m_userPauseMs) return;
     const QRect line = m_edit->cursorRect(anchor);
     const QRect visible = m_edit->viewport()->rect();
     if (visible.contains(line.topLeft()) && visible.contains(line.bottomLeft())) return;

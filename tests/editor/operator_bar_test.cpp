@@ -208,12 +208,12 @@ TEST_F(OperatorBarTest, LabelsFollowTheState) {
 // The line being read is marked and scrolled into view; the user's cursor stays where it is.
 TEST_F(OperatorBarTest, HighlightFollowsTheReadingLine) {
     SetParagraphs(200);
-    StartPresenting();
     QTextCursor own(Text().document());
     own.setPosition(PositionOf(2, 1));
     own.setPosition(PositionOf(2, 4), QTextCursor::KeepAnchor);
     Text().setTextCursor(own);
     Text().verticalScrollBar()->setValue(0);
+    StartPresenting();
 
     for (int paragraph : {150, 30, 199}) {
         SCOPED_TRACE(paragraph);
@@ -228,6 +228,25 @@ TEST_F(OperatorBarTest, HighlightFollowsTheReadingLine) {
     }
     SetPresentationState({{"paragraph", QJsonValue()}, {"paragraphOffset", QJsonValue()}});
     EXPECT_FALSE(Session()->Highlight().Marked().hasSelection());
+}
+
+// While the user works elsewhere in the text, the view stays there; the mark moves on.
+TEST_F(OperatorBarTest, TheViewStaysWhereTheUserWorks) {
+    SetParagraphs(200);
+    StartPresenting();
+    SetPresentationState({{"paragraph", 150}, {"paragraphOffset", 0}});
+    const int followed = Text().verticalScrollBar()->value();
+    ASSERT_GT(followed, 0);
+
+    Text().moveCursor(QTextCursor::Start);
+    Text().ensureCursorVisible();
+    m_editor.Type("Typo fixed ");
+    const int working = Text().verticalScrollBar()->value();
+    ASSERT_NE(working, followed);
+    SetPresentationState({{"paragraph", 160}, {"paragraphOffset", 0}});
+    EXPECT_EQ(Session()->Highlight().Marked().selectionStart(), PositionOf(160, 0));
+    EXPECT_EQ(Text().verticalScrollBar()->value(), working);
+    EXPECT_EQ(Text().textCursor().position(), 11);
 }
 
 // The mark is layout only: a save while it shows writes what a save without it writes.
