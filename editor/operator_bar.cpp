@@ -29,7 +29,8 @@ QString TimeText(const PresentationState& state) {
 
 OperatorBar::OperatorBar(QWidget* owner) : QWidget(owner, Qt::Tool) {
     setWindowTitle("Lumacue Pro - Operator");
-    setAttribute(Qt::WA_DeleteOnClose, false);
+    // The talent's keys go to the presentation: the bar opening must not take the keyboard.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     auto* buttons = new QHBoxLayout;
     m_pause = AddCommandButton("Pause", "Pause or resume the scroll", {});
     m_slower = AddCommandButton("Slower", "Scroll slower", "slower");

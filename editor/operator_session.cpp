@@ -83,7 +83,7 @@ void OperatorSession::Connect(const PresentationAnnouncement& announcement) {
         for (QShortcut* key : InstallOperatorKeys(*home, *m_bar)) m_keys.emplace_back(key);
     }
     m_link->Open(announcement);
-    ShowBar();
+    m_bar->show();
 }
 
 void OperatorSession::ShowBar() {

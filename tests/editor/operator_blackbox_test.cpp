@@ -167,6 +167,13 @@ TEST_F(OperatorBlackBox, TheOperatorBarSteersThePresentationAndEditsGoLive) {
                           kPatience))
         << "the operator bar did not open";
     RunCommand({"xdotool", "windowmove", bar, std::to_string(kBarLeft), "0"});
+    // The bar opening took no key from the presentation: the talent's Space still pauses it.
+    Key("space");
+    EXPECT_TRUE(WaitUntil([&] { return State(announcement).value("paused").toBool(); }, kPatience))
+        << "Space after the bar opened did not reach the presentation";
+    Key("space");
+    EXPECT_TRUE(
+        WaitUntil([&] { return !State(announcement).value("paused").toBool(); }, kPatience));
     std::string fullScreen;
     ASSERT_TRUE(WaitUntil(
         [&] {
