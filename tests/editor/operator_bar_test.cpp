@@ -421,6 +421,18 @@ TEST_F(OperatorBarTest, EndOfThePresentationClosesTheBarAndStartWorksAgain) {
     EXPECT_THAT(m_errors.messages, IsEmpty());
 }
 
+// A presentation that ends before it announced itself leaves nothing behind: no bar, no keys.
+TEST_F(OperatorBarTest, APresentationGoneBeforeItsAnnouncementIsGivenUpQuietly) {
+    m_editor.onLaunch = nullptr;  // launched, never announced, and no such process runs
+    m_editor.form().Controls().BtnStart->click();
+    ASSERT_NE(Session(), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return Session() == nullptr; }));
+    EXPECT_THAT(m_errors.messages, IsEmpty());
+    m_editor.form().TmrEnableTimer();
+    m_editor.form().Controls().BtnStart->click();
+    EXPECT_EQ(m_editor.launches.size(), 2u);
+}
+
 // A second client (e.g. curl) and the editor see each other's commands.
 TEST_F(OperatorBarTest, TwoOperatorsSeeEachOthersChanges) {
     StartPresenting();
