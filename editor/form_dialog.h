@@ -18,6 +18,7 @@
 class QKeyEvent;
 class QMargins;
 class QShowEvent;
+class OperatorSession;
 class TFileChangeWatch;
 class WritingAids;
 class WindowInputBlock;
@@ -82,6 +83,12 @@ public:
     bool ExecProcess(const std::string& program, const std::vector<std::string>& arguments);
     void TmrEnableTimer();
     void Label14Click();
+    // The text as it stands, written to a new presented script for the running presentation;
+    // like Start's save, it does not count as the user's save. Returns the file's path.
+    std::string WritePresentedScript();
+    // The operator bar's session with the presentation this editor started; none while no
+    // presentation of this editor is found.
+    OperatorSession* Operator() const { return m_operator; }
 
     // The file Save writes to (empty: none yet) and whether typing happened since.
     QString CurrentFileName;
@@ -130,6 +137,8 @@ private:
     void PlaceOnScreen(const QMargins& frame);
     void FitFrameToScreen();
     void EndStartInputBlock();
+    std::string PresentedScriptFolder() const;
+    void StartOperatorSession();
 
     FormControls m_controls;
     std::optional<std::string> m_presentScriptPath;
@@ -145,4 +154,5 @@ private:
     // Set from a click on Start until the presentation has the keyboard: no input either.
     WindowInputBlock* m_startInputBlock = nullptr;
     bool m_presentationLaunched = false;  // Start has launched a presentation
+    OperatorSession* m_operator = nullptr;
 };

@@ -8,6 +8,7 @@
 
 #include "editor/form_dialog.h"
 #include "editor/help_page.h"
+#include "editor/operator_session.h"
 #include "editor/presented_script.h"
 #include "editor/window_input_block.h"
 #include "platform/desktop.h"
@@ -54,6 +55,7 @@ void TFormDialog::BtnStartClick() {
     if (m_presentationLaunched) {
         const int64_t running = FindPresentation(OwnExecutablePath(), TempScriptFile);
         if (running != 0) {
+            if (m_operator != nullptr) m_operator->ShowBar();
             AskPresentationToFront(running);
             return;
         }
@@ -62,7 +64,7 @@ void TFormDialog::BtnStartClick() {
     m_controls.BtnStart->setEnabled(false);
     TempScriptFile.clear();
     try {
-        const std::string folder = TempScriptFolder.empty() ? LocalDataFolder() : TempScriptFolder;
+        const std::string folder = PresentedScriptFolder();
         RemoveStalePresentedScripts(folder, kStalePresentedScriptAge);
         TempScriptFile = CreatePresentedScript(folder);
         const TKeptFileState kept(*this);
@@ -81,11 +83,47 @@ void TFormDialog::BtnStartClick() {
         throw std::runtime_error("Could not start the presentation (" + program + ").");
     }
     m_presentationLaunched = true;
+    StartOperatorSession();
     // Keys typed right after Start are meant for the presentation: until it has taken the
     // keyboard (the editor is no longer the active window) they must not land in the script.
     // Start's pause ends the wait if the keyboard never moves.
     delete m_startInputBlock;
     m_startInputBlock = new WindowInputBlock(this);
+}
+
+std::string TFormDialog::PresentedScriptFolder() const {
+    return TempScriptFolder.empty() ? LocalDataFolder() : TempScriptFolder;
+}
+
+std::string TFormDialog::WritePresentedScript() {
+    const std::string path = CreatePresentedScript(PresentedScriptFolder());
+    try {
+        const TKeptFileState kept(*this);
+        CurrentFileName = QFile::decodeName(path.c_str());
+        DoSaveText();
+    } catch (...) {
+        std::remove(path.c_str());
+        throw;
+    }
+    return path;
+}
+
+// The session of an earlier presentation has ended or is replaced: one bar, for the latest.
+void TFormDialog::StartOperatorSession() {
+    delete m_operator;
+    const std::string program = OwnExecutablePath();
+    const std::string script = TempScriptFile;
+    m_operator = new OperatorSession(
+        {.window = this,
+         .text = m_controls.MmoText,
+         .script = QFile::decodeName(script.c_str()),
+         .writeScript = [this] { return WritePresentedScript(); },
+         .presentationRuns = [program, script] { return FindPresentation(program, script) != 0; }},
+        this);
+    connect(m_operator, &OperatorSession::Finished, this, [this] {
+        m_operator->deleteLater();
+        m_operator = nullptr;
+    });
 }
 
 // The keyboard moving ends the wait either way: away, the presentation has it; back, the user

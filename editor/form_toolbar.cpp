@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor/form_dialog.h"
+#include "editor/operator_session.h"
 #include "editor/rich_text_control.h"
 #include "script/script_settings.h"
 
@@ -60,6 +61,7 @@ void TFormDialog::MmoTextKeyPress() {
 // (SetVars) runs no handler and so counts nothing.
 void TFormDialog::SettingsEdited() {
     TextModified = true;
+    if (m_operator != nullptr) m_operator->SettingsEdited();
 }
 
 void TFormDialog::MmoTextKeyUp() {

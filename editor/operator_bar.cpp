@@ -1,0 +1,94 @@
+#include "editor/operator_bar.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <cmath>
+
+QString RunningTime(std::optional<double> seconds) {
+    if (!seconds || !std::isfinite(*seconds) || *seconds < 0) return QStringLiteral("--:--");
+    const long long whole = std::llround(std::floor(*seconds));
+    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+QString SpeedText(const PresentationState& state) {
+    const QString pixels = QStringLiteral("%1 px/s").arg(std::lround(state.speed));
+    if (!state.wordsPerMinute) return pixels + QStringLiteral(" · -- wpm");
+    return pixels + QStringLiteral(" · %1 wpm").arg(std::lround(*state.wordsPerMinute));
+}
+
+QString TimeText(const PresentationState& state) {
+    return QStringLiteral("Elapsed %1 · Remaining %2")
+        .arg(RunningTime(state.elapsedSeconds), RunningTime(state.remainingSeconds));
+}
+
+}  // namespace
+
+OperatorBar::OperatorBar(QWidget* owner) : QWidget(owner, Qt::Tool) {
+    setWindowTitle("Lumacue Pro - Operator");
+    // The talent's keys go to the presentation: the bar opening must not take the keyboard.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    auto* buttons = new QHBoxLayout;
+    m_pause = AddCommandButton("Pause", "Pause or resume the scroll", {});
+    m_slower = AddCommandButton("Slower", "Scroll slower", "slower");
+    m_faster = AddCommandButton("Faster", "Scroll faster", "faster");
+    m_direction = AddCommandButton("Reverse", "Change the scroll direction", {});
+    m_blank = AddCommandButton("Blank", "Hide or show the text", {});
+    m_back = AddCommandButton("Back", "Jump back half a screen", "pageBack");
+    m_on = AddCommandButton("On", "Jump on half a screen", "pageOn");
+    m_end = AddCommandButton("End", "End the presentation", "end");
+    m_send = new QPushButton("Send", this);
+    m_send->setToolTip("Send the script's edits to the presentation now");
+    connect(m_send, &QPushButton::clicked, this, &OperatorBar::SendRequested);
+    for (QPushButton* button :
+         {m_pause, m_slower, m_faster, m_direction, m_blank, m_back, m_on, m_end, m_send}) {
+        button->setFocusPolicy(Qt::TabFocus);
+        buttons->addWidget(button);
+    }
+    connect(m_pause, &QPushButton::clicked, this,
+            [this] { emit Command(m_state.paused ? "resume" : "pause", {}); });
+    connect(m_direction, &QPushButton::clicked, this, [this] {
+        emit Command("direction", {{"direction", -m_state.direction}});
+    });
+    connect(m_blank, &QPushButton::clicked, this,
+            [this] { emit Command(m_state.blank ? "unblank" : "blank", {}); });
+
+    m_speedLabel = new QLabel(this);
+    m_timeLabel = new QLabel(this);
+    m_notice = new QLabel(this);
+    m_notice->setWordWrap(true);
+    auto* layout = new QGridLayout(this);
+    layout->addLayout(buttons, 0, 0, 1, 2);
+    layout->addWidget(m_speedLabel, 1, 0);
+    layout->addWidget(m_timeLabel, 1, 1, Qt::AlignRight);
+    layout->addWidget(m_notice, 2, 0, 1, 2);
+    ShowState(m_state);
+}
+
+QPushButton* OperatorBar::AddCommandButton(const QString& text, const QString& tip,
+                                           const QString& command) {
+    auto* button = new QPushButton(text, this);
+    button->setToolTip(tip);
+    if (!command.isEmpty()) {
+        connect(button, &QPushButton::clicked, this,
+                [this, command] { emit Command(command, {}); });
+    }
+    return button;
+}
+
+void OperatorBar::ShowState(const PresentationState& state) {
+    m_state = state;
+    m_pause->setText(state.paused ? "Play" : "Pause");
+    // Reading goes forward; the button turns the scroll the other way.
+    m_direction->setText(state.direction < 0 ? "Forward" : "Reverse");
+    m_blank->setText(state.blank ? "Show" : "Blank");
+    m_speedLabel->setText(SpeedText(state));
+    m_timeLabel->setText(TimeText(state));
+}
+
+void OperatorBar::ShowNotice(const QString& text) {
+    m_notice->setText(text);
+}
