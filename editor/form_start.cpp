@@ -1,6 +1,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QPushButton>
+#include <QRect>
+#include <QScreen>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -11,7 +13,10 @@
 #include "editor/operator_session.h"
 #include "editor/presented_script.h"
 #include "editor/window_input_block.h"
+#include "platform/connected_screens.h"
 #include "platform/desktop.h"
+#include "platform/output_screen.h"
+#include "platform/presentation_options.h"
 #include "platform/presentation_process.h"
 
 namespace {
@@ -38,6 +43,15 @@ private:
 // A presentation reads its file within moments of its start; one this old was left by a
 // presentation that never got that far.
 constexpr std::chrono::minutes kStalePresentedScriptAge{10};
+
+// Whether `window` is on the screen the presentation covers, as the presentation chooses it.
+bool OnPresentationScreen(const QWidget& window) {
+    const OutputScreen screen =
+        ChooseOutputScreen(ConnectedScreens(), LoadPresentationOptions().screenName).screen;
+    const QRect covered(screen.x, screen.y, screen.width, screen.height);
+    const QScreen* own = window.screen();
+    return own == nullptr || covered.isEmpty() || own->geometry().intersects(covered);
+}
 
 }  // namespace
 
@@ -118,7 +132,8 @@ void TFormDialog::StartOperatorSession() {
          .text = m_controls.MmoText,
          .script = QFile::decodeName(script.c_str()),
          .writeScript = [this] { return WritePresentedScript(); },
-         .presentationRuns = [program, script] { return FindPresentation(program, script) != 0; }},
+         .presentationRuns = [program, script] { return FindPresentation(program, script) != 0; },
+         .barOnPresentationScreen = [this] { return OnPresentationScreen(*this); }},
         this);
     connect(m_operator, &OperatorSession::Finished, this, [this] {
         m_operator->deleteLater();

@@ -1,5 +1,7 @@
 #include "editor/operator_session.h"
 
+#include <QGuiApplication>
+
 #include <QDir>
 #include <QShortcut>
 #include <QTextEdit>
@@ -83,13 +85,23 @@ void OperatorSession::Connect(const PresentationAnnouncement& announcement) {
         for (QShortcut* key : InstallOperatorKeys(*home, *m_bar)) m_keys.emplace_back(key);
     }
     m_link->Open(announcement);
-    m_bar->show();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            &OperatorSession::ShowBarWhereItHidesNothing);
+    ShowBarWhereItHidesNothing(QGuiApplication::applicationState());
 }
 
 void OperatorSession::ShowBar() {
     if (m_bar == nullptr) return;
-    m_bar->show();
-    m_bar->raise();
+    ShowBarWhereItHidesNothing(QGuiApplication::applicationState());
+    if (m_bar->isVisible()) m_bar->raise();
+}
+
+// On the presentation's own screen the bar stands aside while the picture is in front (the
+// presentation holds the keyboard), and comes back when the user switches to the editor.
+void OperatorSession::ShowBarWhereItHidesNothing(Qt::ApplicationState editorState) {
+    if (m_bar == nullptr) return;
+    const bool shared = m_wiring.barOnPresentationScreen && m_wiring.barOnPresentationScreen();
+    m_bar->setVisible(!shared || editorState == Qt::ApplicationActive);
 }
 
 void OperatorSession::SettingsEdited() {

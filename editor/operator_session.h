@@ -38,6 +38,10 @@ public:
         std::function<std::string()> writeScript;
         // Whether the presentation still runs; asked while its announcement has not appeared.
         std::function<bool()> presentationRuns;
+        // Whether the bar would open on the screen the presentation covers. The bar then shows
+        // only while the editor is the active program: over the talent's picture it would hide
+        // the words being read.
+        std::function<bool()> barOnPresentationScreen;
     };
     explicit OperatorSession(Wiring wiring, QObject* parent = nullptr);
     ~OperatorSession() override;
@@ -60,6 +64,7 @@ private:
     void Connect(const PresentationAnnouncement& announcement);
     void StateReceived(const PresentationState& state);
     void End();
+    void ShowBarWhereItHidesNothing(Qt::ApplicationState editorState);
 
     Wiring m_wiring;
     QTimer m_search;

@@ -122,6 +122,16 @@ TEST_F(OperatorBarTest, AppearsAfterStartBesideTheUnchangedWindow) {
     EXPECT_THAT(m_errors.messages, IsEmpty());
 }
 
+// With one screen the presentation covers the editor's screen: the bar must not cover the words
+// being read while the picture is in front, and comes back when the user switches to the editor.
+TEST_F(OperatorBarTest, StandsAsideWhileThePictureIsInFrontOfItsScreen) {
+    StartPresenting();
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_FALSE(Bar().isVisible());
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(Bar().isVisible());
+}
+
 // Each button names the command that does what its caption says in the present state.
 TEST_F(OperatorBarTest, ButtonsSendTheirCommands) {
     StartPresenting();
