@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "presenter/core/line_layout.h"
+#include "script/markers.h"
+
+// Where the presentation reads and how it finds its markers there.
+//
+// The reading line is a height on the screen: the reading cue's when the cue shows, else a third
+// of the way down. The screen line "at the reading line" is the one whose band of LineHeight
+// pixels covers that height. A jump to a marker puts the middle of the marker's first screen
+// line on the reading line.
+
+// ReadingLineY()
+// Pixels from the top of the picture to the reading line.
+//   ReadingLineY(768, false, 50) == 256, ReadingLineY(768, true, 50) == 384
+int32_t ReadingLineY(int32_t screenHeight, bool cueShown, int32_t cueHeightPercent);
+
+// ScreenLineAtReadingLine()
+// The index of the screen line whose band covers the reading line at `scrollPosition` (line i's
+// top edge is at screenHeight - p + (i + 1) x lineHeight). May be negative (the text has not
+// reached the reading line yet) or beyond the last line (the text has passed it).
+//   h 60, H 768, reading line 256, p 632  ->  top of line 1 at 256: 1
+int64_t ScreenLineAtReadingLine(double scrollPosition, int32_t lineHeight, int32_t screenHeight,
+                                int32_t readingLine);
+
+// PositionForScreenLine()
+// The scroll position that puts the middle of screen line `line` on the reading line.
+//   h 60, H 768, reading line 256, line 1  ->  768 - 256 + 2 x 60 + 30 == 662
+double PositionForScreenLine(int64_t line, int32_t lineHeight, int32_t screenHeight,
+                             int32_t readingLine);
+
+// FirstScreenLineOf()
+// The first screen line that shows line `sourceLine` of the shown text, or nullopt when the
+// layout has not reached it or the line is empty (an empty line makes no screen line).
+std::optional<int64_t> FirstScreenLineOf(const std::vector<ScreenLine>& screenLines,
+                                         std::size_t sourceLine);
+
+// The reading line's place in the shown text.
+struct ReadingPlace {
+    // The line of shown text the reading line's screen line comes from; -1 before the first
+    // screen line, the number of lines of shown text after the last.
+    int64_t sourceLine = -1;
+    bool atLineStart = true;  // the screen line is the first of its source line
+};
+
+// ReadingPlaceOf()
+// The place of screen line `screenLine` (from ScreenLineAtReadingLine) in a layout; a line
+// beyond those laid out counts as after the last only when the layout is complete, else as the
+// last laid out.
+ReadingPlace ReadingPlaceOf(const ScriptLayout& layout, int64_t screenLine);
+
+// CurrentMarker(), NextMarker(), PreviousMarker()
+// Indices into `markers` (top to bottom) for a reading place: the last marker at or above the
+// reading line; the first below it; the last above it. A reading line inside a marker's
+// paragraph but past its first screen line is below that marker, so "previous" goes back to the
+// start of the story being read, and from its start to the one before.
+//   markers on lines 0, 3, 7; reading line on line 3's first screen line:
+//   current 1, next 2, previous 0; on its second screen line: current 1, next 2, previous 1
+std::optional<std::size_t> CurrentMarker(const std::vector<Marker>& markers, ReadingPlace place);
+std::optional<std::size_t> NextMarker(const std::vector<Marker>& markers, ReadingPlace place);
+std::optional<std::size_t> PreviousMarker(const std::vector<Marker>& markers, ReadingPlace place);

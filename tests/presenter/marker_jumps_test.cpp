@@ -1,0 +1,145 @@
+#include "presenter/core/marker_jumps.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Every character 10 pixels wide.
+class FixedWidthMeasurer : public TextMeasurer {
+public:
+    int32_t Advance(std::string_view, const RunStyle&) override { return 10; }
+};
+
+// 100 pixels of room: ten characters to a screen line.
+ScriptLayout Lay(const StringList& lines) {
+    FixedWidthMeasurer measurer;
+    return LayoutScript(SeparatedScript{lines, {}}, RunStyle{}, {100, 0, 0, false}, measurer);
+}
+
+TEST(ReadingLine, IsTheCueHeightOrAThirdOfTheScreen) {
+    struct Case {
+        int32_t screenHeight;
+        bool cue;
+        int32_t percent;
+        int32_t expected;
+    } cases[] = {{768, false, 50, 256},   {768, true, 50, 384},    {1080, true, 0, 0},
+                 {1080, true, 100, 1080}, {1080, true, 150, 1080}, {1000, false, 10, 333}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(ReadingLineY(c.screenHeight, c.cue, c.percent), c.expected);
+    }
+}
+
+TEST(ReadingLine, AJumpPutsTheMiddleOfTheLineOnTheReadingLine) {
+    struct Case {
+        int64_t line;
+        int32_t lineHeight, screenHeight, readingLine;
+        double position;
+    } cases[] = {
+        {0, 60, 768, 256, 602}, {1, 60, 768, 256, 662}, {7, 61, 1080, 360, 1238},
+        {0, 60, 768, 0, 858},   {3, 1, 10, 5, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const double position =
+            PositionForScreenLine(c.line, c.lineHeight, c.screenHeight, c.readingLine);
+        EXPECT_EQ(position, c.position);
+        // The line's top edge, H - p + (i + 1) h, lies half a line above the reading line.
+        const double top = c.screenHeight - position + (c.line + 1) * c.lineHeight;
+        EXPECT_EQ(top, c.readingLine - c.lineHeight / 2);
+        EXPECT_EQ(ScreenLineAtReadingLine(position, c.lineHeight, c.screenHeight, c.readingLine),
+                  c.line);
+    }
+}
+
+TEST(ReadingLine, NamesTheLineWhoseBandCoversIt) {
+    // h 60, H 768, reading line 256: line i covers it for 572 + 60 i <= p < 632 + 60 i.
+    struct Case {
+        double position;
+        int64_t line;
+    } cases[] = {{0, -10}, {511, -2}, {512, -1},  {571, -1}, {572, 0},
+                 {631, 0}, {632, 1},  {631.6, 1}, {2000, 23}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        EXPECT_EQ(ScreenLineAtReadingLine(c.position, 60, 768, 256), c.line);
+    }
+}
+
+TEST(MarkerJumps, FindTheFirstScreenLineOfAParagraph) {
+    // Screen lines: 0 "[A] intro", 1-2 "Twenty characters", none for "", 3 "[B] sport".
+    const ScriptLayout layout = Lay({"[A] intro", "Twenty characters", "", "[B] sport"});
+    ASSERT_EQ(layout.screenLines.size(), 4u);
+    struct Case {
+        std::size_t source;
+        std::optional<int64_t> screen;
+    } cases[] = {{0, 0}, {1, 1}, {2, std::nullopt}, {3, 3}, {4, std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        EXPECT_EQ(FirstScreenLineOf(layout.screenLines, c.source), c.screen);
+    }
+}
+
+TEST(MarkerJumps, ReadingPlaceKnowsTheParagraphAndWhetherItsStartIsRead) {
+    const ScriptLayout layout = Lay({"[A] intro", "Twenty characters", "", "[B] sport"});
+    struct Case {
+        int64_t screenLine;
+        int64_t source;
+        bool atStart;
+    } cases[] = {{-3, -1, true}, {0, 0, true}, {1, 1, true}, {2, 1, false},
+                 {3, 3, true},   {4, 4, true}, {99, 4, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screenLine);
+        const ReadingPlace place = ReadingPlaceOf(layout, c.screenLine);
+        EXPECT_EQ(place.sourceLine, c.source);
+        EXPECT_EQ(place.atLineStart, c.atStart);
+    }
+}
+
+TEST(MarkerJumps, ALineBeyondAnUnfinishedLayoutIsTheLastLaidOut) {
+    FixedWidthMeasurer measurer;
+    ScriptLayout layout =
+        StartLayout(SeparatedScript{{"one", "two", "three"}, {}}, RunStyle{}, {100, 0, 0, false});
+    ExtendLayout(layout, 2, measurer);
+    ASSERT_FALSE(LayoutComplete(layout));
+    EXPECT_EQ(ReadingPlaceOf(layout, 5).sourceLine, 1);
+}
+
+TEST(MarkerJumps, NextPreviousAndCurrentAtEveryPlace) {
+    const std::vector<Marker> markers{{"A", 0}, {"B", 3}, {"C", 7}};
+    using Index = std::optional<std::size_t>;
+    const Index none;
+    struct Case {
+        const char* where;
+        ReadingPlace place;
+        Index current, next, previous;
+    } cases[] = {
+        {"before the text", {-1, true}, none, 0, none},
+        {"on A's first line", {0, true}, 0, 1, none},
+        {"inside A's paragraph", {0, false}, 0, 1, 0},
+        {"after A", {1, true}, 0, 1, 0},
+        {"on B's first line", {3, true}, 1, 2, 0},
+        {"inside B's paragraph", {3, false}, 1, 2, 1},
+        {"on C's first line", {7, true}, 2, none, 1},
+        {"after C", {8, false}, 2, none, 2},
+        {"after the text", {12, true}, 2, none, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_EQ(CurrentMarker(markers, c.place), c.current);
+        EXPECT_EQ(NextMarker(markers, c.place), c.next);
+        EXPECT_EQ(PreviousMarker(markers, c.place), c.previous);
+    }
+}
+
+TEST(MarkerJumps, AScriptWithoutMarkersHasNoneToGoTo) {
+    for (const ReadingPlace place : {ReadingPlace{-1, true}, ReadingPlace{4, false}}) {
+        EXPECT_EQ(CurrentMarker({}, place), std::nullopt);
+        EXPECT_EQ(NextMarker({}, place), std::nullopt);
+        EXPECT_EQ(PreviousMarker({}, place), std::nullopt);
+    }
+}
+
+}  // namespace
