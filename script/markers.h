@@ -23,6 +23,11 @@
 
 inline constexpr std::size_t kLongestSlug = 24;
 
+// How the presentation shows a marker's bracketed slug: as typed (the default: the talent reads
+// what the editor shows, and hears the operator call the story by the name on the glass),
+// dimmed towards the background, or left out of the prompt.
+enum class MarkerDisplay { kAsTyped, kDimmed, kHidden };
+
 // IsSlugCharacter()
 //   IsSlugCharacter('A') && IsSlugCharacter('7') && IsSlugCharacter('-') && !IsSlugCharacter(' ')
 bool IsSlugCharacter(char character);

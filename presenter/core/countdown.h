@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
+#include "platform/presentation_options.h"
+
 // Countdown
 // The optional count before the scroll starts: from its length in whole seconds down to 1, the
 // number in the centre of the picture, the text holding still until it ends. Any control key skips
 // it; Esc still ends the presentation at once.
-inline constexpr int32_t kCountdownShortest = 1;
-inline constexpr int32_t kCountdownLongest = 10;
 
 class Countdown {
 public:
