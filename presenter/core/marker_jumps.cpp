@@ -36,20 +36,22 @@ std::optional<int64_t> FirstScreenLineOf(const std::vector<ScreenLine>& screenLi
     const auto found = std::lower_bound(
         screenLines.begin(), screenLines.end(), sourceLine,
         [](const ScreenLine& line, std::size_t source) { return line.sourceLine < source; });
-    if (found == screenLines.end() || found->sourceLine != sourceLine) return std::nullopt;
+    if (found == screenLines.end()) return std::nullopt;
     return int64_t(found - screenLines.begin());
 }
 
 ReadingPlace ReadingPlaceOf(const ScriptLayout& layout, int64_t screenLine) {
     const std::vector<ScreenLine>& lines = layout.screenLines;
     if (screenLine < 0 || lines.empty()) return {};
-    if (screenLine >= int64_t(lines.size())) {
-        if (LayoutComplete(layout)) return {int64_t(layout.lines.size()), true};
-        screenLine = int64_t(lines.size()) - 1;
-    }
-    const std::size_t at = std::size_t(screenLine);
-    const bool atStart = at == 0 || lines[at - 1].sourceLine != lines[at].sourceLine;
-    return {int64_t(lines[at].sourceLine), atStart};
+    const int64_t count = int64_t(lines.size());
+    const auto sourceOf = [&](int64_t line) -> int64_t {
+        if (line < 0) return -1;
+        if (line >= count && LayoutComplete(layout)) return int64_t(layout.lines.size());
+        return int64_t(lines[std::size_t(std::min(line, count - 1))].sourceLine);
+    };
+    // Beyond an unfinished layout, the reading line counts as on the last line laid out.
+    if (screenLine >= count && !LayoutComplete(layout)) screenLine = count - 1;
+    return {sourceOf(screenLine), sourceOf(screenLine - 1)};
 }
 
 std::optional<std::size_t> CurrentMarker(const std::vector<Marker>& markers, ReadingPlace place) {
@@ -71,9 +73,7 @@ std::optional<std::size_t> NextMarker(const std::vector<Marker>& markers, Readin
 std::optional<std::size_t> PreviousMarker(const std::vector<Marker>& markers, ReadingPlace place) {
     std::optional<std::size_t> previous;
     for (std::size_t i = 0; i < markers.size(); ++i) {
-        const int64_t line = int64_t(markers[i].line);
-        if (line < place.sourceLine || (line == place.sourceLine && !place.atLineStart))
-            previous = i;
+        if (int64_t(markers[i].line) <= place.sourceLineAbove) previous = i;
     }
     return previous;
 }

@@ -35,8 +35,8 @@ double PositionForScreenLine(int64_t line, int32_t lineHeight, int32_t screenHei
                              int32_t readingLine);
 
 // FirstScreenLineOf()
-// The first screen line that shows line `sourceLine` of the shown text, or nullopt when the
-// layout has not reached it or the line is empty (an empty line makes no screen line).
+// The first screen line that shows line `sourceLine` of the shown text or, when that line makes
+// none (it is empty), a later one; nullopt when the layout has not reached that far.
 std::optional<int64_t> FirstScreenLineOf(const std::vector<ScreenLine>& screenLines,
                                          std::size_t sourceLine);
 
@@ -45,7 +45,8 @@ struct ReadingPlace {
     // The line of shown text the reading line's screen line comes from; -1 before the first
     // screen line, the number of lines of shown text after the last.
     int64_t sourceLine = -1;
-    bool atLineStart = true;  // the screen line is the first of its source line
+    // The same for the screen line just above it: -1 when there is none.
+    int64_t sourceLineAbove = -1;
 };
 
 // ReadingPlaceOf()
@@ -55,11 +56,12 @@ struct ReadingPlace {
 ReadingPlace ReadingPlaceOf(const ScriptLayout& layout, int64_t screenLine);
 
 // CurrentMarker(), NextMarker(), PreviousMarker()
-// Indices into `markers` (top to bottom) for a reading place: the last marker at or above the
-// reading line; the first below it; the last above it. A reading line inside a marker's
-// paragraph but past its first screen line is below that marker, so "previous" goes back to the
-// start of the story being read, and from its start to the one before.
-//   markers on lines 0, 3, 7; reading line on line 3's first screen line:
+// Indices into `markers` (top to bottom) for a reading place: the last marker whose first
+// screen line is at or above the reading line; the first below it; the last above it. A reading
+// line inside a marker's paragraph but past its first screen line is below that marker, so
+// "previous" goes back to the start of the story being read, and from its start to the one
+// before.
+//   markers on lines 0, 3, 7; reading line on line 3's first screen line (line 2 above it):
 //   current 1, next 2, previous 0; on its second screen line: current 1, next 2, previous 1
 std::optional<std::size_t> CurrentMarker(const std::vector<Marker>& markers, ReadingPlace place);
 std::optional<std::size_t> NextMarker(const std::vector<Marker>& markers, ReadingPlace place);

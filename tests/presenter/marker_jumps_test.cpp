@@ -68,33 +68,32 @@ TEST(ReadingLine, NamesTheLineWhoseBandCoversIt) {
     }
 }
 
-TEST(MarkerJumps, FindTheFirstScreenLineOfAParagraph) {
+TEST(MarkerJumps, FindTheFirstScreenLineOfAParagraphOrTheNextOneShown) {
     // Screen lines: 0 "[A] intro", 1-2 "Twenty characters", none for "", 3 "[B] sport".
     const ScriptLayout layout = Lay({"[A] intro", "Twenty characters", "", "[B] sport"});
     ASSERT_EQ(layout.screenLines.size(), 4u);
     struct Case {
         std::size_t source;
         std::optional<int64_t> screen;
-    } cases[] = {{0, 0}, {1, 1}, {2, std::nullopt}, {3, 3}, {4, std::nullopt}};
+    } cases[] = {{0, 0}, {1, 1}, {2, 3}, {3, 3}, {4, std::nullopt}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
         EXPECT_EQ(FirstScreenLineOf(layout.screenLines, c.source), c.screen);
     }
 }
 
-TEST(MarkerJumps, ReadingPlaceKnowsTheParagraphAndWhetherItsStartIsRead) {
+TEST(MarkerJumps, ReadingPlaceKnowsTheParagraphsAtAndAboveTheReadingLine) {
     const ScriptLayout layout = Lay({"[A] intro", "Twenty characters", "", "[B] sport"});
     struct Case {
         int64_t screenLine;
         int64_t source;
-        bool atStart;
-    } cases[] = {{-3, -1, true}, {0, 0, true}, {1, 1, true}, {2, 1, false},
-                 {3, 3, true},   {4, 4, true}, {99, 4, true}};
+        int64_t above;
+    } cases[] = {{-3, -1, -1}, {0, 0, -1}, {1, 1, 0}, {2, 1, 1}, {3, 3, 1}, {4, 4, 3}, {99, 4, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screenLine);
         const ReadingPlace place = ReadingPlaceOf(layout, c.screenLine);
         EXPECT_EQ(place.sourceLine, c.source);
-        EXPECT_EQ(place.atLineStart, c.atStart);
+        EXPECT_EQ(place.sourceLineAbove, c.above);
     }
 }
 
@@ -105,6 +104,7 @@ TEST(MarkerJumps, ALineBeyondAnUnfinishedLayoutIsTheLastLaidOut) {
     ExtendLayout(layout, 2, measurer);
     ASSERT_FALSE(LayoutComplete(layout));
     EXPECT_EQ(ReadingPlaceOf(layout, 5).sourceLine, 1);
+    EXPECT_EQ(ReadingPlaceOf(layout, 5).sourceLineAbove, 0);
 }
 
 TEST(MarkerJumps, NextPreviousAndCurrentAtEveryPlace) {
@@ -116,15 +116,16 @@ TEST(MarkerJumps, NextPreviousAndCurrentAtEveryPlace) {
         ReadingPlace place;
         Index current, next, previous;
     } cases[] = {
-        {"before the text", {-1, true}, none, 0, none},
-        {"on A's first line", {0, true}, 0, 1, none},
-        {"inside A's paragraph", {0, false}, 0, 1, 0},
-        {"after A", {1, true}, 0, 1, 0},
-        {"on B's first line", {3, true}, 1, 2, 0},
-        {"inside B's paragraph", {3, false}, 1, 2, 1},
-        {"on C's first line", {7, true}, 2, none, 1},
-        {"after C", {8, false}, 2, none, 2},
-        {"after the text", {12, true}, 2, none, 2},
+        {"before the text", {-1, -1}, none, 0, none},
+        {"on A's first line", {0, -1}, 0, 1, none},
+        {"inside A's paragraph", {0, 0}, 0, 1, 0},
+        {"after A", {1, 0}, 0, 1, 0},
+        {"on B's first line", {3, 1}, 1, 2, 0},
+        {"on B's first line, empty lines above", {3, 2}, 1, 2, 0},
+        {"inside B's paragraph", {3, 3}, 1, 2, 1},
+        {"on C's first line", {7, 6}, 2, none, 1},
+        {"after C", {8, 8}, 2, none, 2},
+        {"after the text", {12, 11}, 2, none, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
@@ -135,11 +136,24 @@ TEST(MarkerJumps, NextPreviousAndCurrentAtEveryPlace) {
 }
 
 TEST(MarkerJumps, AScriptWithoutMarkersHasNoneToGoTo) {
-    for (const ReadingPlace place : {ReadingPlace{-1, true}, ReadingPlace{4, false}}) {
+    for (const ReadingPlace place : {ReadingPlace{-1, -1}, ReadingPlace{4, 4}}) {
         EXPECT_EQ(CurrentMarker({}, place), std::nullopt);
         EXPECT_EQ(NextMarker({}, place), std::nullopt);
         EXPECT_EQ(PreviousMarker({}, place), std::nullopt);
     }
+}
+
+// A marker whose slug is all its line shows nothing when slugs are hidden: its jump goes to the
+// next line shown, and "previous" from there still goes back past it.
+TEST(MarkerJumps, AMarkerLineThatShowsNothingStillTakesPartInJumps) {
+    const StringList lines{"[A] intro", "", "more", "", "text"};  // line 1 was "[B]"
+    const std::vector<Marker> markers{{"A", 0}, {"B", 1}};
+    const ScriptLayout layout = Lay(lines);
+    ASSERT_EQ(FirstScreenLineOf(layout.screenLines, 1), 1);
+    const ReadingPlace onMore = ReadingPlaceOf(layout, 1);
+    EXPECT_EQ(CurrentMarker(markers, onMore), 1u);
+    EXPECT_EQ(PreviousMarker(markers, onMore), 0u);
+    EXPECT_EQ(NextMarker(markers, ReadingPlaceOf(layout, 0)), 1u);
 }
 
 }  // namespace
