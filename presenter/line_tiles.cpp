@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "presenter/core/marker_display.h"
 #include "presenter/core/text_margins.h"
 #include "presenter/presentation.h"
 
@@ -113,9 +114,25 @@ void BuildLineTiles(Presentation& presentation, const TScriptSettings& settings,
     BuildLineTiles(presentation, settings, SeparateRunMarkup(runSection));
 }
 
+void LayOutThroughSourceLine(Presentation& presentation, std::size_t sourceLine) {
+    const ScriptLayout& layout = *presentation.lineWork.layout;
+    while (!LayoutComplete(layout) &&
+           (layout.screenLines.empty() || layout.screenLines.back().sourceLine < sourceLine)) {
+        LayOutThrough(presentation, static_cast<int64_t>(presentation.LineTiles.size()) + 64);
+    }
+}
+
 void BuildLineTiles(Presentation& presentation, const TScriptSettings& settings,
                     SeparatedScript script) {
     FreeLineTiles(presentation);
+    presentation.markerNavigation.markers = FindMarkers(script.lines);
+    ShowMarkers(script, presentation.markerNavigation.display,
+                RunStyle{settings.FontColor, false, false}, settings.BackColor);
+    presentation.timers.shownBytes = 0;
+    for (const std::string& line : script.lines) {
+        presentation.timers.shownBytes += static_cast<int64_t>(line.size() + kLineBreak.size());
+    }
+    presentation.timers.wordsPerLine.reset();
     LineWork& work = presentation.lineWork;
     const PainterSettings painterSettings{presentation.ScreenWidth, presentation.ScreenHeight,
                                           settings.FontSize, settings.BackColor};

@@ -38,10 +38,11 @@ struct LineWork {
 // BuildLineTiles()
 // Lays the first screenfuls of `script` out with `settings` for the presentation's ScreenWidth
 // x ScreenHeight and paints the lines that scroll in first, replacing what the presentation
-// held. On an exception the lines made so far stay in LineTiles until FreeLineTiles.
-// Separating the run markup is the part of the layout whose time grows with the script's
-// length, so the presentation does it before its window appears (SeparateRunMarkup): once the
-// window shows, the keys work at once, whatever the script. The second form separates
+// held. Finds the script's markers first, then shows their slugs as the presentation's
+// markerNavigation.display asks. On an exception the lines made so far stay in LineTiles until
+// FreeLineTiles. Separating the run markup is the part of the layout whose time grows with the
+// script's length, so the presentation does it before its window appears (SeparateRunMarkup): once
+// the window shows, the keys work at once, whatever the script. The second form separates
 // `runSection` itself.
 void BuildLineTiles(Presentation& presentation, const TScriptSettings& settings,
                     SeparatedScript script);
@@ -57,6 +58,11 @@ void LoadLineTiles(Presentation& presentation, int64_t first, int64_t last);
 // Lays the script out through two screenfuls beyond what scroll position `scrollPosition`
 // shows, so that each frame finds its lines whatever moved the scroll.
 void LayOutForPosition(Presentation& presentation, double scrollPosition);
+
+// LayOutThroughSourceLine()
+// Lays the script out until a screen line shows line `sourceLine` of the shown text or one after
+// it, or the script is done: a jump to a marker finds the marker's line however far ahead.
+void LayOutThroughSourceLine(Presentation& presentation, std::size_t sourceLine);
 
 // LayOutAheadFor()
 // Lays more of the script out, for at most about `budget`, so that a jump to the end finds

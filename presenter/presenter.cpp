@@ -154,7 +154,10 @@ void DisplayFrame(Presentation& presentation) {
     // Lines are painted as they come near the screen, so a frame can run out of memory. An
     // exception must not unwind through GLUT's C loop: give the screen back and end instead.
     try {
-        UpdateScroll(presentation.Scroll, presentation.clock(), presentation.ContentHeight);
+        const uint64_t now = presentation.clock();
+        if (!TickTimers(presentation, now)) {
+            UpdateScroll(presentation.Scroll, now, presentation.ContentHeight);
+        }
         RenderFrame(presentation);
         glutSwapBuffers();
         // A second Start in the editor: the window comes to the front and takes the keyboard.
@@ -199,6 +202,7 @@ void RenderFrame(Presentation& presentation) {
 }
 
 void KeyboardInput(Presentation& presentation, unsigned char key) {
+    if (AidsTakeKey(presentation, key)) return;
     if (HandleKey(presentation.Scroll, key) == KeyOutcome::kEnd) EndPresentation(presentation);
 }
 

@@ -53,7 +53,8 @@ void SetupRenderState(const Presentation& presentation);
 void RenderFrame(Presentation& presentation);
 
 // KeyboardInput()
-// A key typed in the presentation window; Esc ends the presentation.
+// A key typed in the presentation window; Esc ends the presentation. The countdown and the
+// markers see it first (AidsTakeKey).
 void KeyboardInput(Presentation& presentation, unsigned char key);
 
 // EndPresentation()

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPoint>
 
 #include <GL/gl.h>
 
@@ -12,7 +13,9 @@
 #include <cmath>
 #include <optional>
 
+#include "presenter/core/timer_texts.h"
 #include "presenter/presentation.h"
+#include "presenter/presentation_timers.h"
 #include "script/qt_color.h"
 
 namespace {
@@ -35,18 +38,77 @@ int32_t NoticePixelSize(int32_t screenHeight) {
     return std::max(12, screenHeight / 27);
 }
 
+QImage OutlinedTextImage(const QString& text, TColor fontColor, int32_t pixelSize) {
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    const qreal outline = std::max(2, pixelSize / 12);
+    const QFontMetrics metrics(font);
+    const int pad = int(outline) + 2;
+    QImage image(metrics.horizontalAdvance(text) + 2 * pad, metrics.height() + 2 * pad,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainterPath shape;
+    shape.addText(pad, pad + metrics.ascent(), font, text);
+    PaintOutlined(image, shape, fontColor, outline);
+    return image;
+}
+
+// The clock's top-left corner in its corner of the picture.
+QPoint ClockPlace(ClockCorner corner, const OverlayTexture& clock, int32_t screenWidth,
+                  int32_t screenHeight, int32_t margin) {
+    const bool right = corner == ClockCorner::kTopRight || corner == ClockCorner::kBottomRight;
+    const bool bottom = corner == ClockCorner::kBottomLeft || corner == ClockCorner::kBottomRight;
+    return {right ? screenWidth - margin - clock.width() : margin,
+            bottom ? screenHeight - margin - clock.height() : margin};
+}
+
+void DrawClock(Presentation& presentation) {
+    Overlays& overlays = presentation.overlays;
+    const TextKey key{ClockOverlayText(presentation), presentation.ScriptSettings.FontColor,
+                      presentation.ScreenHeight};
+    if (overlays.clockKey != key) {
+        overlays.clock.Load(
+            SpeedNoticeImage(QString::fromStdString(key.text), key.fontColor, key.screenHeight));
+        overlays.clockKey = key;
+    }
+    const QPoint at =
+        ClockPlace(presentation.timers.clock, overlays.clock, presentation.ScreenWidth,
+                   presentation.ScreenHeight, NoticePixelSize(presentation.ScreenHeight) / 2);
+    overlays.clock.Draw(at.x(), at.y());
+}
+
+void DrawCountdown(Presentation& presentation) {
+    Overlays& overlays = presentation.overlays;
+    const int32_t number = presentation.timers.countdown.Number();
+    const TextKey key{std::to_string(number), presentation.ScriptSettings.FontColor,
+                      presentation.ScreenHeight};
+    if (overlays.countdownKey != key) {
+        overlays.countdown.Load(CountdownImage(number, key.fontColor, key.screenHeight));
+        overlays.countdownKey = key;
+    }
+    overlays.countdown.Draw((presentation.ScreenWidth - overlays.countdown.width()) / 2,
+                            (presentation.ScreenHeight - overlays.countdown.height()) / 2);
+}
+
 void DrawNotice(Presentation& presentation) {
     Overlays& overlays = presentation.overlays;
     const double speed = presentation.Scroll.Speed;
+    const std::optional<double> wordsPerMinute = PresentationWordsPerMinute(presentation);
     const int32_t screenHeight = presentation.ScreenHeight;
-    const NoticeKey key{std::lround(speed), presentation.ScriptSettings.FontColor, screenHeight};
+    const NoticeKey key{std::lround(speed), wordsPerMinute ? std::lround(*wordsPerMinute) : -1,
+                        presentation.ScriptSettings.FontColor, screenHeight};
     if (overlays.noticeKey != key) {
-        overlays.notice.Load(SpeedNoticeImage(QString::fromStdString(SpeedNoticeText(speed)),
-                                              key.fontColor, screenHeight));
+        overlays.notice.Load(
+            SpeedNoticeImage(QString::fromStdString(PaceNoticeText(speed, wordsPerMinute)),
+                             key.fontColor, screenHeight));
         overlays.noticeKey = key;
     }
     const int32_t margin = NoticePixelSize(screenHeight) / 2;
-    overlays.notice.Draw(presentation.ScreenWidth - margin - overlays.notice.width(), margin);
+    // Under a clock in the same corner.
+    const bool clockAbove = presentation.timers.clock == ClockCorner::kTopRight;
+    const int32_t top = clockAbove ? margin + overlays.clock.height() + margin : margin;
+    overlays.notice.Draw(presentation.ScreenWidth - margin - overlays.notice.width(), top);
 }
 
 void DrawCue(Presentation& presentation) {
@@ -117,19 +179,11 @@ void OverlayTexture::Free() {
 }
 
 QImage SpeedNoticeImage(const QString& text, TColor fontColor, int32_t screenHeight) {
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(NoticePixelSize(screenHeight));
-    font.setBold(true);
-    const qreal outline = std::max(2, NoticePixelSize(screenHeight) / 12);
-    const QFontMetrics metrics(font);
-    const int pad = int(outline) + 2;
-    QImage image(metrics.horizontalAdvance(text) + 2 * pad, metrics.height() + 2 * pad,
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainterPath shape;
-    shape.addText(pad, pad + metrics.ascent(), font, text);
-    PaintOutlined(image, shape, fontColor, outline);
-    return image;
+    return OutlinedTextImage(text, fontColor, NoticePixelSize(screenHeight));
+}
+
+QImage CountdownImage(int32_t number, TColor fontColor, int32_t screenHeight) {
+    return OutlinedTextImage(QString::number(number), fontColor, std::max(24, screenHeight / 3));
 }
 
 namespace {
@@ -170,7 +224,9 @@ int32_t ReadingCueWidth(int32_t screenHeight) {
 void DrawOverlays(Presentation& presentation) {
     const bool notice = presentation.Scroll.SpeedNoticeLeft > 0;
     const bool cue = presentation.overlays.cue.shown;
-    if (!notice && !cue) return;
+    const bool countdown = presentation.timers.countdown.Running();
+    const bool clock = presentation.timers.clock != ClockCorner::kOff;
+    if (!notice && !cue && !countdown && !clock) return;
     // The frame's state (SetupRenderState) draws opaque textures; the pictures carry
     // premultiplied alpha and blend over the lines.
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT);
@@ -178,7 +234,9 @@ void DrawOverlays(Presentation& presentation) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     if (cue) DrawCue(presentation);
+    if (clock) DrawClock(presentation);
     if (notice) DrawNotice(presentation);
+    if (countdown) DrawCountdown(presentation);
     glPopAttrib();
 }
 
@@ -187,4 +245,8 @@ void FreeOverlays(Overlays& overlays) {
     overlays.noticeKey.reset();
     overlays.cueTexture.Free();
     overlays.cueKey.reset();
+    overlays.countdown.Free();
+    overlays.countdownKey.reset();
+    overlays.clock.Free();
+    overlays.clockKey.reset();
 }

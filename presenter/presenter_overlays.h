@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "script/lookup_tables.h"
 
-// What the presentation draws over the text: the speed notice after a fine speed step and the
-// optional reading cue. Both are drawn in the frame's mirrored projection, so they read through
-// the glass exactly like the text. All GL calls need the presentation's context to be current.
+// What the presentation draws over the text: the speed notice after a fine speed step, and the
+// optional reading cue, countdown and clock. Both are drawn in the frame's mirrored projection, so
+// they read through the glass exactly like the text. All GL calls need the presentation's context
+// to be current.
 
 // The reading cue: a small triangle at the left edge marking the line to read.
 struct ReadingCue {
@@ -39,9 +41,18 @@ private:
 // What an overlay's texture was made from, so it is made again only when that changes.
 struct NoticeKey {
     long speed;
+    long wordsPerMinute;  // -1 without words
     TColor fontColor;
     int32_t screenHeight;
     bool operator==(const NoticeKey&) const = default;
+};
+
+// The countdown's number or the clock's text.
+struct TextKey {
+    std::string text;
+    TColor fontColor;
+    int32_t screenHeight;
+    bool operator==(const TextKey&) const = default;
 };
 
 struct CueKey {
@@ -52,20 +63,25 @@ struct CueKey {
 
 // Overlays
 // The overlays of a presentation: the cue the options ask for (off by default) and the
-// textures drawn for the notice and the cue.
+// textures drawn for the notice, the cue, the countdown and the clock.
 struct Overlays {
     ReadingCue cue;
     OverlayTexture notice;
     std::optional<NoticeKey> noticeKey;
     OverlayTexture cueTexture;
     std::optional<CueKey> cueKey;
+    OverlayTexture countdown;
+    std::optional<TextKey> countdownKey;
+    OverlayTexture clock;
+    std::optional<TextKey> clockKey;
 };
 
 struct Presentation;
 
 // DrawOverlays()
-// Draws the speed notice (top right, while Scroll.SpeedNoticeLeft lasts) and the reading cue
-// over the lines of the current frame. Makes the notice's texture only when the speed it shows
+// Draws the speed notice (top right, while Scroll.SpeedNoticeLeft lasts, below the clock when
+// that is there too), the reading cue, the countdown's number (in the centre) and the clock (in
+// its corner) over the lines of the current frame. Makes a texture only when what it shows
 // changed. Leaves the GL state as it found it.
 void DrawOverlays(Presentation& presentation);
 
@@ -77,6 +93,7 @@ void FreeOverlays(Overlays& overlays);
 // `fontColor` with an outline in black or white, whichever stands out from it. Sized for a
 // screen `screenHeight` pixels high.
 QImage SpeedNoticeImage(const QString& text, TColor fontColor, int32_t screenHeight);
+QImage CountdownImage(int32_t number, TColor fontColor, int32_t screenHeight);
 QImage ReadingCueImage(TColor fontColor, int32_t screenHeight);
 
 // ReadingCueWidth()
