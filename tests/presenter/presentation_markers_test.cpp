@@ -1,0 +1,257 @@
+// The real program in presentation mode on a private display: markers reached with the keys,
+// and the countdown before the text moves.
+#include <gtest/gtest.h>
+
+#include "tests/support/child_process.h"
+#include "tests/support/screen_picture.h"
+#include "tests/support/temporary_folder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+constexpr int kWidth = ScreenPicture::kScreenWidth;
+constexpr int kHeight = ScreenPicture::kScreenHeight;
+constexpr uint32_t kBackground = 0x808080;
+// Without the reading cue the reading line is a third of the way down.
+constexpr int kReadingLine = kHeight / 3;
+// Generous bounds for a loaded machine; they only tell a fault from a slow run.
+constexpr milliseconds kPatience(30000);
+
+// Run colours as the file writes them (blue, green, red bytes) and as the screen shows them.
+struct Colour {
+    const char* header;
+    uint32_t rgb;
+};
+constexpr Colour kRed{"[@$000000FF  !]", 0xFF0000};
+constexpr Colour kGreen{"[@$0000FF00  !]", 0x00FF00};
+constexpr Colour kBlue{"[@$00FF0000  !]", 0x0000FF};
+constexpr Colour kYellow{"[@$0000FFFF  !]", 0xFFFF00};
+
+void Key(const std::string& name) {
+    int exitCode = -1;
+    RunCommand({"xdotool", "key", name}, &exitCode);
+    ASSERT_EQ(exitCode, 0) << name;
+}
+
+// Grey background, red text at 46 points and speed key `speed`; three markers, each paragraph
+// in a colour of its own, between runs of plain red lines.
+fs::path WriteMarkerScript(const fs::path& folder, char speed) {
+    const fs::path path = folder / "markers.tpt";
+    std::ofstream file(path, std::ios::binary);
+    const std::vector<std::string> settings{"8421504", "255", "46", std::string(1, speed), "0", "0",
+                                            "0",       "40",  "0"};
+    for (const std::string& setting : settings) {
+        file << setting << "\r\n";
+    }
+    const auto filler = [&](int from) {
+        file << kRed.header;
+        for (int line = from; line < from + 12; ++line) file << "Line " << line << "\r\n";
+        file << "[!SECTIONEND@]\r\n";
+    };
+    const std::pair<const char*, Colour> markers[] = {
+        {"[A1] Alpha", kGreen}, {"[B2] Bravo", kBlue}, {"[C3] Charlie", kYellow}};
+    int line = 0;
+    for (const auto& [text, colour] : markers) {
+        filler(line);
+        line += 12;
+        file << colour.header << text << "\r\n[!SECTIONEND@]\r\n";
+    }
+    filler(line);
+    return path;
+}
+
+// The user's presentation options, where the program reads them under HOME.
+void WriteOptions(const fs::path& home, const std::string& presentationGroup) {
+    const fs::path folder = home / ".config" / "Lumacue Pro";
+    fs::create_directories(folder);
+    std::ofstream(folder / "Lumacue Pro.conf") << "[presentation]\n" << presentationGroup;
+}
+
+ScreenPicture Shot(const fs::path& folder) {
+    ScreenPicture picture = TakeScreenPicture(folder.string());
+    EXPECT_TRUE(picture.Read());
+    return picture;
+}
+
+bool WaitForScreen(const fs::path& folder, const std::function<bool(const ScreenPicture&)>& test) {
+    return WaitUntil([&] { return test(Shot(folder)); }, kPatience);
+}
+
+// The rows holding pixels of exactly `rgb`: the core of the glyphs drawn in that colour.
+struct Rows {
+    int top = kHeight;
+    int bottom = -1;
+    bool Contains(int row) const { return top <= row && row <= bottom; }
+};
+
+Rows RowsOfColour(const ScreenPicture& picture, uint32_t rgb) {
+    Rows rows;
+    if (!picture.Read()) return rows;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t* pixel = &picture.rgb[(std::size_t(y) * kWidth + x) * 3];
+            if ((uint32_t(pixel[0]) << 16 | uint32_t(pixel[1]) << 8 | pixel[2]) == rgb) {
+                rows.top = std::min(rows.top, y);
+                rows.bottom = std::max(rows.bottom, y);
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// The marker in `rgb` is on the reading line, and the picture has stopped moving.
+bool MarkerOnReadingLine(const ScreenPicture& picture, uint32_t rgb) {
+    return RowsOfColour(picture, rgb).Contains(kReadingLine);
+}
+
+ScreenPicture StillScreen(const fs::path& folder) {
+    ScreenPicture last = Shot(folder);
+    EXPECT_TRUE(WaitForScreen(folder, [&](const ScreenPicture& shot) {
+        const bool same = shot.SamePixels(last);
+        last = shot;
+        return same;
+    }));
+    return last;
+}
+
+// The presentation's window is up: its background, not the X server's black, in the corner.
+bool PresentationShows(const ScreenPicture& picture) {
+    return picture.Read() && picture.rgb[0] == 0x80 && picture.rgb[1] == 0x80 &&
+           picture.rgb[2] == 0x80;
+}
+
+bool InkInRows(const ScreenPicture& picture, int top, int bottom) {
+    const std::vector<int> ink = picture.InkPerRow(kBackground);
+    return PresentationShows(picture) &&
+           std::any_of(ink.begin() + top, ink.begin() + bottom, [](int row) { return row > 0; });
+}
+
+class PresentationMarkers : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(std::getenv("LUMACUE_EXECUTABLE"), nullptr); }
+
+    std::unique_ptr<ChildProcess> Start(char speed) {
+        return std::make_unique<ChildProcess>(
+            std::getenv("LUMACUE_EXECUTABLE"),
+            std::vector<std::string>{WriteMarkerScript(m_folder, speed).string(), "/A"},
+            std::map<std::string, std::string>{
+                {"HOME", m_folder.string()}, {"XDG_CONFIG_HOME", (m_folder / ".config").string()}});
+    }
+
+    // Waits for the text to scroll into view, then pauses and goes back to the start, where
+    // the text still waits below the screen.
+    void PauseAtTheStart() {
+        ASSERT_TRUE(WaitForScreen(m_folder, [](const ScreenPicture& shot) {
+            return RowsOfColour(shot, kRed.rgb).bottom >= 0;
+        })) << "the text never showed";
+        Key("space");
+        Key("Home");
+        ASSERT_TRUE(WaitForScreen(m_folder, [](const ScreenPicture& shot) {
+            return PresentationShows(shot) && !shot.HasInk(kBackground);
+        }));
+    }
+
+    TemporaryFolder m_temporary;
+    fs::path m_folder = m_temporary.path();
+};
+
+TEST_F(PresentationMarkers, BracketKeysAndGWithASlugBringAMarkerToTheReadingLine) {
+    const auto presentation = Start('5');
+    PauseAtTheStart();
+
+    // Paused, a jump still glides: ']' from the start reaches the first marker, twice more the
+    // third.
+    Key("bracketright");
+    EXPECT_TRUE(WaitForScreen(m_folder, [](const ScreenPicture& shot) {
+        return MarkerOnReadingLine(shot, kGreen.rgb);
+    })) << "']' did not bring the first marker to the reading line";
+    Key("bracketright");
+    Key("bracketright");
+    ASSERT_TRUE(WaitForScreen(m_folder, [](const ScreenPicture& shot) {
+        return MarkerOnReadingLine(shot, kYellow.rgb);
+    })) << "']' twice did not bring the third marker to the reading line";
+    const ScreenPicture atThird = StillScreen(m_folder);
+    EXPECT_TRUE(MarkerOnReadingLine(atThird, kYellow.rgb));
+    EXPECT_FALSE(RowsOfColour(atThird, kBlue.rgb).Contains(kReadingLine));
+
+    // '[' goes back to the second, Shift+PageDown on to the third again.
+    Key("bracketleft");
+    EXPECT_TRUE(WaitForScreen(m_folder, [](const ScreenPicture& shot) {
+        return MarkerOnReadingLine(shot, kBlue.rgb);
+    })) << "'[' did not go back to the second marker";
+    Key("shift+Next");
+    EXPECT_TRUE(WaitForScreen(m_folder, [&](const ScreenPicture& shot) {
+        return shot.SamePixels(atThird);
+    })) << "Shift+PageDown did not go on to the third marker";
+
+    // From the start, g, the slug in either case and Enter land exactly where ']' did: the
+    // same picture, so nothing of what was typed shows. The digit in the slug sets no speed.
+    Key("Home");
+    ASSERT_TRUE(WaitForScreen(m_folder, [](const ScreenPicture& shot) {
+        return PresentationShows(shot) && !shot.HasInk(kBackground);
+    }));
+    for (const char* key : {"g", "c", "3", "Return"}) Key(key);
+    EXPECT_TRUE(WaitForScreen(m_folder, [&](const ScreenPicture& shot) {
+        return shot.SamePixels(atThird);
+    })) << "g c 3 Enter did not bring the third marker to the reading line";
+    EXPECT_TRUE(StillScreen(m_folder).SamePixels(atThird)) << "the jump did not keep the pause";
+
+    Key("Escape");
+    EXPECT_EQ(presentation->WaitForExit(kPatience), std::optional<int>(0));
+}
+
+TEST_F(PresentationMarkers, TheCountdownShowsEachNumberBeforeTheTextMoves) {
+    WriteOptions(m_folder, "countdown=true\ncountdownSeconds=3\n");
+    const auto presentation = Start('5');
+    // The number stands in the middle of the screen; the text comes in at the bottom.
+    const int middleTop = kHeight / 4, middleBottom = kHeight * 3 / 4;
+    std::vector<ScreenPicture> numbers;  // each different number, in the order shown
+    bool textCame = false;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const ScreenPicture shot = Shot(m_folder);
+            if (InkInRows(shot, middleBottom, kHeight)) {
+                textCame = true;
+                return true;
+            }
+            if (!InkInRows(shot, middleTop, middleBottom)) return false;
+            if (numbers.empty() || !numbers.back().SamePixels(shot)) numbers.push_back(shot);
+            return false;
+        },
+        kPatience));
+    EXPECT_TRUE(textCame);
+    ASSERT_EQ(numbers.size(), 3u) << "expected 3, 2, 1 before the text moved";
+    EXPECT_FALSE(numbers[0].SamePixels(numbers[2]));
+
+    Key("Escape");
+    EXPECT_EQ(presentation->WaitForExit(kPatience), std::optional<int>(0));
+}
+
+TEST_F(PresentationMarkers, EscDuringTheCountdownEndsThePresentation) {
+    WriteOptions(m_folder, "countdown=true\ncountdownSeconds=10\n");
+    const auto presentation = Start('5');
+    // A number in the middle while the text has not come in at the bottom yet.
+    ASSERT_TRUE(WaitForScreen(m_folder, [](const ScreenPicture& shot) {
+        return InkInRows(shot, kHeight / 4, kHeight * 3 / 4) &&
+               !InkInRows(shot, kHeight * 3 / 4, kHeight);
+    })) << "no countdown showed";
+    Key("Escape");
+    EXPECT_EQ(presentation->WaitForExit(kPatience), std::optional<int>(0));
+}
+
+}  // namespace
