@@ -1,8 +1,10 @@
 #include <QApplication>
+#include <QFileInfo>
 #include <QWidget>
 
 #include "app/lumacue_application.h"
 #include "app/run_mode.h"
+#include "app/script_to_present.h"
 #include "editor/form_dialog.h"
 #include "editor/hot_exit.h"
 #include "platform/connected_screens.h"
@@ -20,10 +22,15 @@ void WithdrawStartWindows() {
     for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
 }
 
-// The presentation of a loaded script, on the screen the user chose and laid out for its size.
-void PresentOnChosenScreen(const TScriptSettings& settings, StringList runSection) {
-    StartPresentation(settings, std::move(runSection), LoadPresentationOptions(),
-                      ConnectedScreens(), WithdrawStartWindows);
+// The presentation of a loaded script, on the screen the user chose and laid out for its size,
+// with its control channel announced for `scriptPath`.
+PresentationStart PresentOnChosenScreen(const std::string& scriptPath) {
+    const std::string absolute =
+        QFileInfo(QString::fromStdString(scriptPath)).absoluteFilePath().toStdString();
+    return [absolute](const TScriptSettings& settings, StringList runSection) {
+        StartPresentation(settings, std::move(runSection), LoadPresentationOptions(),
+                          ConnectedScreens(), WithdrawStartWindows, absolute, LoadScriptToPresent);
+    };
 }
 
 }  // namespace
@@ -37,7 +44,7 @@ int main(int argc, char** argv) {
     LumacueApplication application(argc, argv);
     TFormDialog FormDialog;
     if (startup.presentScript) {
-        FormDialog.PresentOnShow(startup.scriptPath, PresentOnChosenScreen);
+        FormDialog.PresentOnShow(startup.scriptPath, PresentOnChosenScreen(startup.scriptPath));
     } else {
         EnableHotExit(FormDialog);
     }

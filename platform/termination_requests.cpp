@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGHUP};
-
 // Written only while no handler is installed; read by the handler.
 volatile std::sig_atomic_t g_writeEnd = -1;
 
@@ -25,8 +23,8 @@ void NoteRequest(int) {
 
 }  // namespace
 
-TerminationRequests::TerminationRequests(std::function<void()> onRequest)
-    : m_onRequest(std::move(onRequest)) {
+TerminationRequests::TerminationRequests(std::function<void()> onRequest, std::vector<int> handled)
+    : m_onRequest(std::move(onRequest)), m_signals(std::move(handled)) {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, ends) != 0) return;
     m_readEnd = ends[0];
@@ -38,12 +36,12 @@ TerminationRequests::TerminationRequests(std::function<void()> onRequest)
     action.sa_handler = NoteRequest;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : kSignals) ::sigaction(signal, &action, nullptr);
+    for (const int signal : m_signals) ::sigaction(signal, &action, nullptr);
 }
 
 TerminationRequests::~TerminationRequests() {
     if (m_readEnd < 0) return;
-    for (const int signal : kSignals) std::signal(signal, SIG_DFL);
+    for (const int signal : m_signals) std::signal(signal, SIG_DFL);
     m_notifier.reset();
     ::close(g_writeEnd);
     g_writeEnd = -1;

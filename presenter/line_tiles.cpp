@@ -101,6 +101,14 @@ void LayOutForPosition(Presentation& presentation, double scrollPosition) {
     LayOutThrough(presentation, static_cast<int64_t>(lastShown) + 2 * Screenful(presentation));
 }
 
+void LayOutThroughScriptLine(Presentation& presentation, std::size_t sourceLine) {
+    const ScriptLayout& layout = *presentation.lineWork.layout;
+    while (!LayoutComplete(layout) &&
+           (layout.screenLines.empty() || layout.screenLines.back().sourceLine <= sourceLine)) {
+        LayOutThrough(presentation, static_cast<int64_t>(presentation.LineTiles.size()) + 64);
+    }
+}
+
 void LayOutAheadFor(Presentation& presentation, std::chrono::milliseconds budget) {
     const auto start = std::chrono::steady_clock::now();
     while (!LayoutComplete(*presentation.lineWork.layout) &&
@@ -114,14 +122,6 @@ void BuildLineTiles(Presentation& presentation, const TScriptSettings& settings,
     BuildLineTiles(presentation, settings, SeparateRunMarkup(runSection));
 }
 
-void LayOutThroughSourceLine(Presentation& presentation, std::size_t sourceLine) {
-    const ScriptLayout& layout = *presentation.lineWork.layout;
-    while (!LayoutComplete(layout) &&
-           (layout.screenLines.empty() || layout.screenLines.back().sourceLine < sourceLine)) {
-        LayOutThrough(presentation, static_cast<int64_t>(presentation.LineTiles.size()) + 64);
-    }
-}
-
 void BuildLineTiles(Presentation& presentation, const TScriptSettings& settings,
                     SeparatedScript script) {
     FreeLineTiles(presentation);
@@ -132,7 +132,7 @@ void BuildLineTiles(Presentation& presentation, const TScriptSettings& settings,
     for (const std::string& line : script.lines) {
         presentation.timers.shownBytes += static_cast<int64_t>(line.size() + kLineBreak.size());
     }
-    presentation.timers.wordsPerLine.reset();
+
     LineWork& work = presentation.lineWork;
     const PainterSettings painterSettings{presentation.ScreenWidth, presentation.ScreenHeight,
                                           settings.FontSize, settings.BackColor};

@@ -59,10 +59,10 @@ void LoadLineTiles(Presentation& presentation, int64_t first, int64_t last);
 // shows, so that each frame finds its lines whatever moved the scroll.
 void LayOutForPosition(Presentation& presentation, double scrollPosition);
 
-// LayOutThroughSourceLine()
-// Lays the script out until a screen line shows line `sourceLine` of the shown text or one after
-// it, or the script is done: a jump to a marker finds the marker's line however far ahead.
-void LayOutThroughSourceLine(Presentation& presentation, std::size_t sourceLine);
+// LayOutThroughScriptLine()
+// Lays the script out until script line `sourceLine` is laid out whole (or the script is), so
+// that a place in it has its screen line.
+void LayOutThroughScriptLine(Presentation& presentation, std::size_t sourceLine);
 
 // LayOutAheadFor()
 // Lays more of the script out, for at most about `budget`, so that a jump to the end finds

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "control/presentation_state.h"
 #include "platform/terminal_text.h"
+#include "presenter/core/reading_position.h"
 #include "presenter/core/scroll_control.h"
 #include "presenter/line_tiles.h"
 #include "presenter/presentation.h"
+#include "presenter/presentation_channel.h"
 
 namespace {
 
@@ -26,7 +29,7 @@ void GlideTo(Presentation& presentation, double to) {
 }
 
 void GlideToMarker(Presentation& presentation, const Marker& marker) {
-    LayOutThroughSourceLine(presentation, marker.line);
+    LayOutThroughScriptLine(presentation, marker.line);
     const std::optional<int64_t> line =
         FirstScreenLineOf(presentation.lineWork.layout->screenLines, marker.line);
     // Only a marker line that shows nothing, at the very end of the script, has none.
@@ -40,7 +43,7 @@ void GlideToMarker(Presentation& presentation, const Marker& marker) {
 
 int32_t PresentationReadingLine(const Presentation& presentation) {
     const ReadingCue& cue = presentation.overlays.cue;
-    return ReadingLineY(presentation.ScreenHeight, cue.shown, cue.heightPercent);
+    return ReadingLineOf(presentation.ScreenHeight, cue.shown, cue.heightPercent);
 }
 
 ReadingPlace PresentationReadingPlace(const Presentation& presentation, double position) {
@@ -83,32 +86,29 @@ std::optional<std::string> MarkerAtReadingLine(const Presentation& presentation)
     return markers[*index].slug;
 }
 
+void FillMarkerState(const Presentation& presentation, PresentationState& state) {
+    const MarkerNavigation& navigation = presentation.markerNavigation;
+    state.markers.clear();
+    for (const Marker& marker : navigation.markers) state.markers.push_back(marker.slug);
+    state.marker = MarkerAtReadingLine(presentation);
+    if (!navigation.missedSlug.empty()) state.missingMarker = navigation.missedSlug;
+    if (navigation.entry.Open()) state.slugEntry = navigation.entry.Slug();
+}
+
 bool MarkerKeyInput(Presentation& presentation, unsigned char key, uint64_t now) {
     MarkerNavigation& navigation = presentation.markerNavigation;
     switch (navigation.entry.Key(key, now)) {
-        case SlugKeyOutcome::kGo:
-            GoToMarker(presentation, navigation.entry.Slug());
+        case SlugKeyOutcome::kGo: {
+            Action action = MakeAction(ActionKind::kGoToMarker);
+            action.slug = navigation.entry.Slug();
+            ApplyPresentationAction(presentation, action);
             return true;
+        }
         case SlugKeyOutcome::kTaken:
         case SlugKeyOutcome::kCancelled:
             return true;
         case SlugKeyOutcome::kNotTaken:
             break;
     }
-    const std::optional<MarkerStep> step = MarkerStepOfKey(key);
-    if (step) StepToMarker(presentation, *step);
-    return step.has_value();
-}
-
-std::optional<MarkerStep> MarkerStepOfKey(unsigned char key) {
-    if (key == ']') return MarkerStep::kNext;
-    if (key == '[') return MarkerStep::kPrevious;
-    return std::nullopt;
-}
-
-std::optional<MarkerStep> MarkerStepOfSpecialKey(int key, bool shift) {
-    if (!shift) return std::nullopt;
-    if (key == GlutCode::kPageDown) return MarkerStep::kNext;
-    if (key == GlutCode::kPageUp) return MarkerStep::kPrevious;
-    return std::nullopt;
+    return false;
 }

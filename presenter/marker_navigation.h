@@ -11,9 +11,11 @@
 #include "script/markers.h"
 
 struct Presentation;
+struct PresentationState;
 
-// The markers of a running presentation and the ways to them: '[' and ']', Shift+PageUp and
-// Shift+PageDown, and 'g' with a slug. A jump glides the marker's first screen line to the
+// The markers of a running presentation and the ways to them: the actions kGoToMarker,
+// kNextMarker and kPreviousMarker, which '[' and ']', Shift+PageUp and Shift+PageDown, 'g' with
+// a slug and the control channel trigger. A jump glides the marker's first screen line to the
 // reading line and leaves pause, speed and direction as they were.
 
 struct MarkerNavigation {
@@ -49,13 +51,13 @@ bool StepToMarker(Presentation& presentation, MarkerStep step);
 // The slug of the last marker at or above the reading line, nullopt before the first.
 std::optional<std::string> MarkerAtReadingLine(const Presentation& presentation);
 
-// MarkerKeyInput()
-// Offers a character key to the markers: the slug entry while it is open or for 'g', then '['
-// and ']'. True when the key was theirs and must not act otherwise.
-bool MarkerKeyInput(Presentation& presentation, unsigned char key, uint64_t now);
+// FillMarkerState()
+// The markers' part of the presentation's state: the slugs, the marker at the reading line,
+// the slug last missed and the slug entry while it is open.
+void FillMarkerState(const Presentation& presentation, PresentationState& state);
 
-// MarkerStepOfKey(), MarkerStepOfSpecialKey()
-// The step behind a character ('[' previous, ']' next) or a GLUT special key with Shift held
-// (PageUp previous, PageDown next); nullopt for the others.
-std::optional<MarkerStep> MarkerStepOfKey(unsigned char key);
-std::optional<MarkerStep> MarkerStepOfSpecialKey(int key, bool shift);
+// MarkerKeyInput()
+// Offers a character key to the slug entry: 'g' opens it, and while it is open it takes the
+// keys of a slug; Enter goes to the marker through the kGoToMarker action. True when the key
+// was the entry's and must not act otherwise. ('[' and ']' are ordinary actions: ActionOfKey.)
+bool MarkerKeyInput(Presentation& presentation, unsigned char key, uint64_t now);

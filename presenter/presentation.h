@@ -10,6 +10,7 @@
 #include "presenter/frame_pacing.h"
 #include "presenter/line_tiles.h"
 #include "presenter/marker_navigation.h"
+#include "presenter/presentation_channel.h"
 #include "presenter/presentation_timers.h"
 #include "presenter/presentation_window.h"
 #include "presenter/presenter_overlays.h"
@@ -47,4 +48,5 @@ struct Presentation {
     KeyboardFocus focus;
     // Runs once, when the window is up and holds the keyboard; empty from then on.
     std::function<void()> onScreen;
+    ChannelLink channel;  // the control channel, once RunPresentation opened it
 };

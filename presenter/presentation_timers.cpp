@@ -2,26 +2,15 @@
 
 #include <ctime>
 
+#include "control/presentation_state.h"
 #include "presenter/core/reading_pace.h"
+#include "presenter/core/reading_position.h"
 #include "presenter/core/timer_texts.h"
 #include "presenter/marker_navigation.h"
 #include "presenter/presentation.h"
+#include "presenter/presentation_channel.h"
 
 namespace {
-
-// Counting the words of every laid-out line again on each request would grow with the script;
-// the count is kept until the layout has doubled.
-std::optional<double> WordsPerLine(Presentation& presentation) {
-    PresentationTimers& timers = presentation.timers;
-    const std::size_t lines = presentation.lineWork.layout->screenLines.size();
-    if (lines == 0) return std::nullopt;
-    if (!timers.wordsPerLine || lines >= 2 * timers.wordsCountedLines) {
-        timers.wordsPerLine = WordsPerScreenLine(*presentation.lineWork.layout);
-        timers.wordsCountedLines = lines;
-    }
-    if (!timers.wordsPerLine || *timers.wordsPerLine <= 0) return std::nullopt;
-    return timers.wordsPerLine;
-}
 
 int64_t LaidOutBytes(const ScriptLayout& layout) {
     return layout.progress.lineCharIndex - 1 + int64_t(layout.progress.offset);
@@ -52,30 +41,43 @@ bool SkipCountdown(Presentation& presentation) {
 
 std::optional<double> PresentationRemainingSeconds(const Presentation& presentation) {
     const ScrollState& scroll = presentation.Scroll;
-    if (scroll.Paused) return std::nullopt;
     const ScriptLayout& layout = *presentation.lineWork.layout;
     const int64_t lines = EstimatedLineCount(int64_t(layout.screenLines.size()),
                                              LaidOutBytes(layout), presentation.timers.shownBytes);
-    const double end = EndPosition(lines, presentation.LineHeight, presentation.ScreenHeight,
-                                   PresentationReadingLine(presentation));
-    return RemainingSeconds(scroll.ScrollPosition, end, scroll.Speed);
+    return RemainingSeconds(scroll.ScrollPosition, lines, presentation.LineHeight,
+                            presentation.ScreenHeight, PresentationReadingLine(presentation),
+                            scroll.Speed, scroll.Direction, scroll.Paused || scroll.Blank);
 }
 
 std::optional<double> PresentationWordsPerMinute(Presentation& presentation) {
-    const std::optional<double> words = WordsPerLine(presentation);
+    const std::optional<double> words = LaidOutWordsPerLine(presentation);
     if (!words) return std::nullopt;
     return WordsPerMinute(presentation.Scroll.Speed, presentation.LineHeight, *words);
 }
 
 double PresentationSpeedForWordsPerMinute(Presentation& presentation, double wordsPerMinute) {
     return SpeedForWordsPerMinute(wordsPerMinute, presentation.LineHeight,
-                                  WordsPerLine(presentation).value_or(0));
+                                  LaidOutWordsPerLine(presentation).value_or(0));
 }
 
-std::string ClockOverlayText(const Presentation& presentation) {
+namespace {
+
+int32_t SecondsOfDay() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return ClockText(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec,
-                     PresentationRemainingSeconds(presentation));
+    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+}  // namespace
+
+void FillTimerState(const Presentation& presentation, PresentationState& state) {
+    const PresentationTimers& timers = presentation.timers;
+    state.runningSeconds = timers.elapsed.MovingSeconds();
+    if (timers.countdown.Running()) state.countdown = timers.countdown.Number();
+    state.timeOfDay = ClockText(SecondsOfDay(), std::nullopt);
+}
+
+std::string ClockOverlayText(const Presentation& presentation) {
+    return ClockText(SecondsOfDay(), PresentationRemainingSeconds(presentation));
 }

@@ -9,6 +9,7 @@
 #include "presenter/core/elapsed_time.h"
 
 struct Presentation;
+struct PresentationState;
 
 // The clocks of a running presentation: the countdown before the text moves, the time it has
 // run, the time left at the current speed and the pace in words per minute.
@@ -18,9 +19,6 @@ struct PresentationTimers {
     ElapsedTime elapsed;
     ClockCorner clock = ClockCorner::kOff;  // where the clock overlay shows, if at all
     int64_t shownBytes = 0;                 // of the whole shown text, line breaks counted
-    // The words per screen line of the first `wordsCountedLines` screen lines.
-    std::optional<double> wordsPerLine;
-    std::size_t wordsCountedLines = 0;
 };
 
 // TickTimers()
@@ -34,9 +32,9 @@ bool TickTimers(Presentation& presentation, uint64_t now);
 bool SkipCountdown(Presentation& presentation);
 
 // PresentationRemainingSeconds()
-// Seconds at the current speed until the end of the text reaches the reading line; nullopt
-// while paused or at a speed below 1 pixel per second. For a script laid out only in part, the
-// lines still to come are estimated from the bytes laid out so far.
+// RemainingSeconds for the presentation: seconds at the current speed until the end of the text
+// reaches the reading line. For a script laid out only in part, the lines still to come are
+// estimated from the bytes laid out so far.
 std::optional<double> PresentationRemainingSeconds(const Presentation& presentation);
 
 // PresentationWordsPerMinute(), PresentationSpeedForWordsPerMinute()
@@ -44,6 +42,11 @@ std::optional<double> PresentationRemainingSeconds(const Presentation& presentat
 // pixels per second for a words-per-minute target (the slowest speed without words).
 std::optional<double> PresentationWordsPerMinute(Presentation& presentation);
 double PresentationSpeedForWordsPerMinute(Presentation& presentation, double wordsPerMinute);
+
+// FillTimerState()
+// The timers' part of the presentation's state: the running time, the countdown and the time
+// of day.
+void FillTimerState(const Presentation& presentation, PresentationState& state);
 
 // ClockOverlayText()
 // The clock overlay's text: the local time of day and the time left.

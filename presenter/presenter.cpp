@@ -101,7 +101,8 @@ void OnWindowClosed() {
 
 void StartPresentation(const TScriptSettings& settings, StringList runSection,
                        const PresentationOptions& options, const std::vector<OutputScreen>& screens,
-                       std::function<void()> onScreen) {
+                       std::function<void()> onScreen, std::string scriptPath,
+                       ControlServer::ScriptLoader loader) {
     // Freed only when the start fails: a running presentation ends the process without
     // unwinding.
     const auto presentation = std::make_unique<Presentation>();
@@ -111,6 +112,8 @@ void StartPresentation(const TScriptSettings& settings, StringList runSection,
     presentation->PresentationScript = std::move(runSection);
     presentation->Scroll.Speed = SpeedOfKey(settings.SpeedKey);
     presentation->onScreen = std::move(onScreen);
+    presentation->channel.scriptPath = std::move(scriptPath);
+    presentation->channel.loader = std::move(loader);
     RunPresentation(*presentation);
 }
 
@@ -134,6 +137,7 @@ void RunPresentation(Presentation& presentation) {
     WatchPresentationWindow(presentation.window.kind == WindowKind::kGameMode
                                 ? WatchedKeys::kNone
                                 : WatchedKeys::kEscape);
+    if (!presentation.channel.scriptPath.empty()) StartPresentationChannel(presentation);
     presentation.Scroll.LastTick.reset();
     StartFramePacing(presentation.pacing, ScreenRefreshRate(presentation.window.screen.name));
     s_running = &presentation;
@@ -154,6 +158,7 @@ void DisplayFrame(Presentation& presentation) {
     // Lines are painted as they come near the screen, so a frame can run out of memory. An
     // exception must not unwind through GLUT's C loop: give the screen back and end instead.
     try {
+        TakeChannelCommands(presentation);
         const uint64_t now = presentation.clock();
         if (!TickTimers(presentation, now)) {
             UpdateScroll(presentation.Scroll, now, presentation.ContentHeight);
@@ -164,6 +169,7 @@ void DisplayFrame(Presentation& presentation) {
         if (TakeFrontRequest()) BeginTakingKeyboardFocus(presentation.focus);
         TakeKeyboardFocus(presentation.focus, presentation.clock());
         AnnounceOnScreen(presentation);
+        PublishChannelState(presentation);
     } catch (const std::exception& error) {
         EndPresentationAfterError(presentation, error.what());
     } catch (...) {
@@ -203,7 +209,9 @@ void RenderFrame(Presentation& presentation) {
 
 void KeyboardInput(Presentation& presentation, unsigned char key) {
     if (AidsTakeKey(presentation, key)) return;
-    if (HandleKey(presentation.Scroll, key) == KeyOutcome::kEnd) EndPresentation(presentation);
+    if (const std::optional<Action> action = ActionOfKey(key)) {
+        ApplyPresentationAction(presentation, *action);
+    }
 }
 
 void EndPresentation(Presentation& presentation) {

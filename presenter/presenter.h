@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "control/control_server.h"
 #include "platform/output_screen.h"
 #include "platform/presentation_options.h"
 #include "script/script_settings.h"
@@ -17,10 +19,13 @@ struct Presentation;
 // Shows the run section of a script full screen with its settings, on the screen `options`
 // choose from `screens`, until Esc ends the process. `onScreen` runs once, when the window is
 // up and holds the keyboard (or has stopped asking for it). Throws when the presentation cannot
-// start; the screen is then back as it was.
+// start; the screen is then back as it was. With a `scriptPath` (absolute), the presentation
+// opens its control channel for that script once its window is up; `loader` reads the scripts
+// the channel's loadScript names.
 void StartPresentation(const TScriptSettings& settings, StringList runSection,
                        const PresentationOptions& options, const std::vector<OutputScreen>& screens,
-                       std::function<void()> onScreen = {});
+                       std::function<void()> onScreen = {}, std::string scriptPath = {},
+                       ControlServer::ScriptLoader loader = {});
 
 // PreparePresentation()
 // Opens the full-screen window and lays the script out with `layOut` (BuildLineTiles in the
@@ -31,13 +36,15 @@ void PreparePresentation(Presentation& presentation, const std::function<void()>
 
 // RunPresentation()
 // Separates the run markup of PresentationScript, then PreparePresentation with
-// BuildLineTiles, then GLUT's main loop with `presentation` as the one its callbacks serve. It
+// BuildLineTiles, then the control channel (when the presentation names its script), then GLUT's
+// main loop with `presentation` as the one its callbacks serve. It
 // does not return: the process ends in EndPresentation.
 [[noreturn]] void RunPresentation(Presentation& presentation);
 
 // DisplayFrame()
-// One frame, GLUT's display callback and, paced to the display, its idle callback: advance the
-// scroll by the presentation's clock, draw, swap. A failure ends the presentation through
+// One frame, GLUT's display callback and, paced to the display, its idle callback: take the
+// channel's commands, advance the scroll by the presentation's clock, draw, swap, publish the
+// state to the channel. A failure ends the presentation through
 // EndPresentationAfterError: no exception unwinds through GLUT's C loop.
 void DisplayFrame(Presentation& presentation);
 

@@ -5,6 +5,7 @@
 #include "presenter/core/scroll_control.h"
 #include "presenter/marker_navigation.h"
 #include "presenter/presentation.h"
+#include "presenter/presentation_channel.h"
 #include "presenter/presentation_timers.h"
 
 // X11 headers last: their macros clash with names in other headers.
@@ -22,12 +23,7 @@ static_assert(GlutCode::kF5 == GLUT_KEY_F5 && GlutCode::kLeft == GLUT_KEY_LEFT &
 namespace {
 
 void Apply(Presentation& presentation, std::optional<Control> control) {
-    // The layout runs only a little ahead of the scroll; the end must be found first.
-    if (control == Control::kToEnd) LayOutAheadFor(presentation, std::chrono::milliseconds(250));
-    if (control) {
-        ApplyControl(presentation.Scroll, *control, presentation.ContentHeight,
-                     presentation.ScreenHeight);
-    }
+    if (control) ApplyPresentationAction(presentation, ActionOfControl(*control));
 }
 
 // The keysym of a character GLUT reports: Latin-1 characters are their own keysyms; control
@@ -87,10 +83,11 @@ bool AidsTakeKey(Presentation& presentation, unsigned char key) {
 
 void SpecialInput(Presentation& presentation, int key) {
     if (SkipCountdown(presentation)) return;
-    const bool shift = (glutGetModifiers() & GLUT_ACTIVE_SHIFT) != 0;
-    if (const std::optional<MarkerStep> step = MarkerStepOfSpecialKey(key, shift)) {
-        StepToMarker(presentation, *step);
-        return;
+    if ((glutGetModifiers() & GLUT_ACTIVE_SHIFT) != 0) {
+        if (const std::optional<Action> action = ActionOfShiftedSpecialKey(key)) {
+            ApplyPresentationAction(presentation, *action);
+            return;
+        }
     }
     Apply(presentation, ControlOfSpecialKey(key));
 }

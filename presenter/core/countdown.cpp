@@ -8,7 +8,7 @@ Countdown::Countdown(int32_t seconds)
                           : 1000.0 * std::clamp(seconds, kCountdownShortest, kCountdownLongest)) {}
 
 void Countdown::Advance(double milliseconds) {
-    m_left = std::max(m_left - std::max(milliseconds, 0.0), 0.0);
+    m_left = std::max(m_left - std::clamp(milliseconds, 0.0, kLongestCountedFrame), 0.0);
 }
 
 int32_t Countdown::Number() const {

@@ -14,8 +14,11 @@ public:
     // A count of `seconds` (kept within kCountdownShortest..kCountdownLongest); 0 or less: none.
     explicit Countdown(int32_t seconds = 0);
 
-    // Counts down by `milliseconds`.
+    // Counts down by the `milliseconds` of one frame, at most kLongestCountedFrame of them: the
+    // first frames of a presentation, or any on a loaded machine, may take long, and every
+    // number must still show.
     void Advance(double milliseconds);
+    static constexpr double kLongestCountedFrame = 250;
     void Skip() { m_left = 0; }
 
     bool Running() const { return m_left > 0; }

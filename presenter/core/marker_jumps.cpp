@@ -12,11 +12,6 @@ int64_t FloorDiv(int64_t value, int64_t divisor) {
 
 }  // namespace
 
-int32_t ReadingLineY(int32_t screenHeight, bool cueShown, int32_t cueHeightPercent) {
-    if (!cueShown) return screenHeight / 3;
-    return int32_t(int64_t(screenHeight) * std::clamp(cueHeightPercent, 0, 100) / 100);
-}
-
 int64_t ScreenLineAtReadingLine(double scrollPosition, int32_t lineHeight, int32_t screenHeight,
                                 int32_t readingLine) {
     const int64_t p = std::llrint(scrollPosition);

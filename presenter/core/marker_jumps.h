@@ -10,15 +10,9 @@
 
 // Where the presentation reads and how it finds its markers there.
 //
-// The reading line is a height on the screen: the reading cue's when the cue shows, else a third
-// of the way down. The screen line "at the reading line" is the one whose band of LineHeight
-// pixels covers that height. A jump to a marker puts the middle of the marker's first screen
-// line on the reading line.
-
-// ReadingLineY()
-// Pixels from the top of the picture to the reading line.
-//   ReadingLineY(768, false, 50) == 256, ReadingLineY(768, true, 50) == 384
-int32_t ReadingLineY(int32_t screenHeight, bool cueShown, int32_t cueHeightPercent);
+// The reading line is a height on the screen (ReadingLineOf). The screen line "at the reading
+// line" is the one whose band of LineHeight pixels covers that height. A jump to a marker puts the
+// middle of the marker's first screen line on the reading line.
 
 // ScreenLineAtReadingLine()
 // The index of the screen line whose band covers the reading line at `scrollPosition` (line i's

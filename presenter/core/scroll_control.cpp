@@ -78,38 +78,45 @@ void UpdateScroll(ScrollState& state, uint64_t now, int64_t contentHeight) {
     state.ScrollPosition = std::clamp(state.ScrollPosition + moved, 0.0, end);
 }
 
-KeyOutcome HandleKey(ScrollState& state, unsigned char key) {
+std::optional<Action> ActionOfKey(unsigned char key) {
     constexpr unsigned char kEscape = 27;
     switch (key) {
         case kEscape:
-            return KeyOutcome::kEnd;
+            return MakeAction(ActionKind::kEnd);
         case ' ':
-            state.Paused = !state.Paused;
-            break;
+            return MakeAction(ActionKind::kTogglePause);
         case 'U':
         case 'u':
-            state.Direction = +1;
-            break;
+            return MakeAction(ActionKind::kDirection, +1);
         case 'D':
         case 'd':
-            state.Direction = -1;
-            break;
+            return MakeAction(ActionKind::kDirection, -1);
         case '+':
-            StepSpeed(state, Control::kFaster);
-            break;
+            return MakeAction(ActionKind::kFaster);
         case '-':
-            StepSpeed(state, Control::kSlower);
-            break;
+            return MakeAction(ActionKind::kSlower);
         case 'B':
         case 'b':
         case '.':
-            state.Blank = !state.Blank;
-            break;
+            return MakeAction(ActionKind::kToggleBlank);
+        case ']':
+            return MakeAction(ActionKind::kNextMarker);
+        case '[':
+            return MakeAction(ActionKind::kPreviousMarker);
         default:
-            if (key >= '0' && key <= '9') state.Speed = SpeedOfKey(static_cast<char>(key));
-            break;
+            if (key >= '0' && key <= '9') {
+                return MakeAction(ActionKind::kSpeed, SpeedOfKey(static_cast<char>(key)));
+            }
+            return std::nullopt;
     }
-    return KeyOutcome::kGoOn;
+}
+
+KeyOutcome HandleKey(ScrollState& state, unsigned char key) {
+    const std::optional<Action> action = ActionOfKey(key);
+    if (!action) return KeyOutcome::kGoOn;
+    // Keys never move the scroll by a distance, so the script's size does not matter here.
+    return ApplyAction(state, *action, 0, 0) == ActionOutcome::kEnd ? KeyOutcome::kEnd
+                                                                    : KeyOutcome::kGoOn;
 }
 
 std::optional<Control> ControlOfSpecialKey(int key) {
@@ -135,6 +142,12 @@ std::optional<Control> ControlOfSpecialKey(int key) {
     }
 }
 
+std::optional<Action> ActionOfShiftedSpecialKey(int key) {
+    if (key == GlutCode::kPageDown) return MakeAction(ActionKind::kNextMarker);
+    if (key == GlutCode::kPageUp) return MakeAction(ActionKind::kPreviousMarker);
+    return std::nullopt;
+}
+
 std::optional<Control> ControlOfMouseButton(int button) {
     switch (button) {
         case GlutCode::kLeftButton:
@@ -148,29 +161,90 @@ std::optional<Control> ControlOfMouseButton(int button) {
     }
 }
 
-void ApplyControl(ScrollState& state, Control control, int64_t contentHeight,
-                  int32_t screenHeight) {
-    const double end = double(std::max<int64_t>(contentHeight, 0));
-    const double halfScreen = std::max(screenHeight, 0) / 2.0;
+Action ActionOfControl(Control control) {
     switch (control) {
         case Control::kFaster:
+            return MakeAction(ActionKind::kFaster);
         case Control::kSlower:
-            StepSpeed(state, control);
-            break;
+            return MakeAction(ActionKind::kSlower);
         case Control::kPageOn:
-            StartGlide(state, halfScreen, end);
-            break;
+            return MakeAction(ActionKind::kPageOn);
         case Control::kPageBack:
-            StartGlide(state, -halfScreen, end);
-            break;
+            return MakeAction(ActionKind::kPageBack);
         case Control::kToStart:
-            JumpTo(state, 0);
-            break;
+            return MakeAction(ActionKind::kToStart);
         case Control::kToEnd:
-            JumpTo(state, end);
-            break;
+            return MakeAction(ActionKind::kToEnd);
         case Control::kPause:
-            state.Paused = !state.Paused;
             break;
     }
+    return MakeAction(ActionKind::kTogglePause);
+}
+
+void ApplyControl(ScrollState& state, Control control, int64_t contentHeight,
+                  int32_t screenHeight) {
+    ApplyAction(state, ActionOfControl(control), contentHeight, screenHeight);
+}
+
+ActionOutcome ApplyAction(ScrollState& state, const Action& action, int64_t contentHeight,
+                          int32_t screenHeight) {
+    const double end = double(std::max<int64_t>(contentHeight, 0));
+    const double halfScreen = std::max(screenHeight, 0) / 2.0;
+    switch (action.kind) {
+        case ActionKind::kPause:
+            state.Paused = true;
+            break;
+        case ActionKind::kResume:
+            state.Paused = false;
+            break;
+        case ActionKind::kTogglePause:
+            state.Paused = !state.Paused;
+            break;
+        case ActionKind::kFaster:
+            StepSpeed(state, Control::kFaster);
+            break;
+        case ActionKind::kSlower:
+            StepSpeed(state, Control::kSlower);
+            break;
+        case ActionKind::kSpeed:
+            state.Speed = action.number;
+            break;
+        case ActionKind::kDirection:
+            state.Direction = action.direction < 0 ? -1 : +1;
+            break;
+        case ActionKind::kBlank:
+            state.Blank = true;
+            break;
+        case ActionKind::kUnblank:
+            state.Blank = false;
+            break;
+        case ActionKind::kToggleBlank:
+            state.Blank = !state.Blank;
+            break;
+        case ActionKind::kPageOn:
+            StartGlide(state, halfScreen, end);
+            break;
+        case ActionKind::kPageBack:
+            StartGlide(state, -halfScreen, end);
+            break;
+        case ActionKind::kToStart:
+            JumpTo(state, 0);
+            break;
+        case ActionKind::kToEnd:
+            JumpTo(state, end);
+            break;
+        case ActionKind::kGoTo:
+            JumpTo(state, std::clamp(action.number, 0.0, end));
+            break;
+        case ActionKind::kEnd:
+            return ActionOutcome::kEnd;
+        case ActionKind::kLoadScript:
+            return ActionOutcome::kLoadScript;
+        case ActionKind::kGoToMarker:
+        case ActionKind::kNextMarker:
+        case ActionKind::kPreviousMarker:
+        case ActionKind::kWordsPerMinute:
+            return ActionOutcome::kNeedsLayout;
+    }
+    return ActionOutcome::kDone;
 }

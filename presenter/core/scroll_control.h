@@ -5,13 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "control/action.h"
+
 // Scroll speed in pixels per second for the keys '0' to '9'. '0' creeps rather than stops.
 inline constexpr std::array<double, 10> SpeedTable = {1,   50,  150,  350,  550,
                                                       750, 950, 1150, 1350, 1550};
 
-// The range of the fine speed steps (arrows, wheel, '+' and '-'), in pixels per second.
-inline constexpr double kSlowestSpeed = 1;
-inline constexpr double kFastestSpeed = 2000;
 // How long a half-screen move takes, and how long a fine speed step stays on screen.
 inline constexpr double kGlideMilliseconds = 300;
 inline constexpr double kSpeedNoticeMilliseconds = 1500;
@@ -66,12 +65,17 @@ void UpdateScroll(ScrollState& state, uint64_t now, int64_t contentHeight);
 
 enum class KeyOutcome { kGoOn, kEnd };
 
-// HandleKey()
-// Acts on one character code from the keyboard:
-//   Esc ends the presentation (kEnd)         Space pauses or resumes
-//   '0'..'9' set the speed, nothing else     'U'/'u' move on, 'D'/'d' move back
+// ActionOfKey()
+// The action behind a character code from the keyboard, nullopt for a code that does nothing:
+//   Esc ends the presentation                Space pauses or resumes
+//   '0'..'9' set the speed (SpeedOfKey)      'U'/'u' move on, 'D'/'d' move back
 //   '+' / '-' one fine speed step            'B'/'b' and '.' blank or show the picture
-// Every other code does nothing.
+//   ']' / '[' the next / previous marker
+std::optional<Action> ActionOfKey(unsigned char key);
+
+// HandleKey()
+// Acts on one character code from the keyboard: ApplyAction with ActionOfKey. Esc gives kEnd;
+// every other code kGoOn, and those without an action do nothing.
 KeyOutcome HandleKey(ScrollState& state, unsigned char key);
 
 // What a clicker, a pedal or the mouse asks for.
@@ -93,9 +97,33 @@ inline constexpr int kLeftButton = 0, kWheelUp = 3, kWheelDown = 4;
 std::optional<Control> ControlOfSpecialKey(int key);
 std::optional<Control> ControlOfMouseButton(int button);
 
+// ActionOfShiftedSpecialKey()
+// The action behind a GLUT special key pressed with Shift, a clicker's other pair: PageDown the
+// next marker, PageUp the previous one; nullopt for the others.
+std::optional<Action> ActionOfShiftedSpecialKey(int key);
+
+// ActionOfControl()
+// The action a clicker, pedal or mouse control stands for: kPause toggles the pause.
+Action ActionOfControl(Control control);
+
 // ApplyControl()
 // Carries out one control on a script of contentHeight pixels shown on a screen screenHeight
-// pixels high. Half-screen moves start a Glide; pressed again while one plays, the new move
-// starts from where the last would have ended, so two presses move a whole screen. Home and End
-// jump at once. A fine speed step shows the new speed for kSpeedNoticeMilliseconds.
+// pixels high: ApplyAction with ActionOfControl.
 void ApplyControl(ScrollState& state, Control control, int64_t contentHeight, int32_t screenHeight);
+
+// What an action leaves to the presentation itself: the scroll core only moves the scroll.
+// kNeedsLayout: the action works on the laid-out script (markers, words per minute).
+enum class ActionOutcome { kDone, kEnd, kLoadScript, kNeedsLayout };
+
+// ApplyAction()
+// The one place an action changes the scroll, whoever asked for it, on a script of
+// contentHeight pixels shown on a screen screenHeight pixels high. Half-screen moves start a
+// Glide; pressed again while one plays, the new move starts from where the last would have
+// ended, so two presses move a whole screen. Home, End and kGoTo jump at once, kGoTo clamped to
+// 0..contentHeight. A fine speed step shows the new speed for kSpeedNoticeMilliseconds; a
+// speed set outright (a digit, kSpeed) does not, and stays within kSlowestSpeed..kFastestSpeed
+// only where the caller checked it. kEnd, kLoadScript and the actions on markers and words per
+// minute change nothing here: the outcome tells the caller to end, to load the script or to
+// carry the action out on its layout.
+ActionOutcome ApplyAction(ScrollState& state, const Action& action, int64_t contentHeight,
+                          int32_t screenHeight);

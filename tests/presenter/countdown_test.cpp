@@ -17,12 +17,14 @@ TEST(Countdown, ShowsEachWholeSecondLeftThenEnds) {
         std::vector<double> steps;
         std::vector<int32_t> numbers;  // after each step
     } cases[] = {
-        {3, {0, 999, 1, 1000, 999, 1}, {3, 3, 2, 1, 1, 0}},
-        {1, {500, 500}, {1, 0}},
+        {3, {0, 250, 250, 250, 249, 1}, {3, 3, 3, 3, 3, 2}},
+        {1, {200, 200, 200, 200, 200}, {1, 1, 1, 1, 0}},
         {0, {0}, {0}},
         {-2, {0}, {0}},
         {99, {0}, {kCountdownLongest}},
-        {2, {-500, 5000}, {2, 0}},
+        // A slow frame counts a quarter second: the count never skips a number.
+        {2, {-500, 5000, 5000, 5000, 5000}, {2, 2, 2, 2, 1}},
+        {1, {1000, 1000, 1000, 1000}, {1, 1, 1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);

@@ -19,20 +19,6 @@ ScriptLayout Lay(const StringList& lines) {
     return LayoutScript(SeparatedScript{lines, {}}, RunStyle{}, {100, 0, 0, false}, measurer);
 }
 
-TEST(ReadingLine, IsTheCueHeightOrAThirdOfTheScreen) {
-    struct Case {
-        int32_t screenHeight;
-        bool cue;
-        int32_t percent;
-        int32_t expected;
-    } cases[] = {{768, false, 50, 256},   {768, true, 50, 384},    {1080, true, 0, 0},
-                 {1080, true, 100, 1080}, {1080, true, 150, 1080}, {1000, false, 10, 333}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.expected);
-        EXPECT_EQ(ReadingLineY(c.screenHeight, c.cue, c.percent), c.expected);
-    }
-}
-
 TEST(ReadingLine, AJumpPutsTheMiddleOfTheLineOnTheReadingLine) {
     struct Case {
         int64_t line;

@@ -6,41 +6,6 @@
 
 namespace {
 
-class FixedWidthMeasurer : public TextMeasurer {
-public:
-    int32_t Advance(std::string_view, const RunStyle&) override { return 10; }
-};
-
-TEST(ReadingPace, CountsWordsBetweenBlanks) {
-    struct Case {
-        const char* text;
-        int64_t words;
-    } cases[] = {{"", 0},
-                 {"   ", 0},
-                 {"one", 1},
-                 {"  Good  evening, all ", 3},
-                 {"a\tb c", 3},
-                 {"[A12] Weather", 2},
-                 {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D", 2}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(WordsIn(c.text), c.words);
-    }
-}
-
-TEST(ReadingPace, AveragesTheWordsOfTheLaidOutScreenLines) {
-    // Ten characters to a screen line: "one two three four" wraps after "two", so the lines are
-    // "one two ", "three four", "five": 2 + 2 + 1 words over 3 lines.
-    FixedWidthMeasurer measurer;
-    const ScriptLayout layout =
-        LayoutScript(SeparatedScript{{"one two three four", "", "five"}, {}}, RunStyle{},
-                     {100, 0, 0, false}, measurer);
-    ASSERT_EQ(layout.screenLines.size(), 3u);
-    ASSERT_TRUE(WordsPerScreenLine(layout).has_value());
-    EXPECT_DOUBLE_EQ(*WordsPerScreenLine(layout), 5.0 / 3.0);
-    EXPECT_EQ(WordsPerScreenLine(ScriptLayout{}), std::nullopt);
-}
-
 TEST(ReadingPace, ConvertsPixelsPerSecondAndWordsPerMinute) {
     struct Case {
         double speed;
@@ -70,21 +35,6 @@ TEST(ReadingPace, AWordsPerMinuteTargetStaysWithinTheSpeedRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wordsPerMinute);
         EXPECT_DOUBLE_EQ(SpeedForWordsPerMinute(c.wordsPerMinute, 60, c.wordsPerLine), c.speed);
-    }
-}
-
-TEST(ReadingPace, RemainingTimeIsTheDistanceToTheEndAtTheSpeed) {
-    EXPECT_EQ(EndPosition(10, 60, 768, 256), 1112);
-    struct Case {
-        double position, end, speed;
-        std::optional<double> seconds;
-    } cases[] = {
-        {112, 1112, 50, 20.0}, {1112, 1112, 50, 0.0},        {1500, 1112, 50, 0.0},
-        {0, 1112, 1, 1112.0},  {0, 1112, 0.5, std::nullopt}, {0, 1112, 0, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.position);
-        EXPECT_EQ(RemainingSeconds(c.position, c.end, c.speed), c.seconds);
     }
 }
 

@@ -1,0 +1,34 @@
+#include "app/script_to_present.h"
+
+#include <exception>
+
+#include <unistd.h>
+
+#include "editor/legacy_encoding.h"
+#include "editor/presented_script.h"
+#include "platform/desktop.h"
+#include "script/run_records.h"
+#include "script/script_file.h"
+#include "script/script_settings.h"
+
+namespace {
+
+bool IsOwnPresentedScript(const std::string& path) {
+    try {
+        return IsPresentedScript(path, LocalDataFolder());
+    } catch (const std::exception&) {
+        return false;  // no data folder: no file of ours can be there
+    }
+}
+
+}  // namespace
+
+LoadedScript LoadScriptToPresent(const std::string& path) {
+    StringList script = ReadScriptFile(path);
+    if (IsOwnPresentedScript(path)) ::unlink(path.c_str());
+    LoadedScript loaded;
+    StringListToVars(script, loaded.settings);
+    MakeLinesUtf8(script);
+    loaded.text = SeparateRunMarkup(script);
+    return loaded;
+}
