@@ -2,6 +2,12 @@
 // and the countdown before the text moves.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
 #include "tests/support/child_process.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/temporary_folder.h"
@@ -141,6 +147,45 @@ bool InkInRows(const ScreenPicture& picture, int top, int bottom) {
            std::any_of(ink.begin() + top, ink.begin() + bottom, [](int row) { return row > 0; });
 }
 
+// The control channel of a running presentation, as its announcement in the runtime folder
+// gives it, spoken to with curl.
+struct Channel {
+    std::string url;
+    std::string token;
+};
+
+std::optional<Channel> FindChannel(const fs::path& runtimeFolder, int pid) {
+    std::ifstream file(runtimeFolder / "lumacue" /
+                       ("presentation-" + std::to_string(pid) + ".json"));
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    const QJsonObject announced = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+    if (announced.value("url").toString().isEmpty()) return std::nullopt;
+    return Channel{announced.value("url").toString().toStdString(),
+                   announced.value("token").toString().toStdString()};
+}
+
+struct Reply {
+    int status = 0;
+    QJsonObject body;
+};
+
+// A GET of /api/state, or a POST of `command` to /api/command.
+Reply Ask(const Channel& channel, const std::string& command = {}) {
+    std::vector<std::string> curl{"curl",           "-s", "-w",
+                                  "\n%{http_code}", "-H", "Authorization: Bearer " + channel.token};
+    if (!command.empty()) {
+        curl.insert(curl.end(), {"-H", "Content-Type: application/json", "--data-binary", command});
+    }
+    curl.push_back(channel.url + (command.empty() ? "/api/state" : "/api/command"));
+    const std::string output = RunCommand(curl);
+    const std::size_t lastLine = output.rfind('\n');
+    if (lastLine == std::string::npos) return {};
+    return {
+        std::atoi(output.c_str() + lastLine + 1),
+        QJsonDocument::fromJson(QByteArray::fromStdString(output.substr(0, lastLine))).object()};
+}
+
 class PresentationMarkers : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(std::getenv("LUMACUE_EXECUTABLE"), nullptr); }
@@ -149,8 +194,9 @@ protected:
         return std::make_unique<ChildProcess>(
             std::getenv("LUMACUE_EXECUTABLE"),
             std::vector<std::string>{WriteMarkerScript(m_folder, speed).string(), "/A"},
-            std::map<std::string, std::string>{
-                {"HOME", m_folder.string()}, {"XDG_CONFIG_HOME", (m_folder / ".config").string()}});
+            std::map<std::string, std::string>{{"HOME", m_folder.string()},
+                                               {"XDG_CONFIG_HOME", (m_folder / ".config").string()},
+                                               {"XDG_RUNTIME_DIR", m_runtime.string()}});
     }
 
     // Waits for the text to scroll into view, then pauses and goes back to the start, where
@@ -168,6 +214,12 @@ protected:
 
     TemporaryFolder m_temporary;
     fs::path m_folder = m_temporary.path();
+    fs::path m_runtime = [this] {
+        const fs::path runtime = m_folder / "runtime";
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all);
+        return runtime;
+    }();
 };
 
 TEST_F(PresentationMarkers, BracketKeysAndGWithASlugBringAMarkerToTheReadingLine) {
@@ -251,6 +303,80 @@ TEST_F(PresentationMarkers, EscDuringTheCountdownEndsThePresentation) {
                !InkInRows(shot, kHeight * 3 / 4, kHeight);
     })) << "no countdown showed";
     Key("Escape");
+    EXPECT_EQ(presentation->WaitForExit(kPatience), std::optional<int>(0));
+}
+
+// The operator's side: the channel lists the markers, goes to one by its slug as 'g' does,
+// reports one the script lacks without moving, and its time left falls with the time passing.
+TEST_F(PresentationMarkers, TheControlChannelGoesToMarkersAndReportsTheTime) {
+    const auto presentation = Start('5');
+    PauseAtTheStart();
+    std::optional<Channel> channel;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            channel = FindChannel(m_runtime, presentation->Pid());
+            return channel.has_value();
+        },
+        kPatience));
+
+    const Reply start = Ask(*channel);
+    ASSERT_EQ(start.status, 200);
+    EXPECT_EQ(start.body.value("markers").toArray(), (QJsonArray{"A1", "B2", "C3"}));
+    EXPECT_TRUE(start.body.value("marker").isNull());
+    EXPECT_TRUE(start.body.value("remainingSeconds").isNull()) << "paused: no time left to tell";
+
+    const Reply missing = Ask(*channel, R"({"command":"goToMarker","slug":"Z9"})");
+    EXPECT_EQ(missing.status, 400);
+    EXPECT_EQ(missing.body.value("error").toString(), "The script has no marker [Z9].");
+    EXPECT_EQ(Ask(*channel).body.value("missingMarker").toString(), "Z9");
+    // Well past a glide's time later (90 frames after the state before the command), nothing
+    // has moved.
+    Reply after;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            after = Ask(*channel);
+            return after.body.value("frames").toDouble() >=
+                   start.body.value("frames").toDouble() + 90;
+        },
+        kPatience));
+    EXPECT_EQ(after.body.value("position").toDouble(), start.body.value("position").toDouble())
+        << "a missing marker moved the text";
+
+    EXPECT_EQ(Ask(*channel, R"({"command":"goToMarker","slug":"b2"})").status, 200);
+    EXPECT_TRUE(WaitForScreen(m_folder, [](const ScreenPicture& shot) {
+        return MarkerOnReadingLine(shot, kBlue.rgb);
+    })) << "goToMarker did not bring the second marker to the reading line";
+    EXPECT_TRUE(WaitUntil([&] { return Ask(*channel).body.value("marker").toString() == "B2"; },
+                          kPatience));
+    EXPECT_EQ(Ask(*channel, R"({"command":"nextMarker"})").status, 200);
+    EXPECT_TRUE(WaitForScreen(m_folder, [](const ScreenPicture& shot) {
+        return MarkerOnReadingLine(shot, kYellow.rgb);
+    })) << "nextMarker did not go on to the third marker";
+
+    // Back to the start, 40 pixels a second: the time left falls by the time that passes.
+    ASSERT_EQ(Ask(*channel, R"({"command":"toStart"})").status, 200);
+    ASSERT_EQ(Ask(*channel, R"({"command":"speed","pxPerSecond":40})").status, 200);
+    const Reply first = Ask(*channel, R"({"command":"resume"})");
+    ASSERT_EQ(first.status, 200);
+    ASSERT_TRUE(first.body.value("remainingSeconds").isDouble());
+    Reply later;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            later = Ask(*channel);
+            return later.body.value("elapsedSeconds").toDouble() >=
+                   first.body.value("elapsedSeconds").toDouble() + 2;
+        },
+        kPatience));
+    const double passed = later.body.value("runningSeconds").toDouble() -
+                          first.body.value("runningSeconds").toDouble();
+    const double fell = first.body.value("remainingSeconds").toDouble() -
+                        later.body.value("remainingSeconds").toDouble();
+    EXPECT_GT(passed, 1.5);
+    EXPECT_NEAR(fell, passed, 0.25) << "the time left does not follow the speed set";
+    EXPECT_NEAR(later.body.value("position").toDouble() - first.body.value("position").toDouble(),
+                40 * passed, 10);
+
+    EXPECT_EQ(Ask(*channel, R"({"command":"end"})").status, 200);
     EXPECT_EQ(presentation->WaitForExit(kPatience), std::optional<int>(0));
 }
 
