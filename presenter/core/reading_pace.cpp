@@ -19,8 +19,3 @@ int64_t EstimatedLineCount(int64_t laidOutLines, int64_t laidOutBytes, int64_t t
     if (laidOutBytes <= 0 || laidOutBytes >= totalBytes) return laidOutLines;
     return int64_t(double(laidOutLines) * double(totalBytes) / double(laidOutBytes) + 0.5);
 }
-
-std::optional<double> SpeedToEndIn(double distance, double seconds) {
-    if (!(seconds > 0)) return std::nullopt;
-    return std::clamp(distance / seconds, kSlowestSpeed, kFastestSpeed);
-}

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
-// How fast the text is read and how long it has to go: the speed in words per minute, the lines
-// a partly laid-out script will make, and the speed that would end on time.
+// How fast the text is read and how long it has to go: the speed in words per minute and the lines
+// a partly laid-out script will make.
 
 // WordsPerMinute(), SpeedForWordsPerMinute()
 // A speed in pixels per second as words per minute and back, for lines `lineHeight` pixels high
@@ -20,9 +19,3 @@ double SpeedForWordsPerMinute(double wordsPerMinute, int32_t lineHeight, double 
 // the scroll. Exact once everything is laid out.
 //   EstimatedLineCount(100, 2500, 10000) == 400
 int64_t EstimatedLineCount(int64_t laidOutLines, int64_t laidOutBytes, int64_t totalBytes);
-
-// SpeedToEndIn()
-// The speed that covers `distance` pixels in `seconds`, within kSlowestSpeed..kFastestSpeed;
-// nullopt when no time is left.
-//   SpeedToEndIn(3000, 60) == 50
-std::optional<double> SpeedToEndIn(double distance, double seconds);

@@ -52,19 +52,4 @@ TEST(ReadingPace, EstimatesTheLinesOfAPartlyLaidOutScript) {
     }
 }
 
-TEST(ReadingPace, TheSpeedThatEndsOnTime) {
-    struct Case {
-        double distance, seconds;
-        std::optional<double> speed;
-    } cases[] = {{3000, 60, 50.0},
-                 {10, 60, 1.0},
-                 {1e7, 60, 2000.0},
-                 {3000, 0, std::nullopt},
-                 {3000, -5, std::nullopt}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.seconds);
-        EXPECT_EQ(SpeedToEndIn(c.distance, c.seconds), c.speed);
-    }
-}
-
 }  // namespace
