@@ -135,6 +135,12 @@ ScreenPicture StillScreen(const fs::path& folder) {
     return last;
 }
 
+// The presentation's window holds the keyboard: keys sent from now on reach it.
+bool PresentationHasTheKeyboard() {
+    return RunCommand({"xdotool", "getwindowfocus", "getwindowname"}) ==
+           "Lumacue Pro Presentation\n";
+}
+
 // The presentation's window is up: its background, not the X server's black, in the corner.
 bool PresentationShows(const ScreenPicture& picture) {
     return picture.Read() && picture.rgb[0] == 0x80 && picture.rgb[1] == 0x80 &&
@@ -205,6 +211,7 @@ protected:
         ASSERT_TRUE(WaitForScreen(m_folder, [](const ScreenPicture& shot) {
             return RowsOfColour(shot, kRed.rgb).bottom >= 0;
         })) << "the text never showed";
+        ASSERT_TRUE(WaitUntil(PresentationHasTheKeyboard, kPatience));
         Key("space");
         Key("Home");
         ASSERT_TRUE(WaitForScreen(m_folder, [](const ScreenPicture& shot) {
@@ -298,6 +305,7 @@ TEST_F(PresentationMarkers, EscDuringTheCountdownEndsThePresentation) {
     WriteOptions(m_folder, "countdown=true\ncountdownSeconds=10\n");
     const auto presentation = Start('5');
     // A number in the middle while the text has not come in at the bottom yet.
+    ASSERT_TRUE(WaitUntil(PresentationHasTheKeyboard, kPatience));
     ASSERT_TRUE(WaitForScreen(m_folder, [](const ScreenPicture& shot) {
         return InkInRows(shot, kHeight / 4, kHeight * 3 / 4) &&
                !InkInRows(shot, kHeight * 3 / 4, kHeight);
