@@ -4,10 +4,15 @@
 // - what each drawing choice costs (texture state per tile or once, linear or nearest
 //   sampling, depth test);
 // - a paced run of the real frame loop for a 10,000-word script at speed key '1', margins 40:
-//   frames per second, frame intervals, process CPU time, and the scroll speed over 5 s;
+//   frames per second, frame intervals, process CPU time, and the scroll speed over 5 s; then
+//   the same with a control channel client receiving the state events (10 a second);
 // - the start-up of a 100,000-word presentation, step by step.
 // Run on a display, e.g.: scripts/with-display.sh build/bench/presentation_bench
 #include <QApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <QWebSocket>
 
 #include "presenter/presentation.h"
 
@@ -16,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -252,6 +258,7 @@ struct PacedRun {
     std::vector<double> frameEnds;  // ms since the run began
     double cpuStart = 0;
     double cpuEnd = 0;
+    double cpuAtHalf = 0;
     double seconds = 0;
     std::optional<double> positionAt1s, positionAt6s;
     double time1s = 0, time6s = 0;
@@ -273,6 +280,7 @@ void RecordFrame() {
         s_run.positionAt6s = s_run.presentation->Scroll.ScrollPosition;
         s_run.time6s = now;
     }
+    if (s_run.cpuAtHalf == 0 && now >= s_run.length * 500) s_run.cpuAtHalf = CpuSeconds();
     if (now >= s_run.length * 1000) glutLeaveMainLoop();
 }
 
@@ -288,39 +296,102 @@ double Percentile(std::vector<double> values, double fraction) {
     return values[std::min(values.size() - 1, std::size_t(fraction * double(values.size())))];
 }
 
+// EventClient
+// A client of the presentation's control channel on a thread of its own, as the editor's
+// operator bar is: it takes the state events, from `from` ms into the run until told to stop.
+class EventClient {
+public:
+    EventClient(std::string url, std::string token, double from) {
+        m_thread.reset(QThread::create([this, url, token, from] {
+            QThread::msleep(static_cast<unsigned long>(from));
+            QWebSocket socket;
+            QObject::connect(&socket, &QWebSocket::textMessageReceived,
+                             [this](const QString&) { ++m_messages; });
+            QNetworkRequest request(
+                QUrl(QString::fromStdString(url).replace("http", "ws") + "/api/events"));
+            request.setRawHeader("Authorization", "Bearer " + QByteArray::fromStdString(token));
+            socket.open(request);
+            QEventLoop loop;
+            QTimer stopWatch;
+            QObject::connect(&stopWatch, &QTimer::timeout, [&] {
+                if (m_stop) loop.quit();
+            });
+            stopWatch.start(50);
+            loop.exec();
+            socket.close();
+        }));
+        m_thread->start();
+    }
+    ~EventClient() {
+        m_stop = true;
+        m_thread->wait();
+    }
+    int Messages() const { return m_messages; }
+
+private:
+    std::unique_ptr<QThread> m_thread;
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_messages = 0;
+};
+
+void ReportFrames(const char* name, double fromMs, double toMs, double cpuSeconds) {
+    std::vector<double> intervals;
+    int frames = 0;
+    for (std::size_t i = 1; i < s_run.frameEnds.size(); ++i) {
+        if (s_run.frameEnds[i - 1] < fromMs || s_run.frameEnds[i] > toMs) continue;
+        intervals.push_back(s_run.frameEnds[i] - s_run.frameEnds[i - 1]);
+        ++frames;
+    }
+    const double seconds = (toMs - fromMs) / 1000;
+    const auto over50 =
+        std::count_if(intervals.begin(), intervals.end(), [](double ms) { return ms > 50; });
+    std::printf("  %s:\n", name);
+    std::printf(
+        "    %.1f frames/s; interval median %.2f ms, p99 %.2f ms, max %.2f ms; %ld over 50 ms\n",
+        frames / seconds, Percentile(intervals, 0.5), Percentile(intervals, 0.99),
+        Percentile(intervals, 1.0), long(over50));
+    std::printf("    process CPU time: %.3f s per second of presentation\n", cpuSeconds / seconds);
+}
+
+// The first half of the run has no client; in the second, one takes the channel's events.
 void ReportPacedRun(double seconds) {
     const std::unique_ptr<Presentation> presentation = FreshPresentation(10000, 40);
     LayOut(*presentation);
     presentation->Scroll.Speed = SpeedOfKey('1');
+    presentation->channel.scriptPath = "/bench/script.tpt";
+    StartPresentationChannel(*presentation);
     s_run = {};
     s_run.length = seconds;
     s_run.presentation = presentation.get();
     StartFramePacing(presentation->pacing, ScreenRefreshRate({}));
     glutIdleFunc(PacedIdle);
+    std::unique_ptr<EventClient> client;
+    if (presentation->channel.channel) {
+        client =
+            std::make_unique<EventClient>(presentation->channel.channel->Url(),
+                                          presentation->channel.channel->Token(), seconds * 500);
+    }
     s_run.cpuStart = CpuSeconds();
     s_run.start = Clock::now();
     glutMainLoop();
     s_run.cpuEnd = CpuSeconds();
     s_run.seconds = MillisecondsSince(s_run.start) / 1000;
+    const int messages = client ? client->Messages() : 0;
+    client.reset();
+    presentation->channel.channel.reset();
     // GLUT is shut down once its main loop returns: nothing may call it from here on.
 
-    std::vector<double> intervals;
-    for (std::size_t i = 1; i < s_run.frameEnds.size(); ++i) {
-        intervals.push_back(s_run.frameEnds[i] - s_run.frameEnds[i - 1]);
-    }
-    const auto over50 =
-        std::count_if(intervals.begin(), intervals.end(), [](double ms) { return ms > 50; });
     std::printf("paced run, 10,000 words, speed key 1, margins 40, %.1f s:\n", s_run.seconds);
     std::printf("  paced by %s, screen refresh %.1f Hz\n",
                 FramesPacedBySwap(presentation->pacing) ? "the swap (vertical sync)" : "a timer",
                 ScreenRefreshRate({}));
     std::printf("  lines painted inside frames: %zu\n", LinesPaintedInFrames(*presentation));
-    std::printf(
-        "  %.1f frames/s; interval median %.2f ms, p99 %.2f ms, max %.2f ms; %ld over 50 ms\n",
-        double(s_run.frameEnds.size()) / s_run.seconds, Percentile(intervals, 0.5),
-        Percentile(intervals, 0.99), Percentile(intervals, 1.0), long(over50));
-    std::printf("  process CPU time: %.3f s per second of presentation\n",
-                (s_run.cpuEnd - s_run.cpuStart) / s_run.seconds);
+    const double half = s_run.length * 500;
+    ReportFrames("no client", 0, half, s_run.cpuAtHalf - s_run.cpuStart);
+    ReportFrames("a client receiving the state events", half, s_run.seconds * 1000,
+                 s_run.cpuEnd - s_run.cpuAtHalf);
+    std::printf("    events received: %d (%.1f a second)\n", messages,
+                messages / (s_run.seconds - half / 1000));
     if (s_run.positionAt1s && s_run.positionAt6s) {
         const double speed =
             (*s_run.positionAt6s - *s_run.positionAt1s) / ((s_run.time6s - s_run.time1s) / 1000);
@@ -414,7 +485,7 @@ int main(int argc, char** argv) {
         ClosePresentationWindow(windowOwner.window);
         return 0;
     }
-    ReportPacedRun(10.0);  // last: it ends GLUT, and with it the window and the textures
+    ReportPacedRun(20.0);  // last: it ends GLUT, and with it the window and the textures
     std::fflush(stdout);
     std::_Exit(0);
 }

@@ -17,7 +17,9 @@ ControlChannel::ControlChannel(std::shared_ptr<ControlHub> hub, Settings setting
     m_context = new QObject;
     m_context->moveToThread(m_thread.get());
     QObject::connect(m_thread.get(), &QThread::finished, m_context, &QObject::deleteLater);
-    m_thread->start();
+    // The picture comes first: the channel runs when the frame loop leaves the processor idle,
+    // so that no client, however busy it keeps the channel, takes time from the frames.
+    m_thread->start(QThread::IdlePriority);
     bool listening = false;
     RunOnChannelThread([&] {
         m_server = new ControlServer(std::move(hub), QByteArray::fromStdString(m_token),

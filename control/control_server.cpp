@@ -10,6 +10,7 @@
 #include <QWebSocketServer>
 
 #include <exception>
+#include <utility>
 #include <variant>
 
 #include "control/command_parser.h"
@@ -91,9 +92,16 @@ void ControlServer::AcceptConnections() {
             socket->deleteLater();
             continue;
         }
-        // Counted until the socket goes, whether it served a request or a WebSocket.
+        // Counted until the connection closes or the socket goes, whichever comes first, whether
+        // it served a request or a WebSocket.
         ++m_openConnections;
-        connect(socket, &QObject::destroyed, this, [this] { --m_openConnections; });
+        const auto counted = std::make_shared<bool>(true);
+        const auto release = [this, counted] {
+            if (!std::exchange(*counted, false)) return;
+            --m_openConnections;
+        };
+        connect(socket, &QAbstractSocket::disconnected, this, release);
+        connect(socket, &QObject::destroyed, this, release);
         auto* connection = new HttpConnection(socket, kRequestSeconds, this);
         connect(connection, &HttpConnection::RequestArrived, this, &ControlServer::HandleRequest);
         connect(connection, &HttpConnection::UpgradeArrived, this,
@@ -135,6 +143,15 @@ void ControlServer::HandleRequest(HttpConnection* connection) {
 }
 
 void ControlServer::HandleUpgrade(QTcpSocket* socket) {
+    socket->setParent(this);
+    m_upgrading.insert(socket->peerPort(), socket);
+    // A handshake that fails leaves the connection to us.
+    connect(socket, &QAbstractSocket::disconnected, this, [this, socket] {
+        const auto it = m_upgrading.find(socket->peerPort());
+        if (it == m_upgrading.end() || it.value() != socket) return;
+        m_upgrading.erase(it);
+        socket->deleteLater();
+    });
     m_webSocketServer->handleConnection(socket);
 }
 
@@ -143,6 +160,11 @@ void ControlServer::AcceptWebSocket() {
         QWebSocket* socket = m_webSocketServer->nextPendingConnection();
         socket->setParent(this);
         connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+        // The WebSocket does not own the connection it was made from: that goes with it.
+        const QPointer<QTcpSocket> connection = m_upgrading.take(socket->peerPort());
+        connect(socket, &QObject::destroyed, this, [connection] {
+            if (connection) connection->deleteLater();
+        });
         const QNetworkRequest request = socket->request();
         const QByteArray queryToken =
             QUrlQuery(request.url()).queryItemValue("token", QUrl::FullyDecoded).toLatin1();

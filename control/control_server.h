@@ -52,9 +52,6 @@ public:
     bool Listen();
     quint16 Port() const;
 
-    // How many connections are open now (tests).
-    int OpenConnections() const { return m_openConnections; }
-
 private:
     struct Waiting {
         QPointer<QObject> client;  // an HttpConnection or a QWebSocket
@@ -82,6 +79,7 @@ private:
     ScriptLoader m_loader;
     QTcpServer* m_tcpServer;
     QWebSocketServer* m_webSocketServer;
+    QHash<quint16, QPointer<QTcpSocket>> m_upgrading;  // by the client's port
     QList<QWebSocket*> m_clients;
     QHash<QWebSocket*, qint64> m_unsent;
     QTimer m_eventTimer;

@@ -96,6 +96,8 @@ void StartPresentationChannel(Presentation& presentation) {
             EndProcess(0);
         }).detach();
     };
+    // A client that asks before the first frame learns the state the first frame starts from.
+    link.hub->Publish(PresentationStateOf(presentation), {});
     try {
         link.channel = std::make_unique<ControlChannel>(link.hub, std::move(settings));
         RemoveFileWhenProcessEnds(link.channel->RuntimeFile());
@@ -196,9 +198,10 @@ PresentationState PresentationStateOf(Presentation& presentation) {
     state.direction = scroll.Direction;
     state.paused = scroll.Paused;
     state.blank = scroll.Blank;
-    const uint64_t now = presentation.clock();
-    if (!link.firstFrameTick) link.firstFrameTick = now;
-    state.elapsedSeconds = double(now - std::min(now, *link.firstFrameTick)) / 1000.0;
+    if (link.firstFrameTick) {
+        const uint64_t now = presentation.clock();
+        state.elapsedSeconds = double(now - std::min(now, *link.firstFrameTick)) / 1000.0;
+    }
     state.script = link.scriptPath;
     state.readingLine = ReadingLine(presentation);
     state.screenHeight = presentation.ScreenHeight;
@@ -217,6 +220,7 @@ void PublishChannelState(Presentation& presentation) {
     ChannelLink& link = presentation.channel;
     if (!link.hub) return;
     ++link.frames;
+    if (!link.firstFrameTick) link.firstFrameTick = presentation.clock();
     link.hub->Publish(PresentationStateOf(presentation), std::move(link.outcomes));
     link.outcomes.clear();
 }

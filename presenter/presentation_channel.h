@@ -9,6 +9,7 @@
 #include "control/control_channel.h"
 #include "control/control_hub.h"
 #include "control/presentation_state.h"
+#include "presenter/core/line_layout.h"
 
 struct Presentation;
 

@@ -500,4 +500,42 @@ TEST_F(ControlServerTest, AWebSocketMessageBeyond64KiBClosesTheConnection) {
     EXPECT_EQ(Request("GET", "/api/state").status, 200);
 }
 
+QUrl EventsUrl(const ControlChannel& channel) {
+    return QUrl(QString::fromStdString(channel.Url()).replace("http", "ws") +
+                "/api/events?token=" + QString::fromStdString(channel.Token()));
+}
+
+// Two operators at once: each sees what the other did, and the last command wins.
+TEST_F(ControlServerTest, TwoClientsSeeEachOthersCommands) {
+    EventClient editor;
+    EventClient phone;
+    editor.socket.open(EventsUrl(*m_channel));
+    phone.socket.open(EventsUrl(*m_channel));
+    ASSERT_TRUE(editor.WaitFor([](const QJsonObject& m) { return m.value("type") == "state"; }));
+    ASSERT_TRUE(phone.WaitFor([](const QJsonObject& m) { return m.value("type") == "state"; }));
+    editor.socket.sendTextMessage(R"({"command":"speed","pxPerSecond":444})");
+    EXPECT_TRUE(phone.WaitFor([](const QJsonObject& m) { return m.value("speed") == 444; }));
+    EXPECT_EQ(Command(R"({"command":"speed","pxPerSecond":555})").status, 200);
+    EXPECT_TRUE(editor.WaitFor([](const QJsonObject& m) { return m.value("speed") == 555; }));
+    EXPECT_TRUE(phone.WaitFor([](const QJsonObject& m) { return m.value("speed") == 555; }));
+    EXPECT_EQ(m_hub->State().speed, 555);
+}
+
+// Closed WebSockets give their place back: more of them, one after the other, than may be open
+// at once.
+TEST_F(ControlServerTest, ClosedWebSocketsGiveTheirConnectionsBack) {
+    for (int i = 0; i < ControlServer::kLargestConnectionCount + 6; ++i) {
+        SCOPED_TRACE(i);
+        EventClient client;
+        client.socket.open(EventsUrl(*m_channel));
+        ASSERT_TRUE(
+            client.WaitFor([](const QJsonObject& m) { return m.value("type") == "state"; }));
+        client.socket.close();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return client.closeCode.has_value(); }, kDeadlineMilliseconds));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Request("GET", "/api/state").status == 200; },
+                                kDeadlineMilliseconds));
+}
+
 }  // namespace
