@@ -153,6 +153,19 @@ bool InkInRows(const ScreenPicture& picture, int top, int bottom) {
            std::any_of(ink.begin() + top, ink.begin() + bottom, [](int row) { return row > 0; });
 }
 
+// Ink in the middle of the picture, where the countdown's number stands and the text, which
+// starts at the left margin in short lines, never reaches.
+bool InkInTheMiddle(const ScreenPicture& picture) {
+    if (!PresentationShows(picture)) return false;
+    for (int y = kHeight / 4; y < kHeight * 3 / 4; ++y) {
+        for (int x = kWidth / 2 - 300; x < kWidth / 2 + 300; ++x) {
+            const uint8_t* pixel = &picture.rgb[(std::size_t(y) * kWidth + x) * 3];
+            if (pixel[0] != 0x80 || pixel[1] != 0x80 || pixel[2] != 0x80) return true;
+        }
+    }
+    return false;
+}
+
 // The control channel of a running presentation, as its announcement in the runtime folder
 // gives it, spoken to with curl.
 struct Channel {
@@ -278,17 +291,16 @@ TEST_F(PresentationMarkers, TheCountdownShowsEachNumberBeforeTheTextMoves) {
     WriteOptions(m_folder, "countdown=true\ncountdownSeconds=3\n");
     const auto presentation = Start('5');
     // The number stands in the middle of the screen; the text comes in at the bottom.
-    const int middleTop = kHeight / 4, middleBottom = kHeight * 3 / 4;
     std::vector<ScreenPicture> numbers;  // each different number, in the order shown
     bool textCame = false;
     EXPECT_TRUE(WaitUntil(
         [&] {
             const ScreenPicture shot = Shot(m_folder);
-            if (InkInRows(shot, middleBottom, kHeight)) {
+            if (InkInRows(shot, kHeight * 3 / 4, kHeight)) {
                 textCame = true;
                 return true;
             }
-            if (!InkInRows(shot, middleTop, middleBottom)) return false;
+            if (!InkInTheMiddle(shot)) return false;
             if (numbers.empty() || !numbers.back().SamePixels(shot)) numbers.push_back(shot);
             return false;
         },
@@ -307,8 +319,7 @@ TEST_F(PresentationMarkers, EscDuringTheCountdownEndsThePresentation) {
     // A number in the middle while the text has not come in at the bottom yet.
     ASSERT_TRUE(WaitUntil(PresentationHasTheKeyboard, kPatience));
     ASSERT_TRUE(WaitForScreen(m_folder, [](const ScreenPicture& shot) {
-        return InkInRows(shot, kHeight / 4, kHeight * 3 / 4) &&
-               !InkInRows(shot, kHeight * 3 / 4, kHeight);
+        return InkInTheMiddle(shot) && !InkInRows(shot, kHeight * 3 / 4, kHeight);
     })) << "no countdown showed";
     Key("Escape");
     EXPECT_EQ(presentation->WaitForExit(kPatience), std::optional<int>(0));
