@@ -23,6 +23,10 @@ constexpr std::array<std::pair<ActionKind, std::string_view>, std::size(kAllActi
     {ActionKind::kGoTo, "goTo"},
     {ActionKind::kEnd, "end"},
     {ActionKind::kLoadScript, "loadScript"},
+    {ActionKind::kGoToMarker, "goToMarker"},
+    {ActionKind::kNextMarker, "nextMarker"},
+    {ActionKind::kPreviousMarker, "previousMarker"},
+    {ActionKind::kWordsPerMinute, "wordsPerMinute"},
 }};
 
 }  // namespace

@@ -9,6 +9,9 @@
 // channel accepts no speed outside it.
 inline constexpr double kSlowestSpeed = 1;
 inline constexpr double kFastestSpeed = 2000;
+// The range of a words-per-minute target.
+inline constexpr double kSlowestWordsPerMinute = 1;
+inline constexpr double kFastestWordsPerMinute = 1000;
 
 // The things a running presentation can be told to do. Keys, clicks, the wheel and the control
 // channel all name one of these and hand it to the same code; a new way in adds a trigger, never
@@ -32,6 +35,10 @@ enum class ActionKind {
     kGoTo,     // `number` pixels of scroll position
     kEnd,      // Esc: the presentation ends
     kLoadScript,
+    kGoToMarker,      // the first marker named `slug`: g, the slug, Enter
+    kNextMarker,      // ']', Shift+PageDown
+    kPreviousMarker,  // '[', Shift+PageUp
+    kWordsPerMinute,  // the speed that reads `number` words a minute
 };
 
 // Where the screen line being read starts in an edited script: its paragraph (script line) and
@@ -51,6 +58,7 @@ struct Action {
     int32_t direction = 1;  // kDirection
     std::string path;       // kLoadScript: the script file to present from now on
     std::optional<ScriptAnchor> anchor;  // kLoadScript: the words to keep at the reading line
+    std::string slug;                    // kGoToMarker
 
     bool operator==(const Action&) const = default;
 };
@@ -78,9 +86,10 @@ std::optional<ActionKind> ActionOfName(std::string_view name);
 
 // Every action, in the order of the enumeration: for tables and tests that walk them all.
 inline constexpr ActionKind kAllActions[] = {
-    ActionKind::kPause,       ActionKind::kResume,    ActionKind::kTogglePause,
-    ActionKind::kFaster,      ActionKind::kSlower,    ActionKind::kSpeed,
-    ActionKind::kDirection,   ActionKind::kBlank,     ActionKind::kUnblank,
-    ActionKind::kToggleBlank, ActionKind::kPageOn,    ActionKind::kPageBack,
-    ActionKind::kToStart,     ActionKind::kToEnd,     ActionKind::kGoTo,
-    ActionKind::kEnd,         ActionKind::kLoadScript};
+    ActionKind::kPause,       ActionKind::kResume,         ActionKind::kTogglePause,
+    ActionKind::kFaster,      ActionKind::kSlower,         ActionKind::kSpeed,
+    ActionKind::kDirection,   ActionKind::kBlank,          ActionKind::kUnblank,
+    ActionKind::kToggleBlank, ActionKind::kPageOn,         ActionKind::kPageBack,
+    ActionKind::kToStart,     ActionKind::kToEnd,          ActionKind::kGoTo,
+    ActionKind::kEnd,         ActionKind::kLoadScript,     ActionKind::kGoToMarker,
+    ActionKind::kNextMarker,  ActionKind::kPreviousMarker, ActionKind::kWordsPerMinute};

@@ -3,13 +3,16 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include "script/markers.h"
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 
 namespace {
 
-enum class ArgumentType { kNumber, kInteger, kDirection, kAbsolutePath };
+enum class ArgumentType { kNumber, kInteger, kDirection, kAbsolutePath, kSlug };
 
 struct ArgumentRule {
     const char* name;
@@ -37,6 +40,9 @@ const std::vector<CommandRule>& CommandRules() {
          {{"path", ArgumentType::kAbsolutePath, 0, 0, true},
           {"paragraph", ArgumentType::kInteger, 0, kHuge, false},
           {"paragraphOffset", ArgumentType::kInteger, 0, kHuge, false}}},
+        {ActionKind::kGoToMarker, {{"slug", ArgumentType::kSlug, 0, 0, true}}},
+        {ActionKind::kWordsPerMinute,
+         {{"wpm", ArgumentType::kNumber, kSlowestWordsPerMinute, kFastestWordsPerMinute, true}}},
     };
     return rules;
 }
@@ -75,6 +81,16 @@ std::optional<std::string> CheckArgument(const ArgumentRule& rule, const QJsonVa
             if (!value.isString()) return name + " must be a string.";
             if (!value.toString().startsWith('/')) return name + " must be an absolute path.";
             return std::nullopt;
+        case ArgumentType::kSlug: {
+            const std::string slug = value.toString().toStdString();
+            const bool valid = value.isString() && !slug.empty() && slug.size() <= kLongestSlug &&
+                               std::all_of(slug.begin(), slug.end(), IsSlugCharacter);
+            if (!valid) {
+                return name + " must be 1 to " + std::to_string(kLongestSlug) +
+                       " letters, digits, - or _.";
+            }
+            return std::nullopt;
+        }
         case ArgumentType::kDirection:
             if (!value.isDouble() || (value.toDouble() != 1 && value.toDouble() != -1)) {
                 return name + " must be 1 or -1.";
@@ -101,7 +117,10 @@ std::optional<std::string> CheckArgument(const ArgumentRule& rule, const QJsonVa
 
 void Store(Action& action, const ArgumentRule& rule, const QJsonValue& value) {
     const std::string_view name = rule.name;
-    if (name == "pxPerSecond" || name == "position") action.number = value.toDouble();
+    if (name == "pxPerSecond" || name == "position" || name == "wpm") {
+        action.number = value.toDouble();
+    }
+    if (name == "slug") action.slug = value.toString().toStdString();
     if (name == "direction") action.direction = value.toInt();
     if (name == "path") action.path = value.toString().toStdString();
     if (name == "paragraph") {

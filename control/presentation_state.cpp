@@ -1,5 +1,6 @@
 #include "control/presentation_state.h"
 
+#include <QJsonArray>
 #include <QJsonValue>
 
 namespace {
@@ -7,6 +8,16 @@ namespace {
 template <typename T>
 QJsonValue OrNull(const std::optional<T>& value) {
     return value ? QJsonValue(double(*value)) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonValue OrNull(const std::optional<std::string>& value) {
+    return value ? QJsonValue(QString::fromStdString(*value)) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonArray Strings(const std::vector<std::string>& strings) {
+    QJsonArray array;
+    for (const std::string& each : strings) array.append(QString::fromStdString(each));
+    return array;
 }
 
 }  // namespace
@@ -31,6 +42,13 @@ QJsonObject StateToJson(const PresentationState& state) {
         {"wordsPerMinute", OrNull(state.wordsPerMinute)},
         {"scriptRevision", double(state.scriptRevision)},
         {"frames", double(state.frames)},
+        {"markers", Strings(state.markers)},
+        {"marker", OrNull(state.marker)},
+        {"missingMarker", OrNull(state.missingMarker)},
+        {"slugEntry", OrNull(state.slugEntry)},
+        {"runningSeconds", state.runningSeconds},
+        {"countdown", OrNull(state.countdown)},
+        {"timeOfDay", QString::fromStdString(state.timeOfDay)},
     };
 }
 
@@ -39,5 +57,7 @@ bool SameApartFromTime(const PresentationState& a, const PresentationState& b) {
     timeless.elapsedSeconds = a.elapsedSeconds;
     timeless.frames = a.frames;
     timeless.remainingSeconds = a.remainingSeconds;
+    timeless.runningSeconds = a.runningSeconds;
+    timeless.timeOfDay = a.timeOfDay;
     return a == timeless;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // PresentationState
 // What a running presentation tells its clients about itself, as of its latest frame. Pixels
@@ -28,6 +29,14 @@ struct PresentationState {
     std::optional<double> wordsPerMinute;  // the speed in words of the laid-out lines
     int64_t scriptRevision = 0;            // +1 after each script loaded while presenting
     int64_t frames = 0;                    // frames drawn so far
+    std::vector<std::string> markers;      // the script's marker slugs, top to bottom
+    std::optional<std::string> marker;     // the last marker at or above the reading line
+    // A slug asked for that the script does not have, until a jump finds its marker.
+    std::optional<std::string> missingMarker;
+    std::optional<std::string> slugEntry;  // what is typed after g, while the entry is open
+    double runningSeconds = 0;             // the time the text moved: pauses left out
+    std::optional<int32_t> countdown;      // the number the countdown shows
+    std::string timeOfDay;                 // "HH:MM:SS", local time
 
     bool operator==(const PresentationState&) const = default;
 };
@@ -38,6 +47,7 @@ struct PresentationState {
 QJsonObject StateToJson(const PresentationState& state);
 
 // SameApartFromTime()
-// Whether two states differ only in what time alone changes (elapsed seconds and the frame
-// count): a client needs no new message for those while nothing else moves.
+// Whether two states differ only in what time alone changes (elapsed and running seconds, the
+// time left, the time of day and the frame count): a client needs no new message for those
+// while nothing else moves.
 bool SameApartFromTime(const PresentationState& a, const PresentationState& b);

@@ -84,13 +84,23 @@ editor. The presentation fills the screen; the editor stays open behind it.</p>
 <tr><td><kbd>B</kbd> or <kbd>.</kbd></td><td>blank the screen / show it again (the scroll holds
 while blank)</td></tr>
 <tr><td><kbd>F5</kbd>, left mouse button</td><td>pause and resume</td></tr>
+<tr><td><kbd>]</kbd> / <kbd>[</kbd>, <kbd>Shift</kbd>+<kbd>Page Down</kbd> / <kbd>Page Up</kbd></td>
+<td>glide to the next / previous marker</td></tr>
+<tr><td><kbd>g</kbd>, a slug, <kbd>Enter</kbd></td><td>glide to that marker; nothing of it
+shows (<kbd>Backspace</kbd> on an empty slug, or 3 seconds without a key, cancel)</td></tr>
 </table>
+<p>A <em>marker</em> is a paragraph that starts with a slug in brackets, like
+<code>[A12] Weather</code>: 1 to 24 letters, digits, <code>-</code> or <code>_</code>.
+<kbd>Ctrl</kbd>+<kbd>M</kbd> inserts one at the start of the paragraph you are in;
+<kbd>Ctrl</kbd>+<kbd>Shift</kbd>+<kbd>M</kbd> lists the markers and sets the script's target
+duration.</p>
 <p>Letter keys work in both cases. Presentation clickers and foot pedals that send Page Up/Down,
 arrows, B or F5 drive the prompt directly.</p>
 <p><kbd>Ctrl</kbd>+<kbd>,</kbd> in the editor, or the context menu of the Start button, opens
 <em>Presentation options</em>: the screen the presentation opens on (a monitor under the glass,
-say) and an optional reading cue, a small triangle at the left edge that marks the reading
-line.</p>
+say), an optional reading cue, a small triangle at the left edge that marks the reading
+line, a countdown before the text moves, a clock with the time left in a corner, and how
+marker slugs show (as typed, dimmed or hidden).</p>
 </body>
 </html>
 )html";

@@ -26,6 +26,8 @@ const char* const kKeySummary =
     "<tr><td>B or .</td><td>blank the screen / show it again</td></tr>"
     "<tr><td>Space, F5, left button</td><td>pause / resume</td></tr>"
     "<tr><td>U / D</td><td>scroll up / down</td></tr>"
+    "<tr><td>] / [, Shift+Page Down / Up</td><td>next / previous marker</td></tr>"
+    "<tr><td>g, a slug, Enter</td><td>go to that marker (Backspace or 3 s: cancel)</td></tr>"
     "<tr><td>Esc</td><td>end the presentation</td></tr>"
     "</table>";
 
@@ -52,6 +54,17 @@ void FillScreenList(QComboBox& list, const std::vector<OutputScreen>& screens,
     list.setCurrentIndex(index);
 }
 
+const char* const kClockItems[] = {"Off", "Top left", "Top right", "Bottom left", "Bottom right"};
+const char* const kMarkerItems[] = {"As typed", "Dimmed", "Hidden"};
+
+template <std::size_t N>
+QComboBox* ChoiceList(QWidget* parent, const char* const (&items)[N], int current) {
+    auto* list = new QComboBox(parent);
+    for (const char* item : items) list->addItem(item);
+    list->setCurrentIndex(current);
+    return list;
+}
+
 }  // namespace
 
 PresentationOptionsDialog::PresentationOptionsDialog(const std::vector<OutputScreen>& screens,
@@ -69,12 +82,26 @@ PresentationOptionsDialog::PresentationOptionsDialog(const std::vector<OutputScr
     readingCueHeight->setValue(options.readingCueHeightPercent);
     readingCueHeight->setEnabled(options.readingCue);
     connect(readingCue, &QCheckBox::toggled, readingCueHeight, &QSpinBox::setEnabled);
+    countdown = new QCheckBox("Count down before the text moves", this);
+    countdown->setChecked(options.countdown);
+    countdownSeconds = new QSpinBox(this);
+    countdownSeconds->setRange(kCountdownShortest, kCountdownLongest);
+    countdownSeconds->setSuffix(" s");
+    countdownSeconds->setValue(options.countdownSeconds);
+    countdownSeconds->setEnabled(options.countdown);
+    connect(countdown, &QCheckBox::toggled, countdownSeconds, &QSpinBox::setEnabled);
+    clock = ChoiceList(this, kClockItems, int(options.clock));
+    markers = ChoiceList(this, kMarkerItems, int(options.markers));
     keys = new QLabel(kKeySummary, this);
 
     auto* form = new QFormLayout;
     form->addRow("Output screen:", screenList);
     form->addRow(readingCue);
     form->addRow("Reading cue height:", readingCueHeight);
+    form->addRow(countdown);
+    form->addRow("Countdown:", countdownSeconds);
+    form->addRow("Clock and time left:", clock);
+    form->addRow("Marker slugs:", markers);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -90,6 +117,10 @@ PresentationOptions PresentationOptionsDialog::Options() const {
     options.screenName = screenList->currentData().toString().toStdString();
     options.readingCue = readingCue->isChecked();
     options.readingCueHeightPercent = readingCueHeight->value();
+    options.countdown = countdown->isChecked();
+    options.countdownSeconds = countdownSeconds->value();
+    options.clock = ClockCorner(clock->currentIndex());
+    options.markers = MarkerDisplay(markers->currentIndex());
     return options;
 }
 

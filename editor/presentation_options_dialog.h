@@ -29,6 +29,10 @@ public:
     QComboBox* screenList = nullptr;
     QCheckBox* readingCue = nullptr;
     QSpinBox* readingCueHeight = nullptr;
+    QCheckBox* countdown = nullptr;
+    QSpinBox* countdownSeconds = nullptr;
+    QComboBox* clock = nullptr;
+    QComboBox* markers = nullptr;
     QLabel* keys = nullptr;
 };
 

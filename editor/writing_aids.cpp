@@ -12,6 +12,7 @@
 #include "editor/find_replace_dialog.h"
 #include "editor/form_dialog.h"
 #include "editor/form_shortcuts.h"
+#include "editor/marker_panel.h"
 #include "editor/reading_time.h"
 #include "editor/rich_text_control.h"
 #include "editor/spelling.h"
@@ -20,6 +21,14 @@
 namespace {
 
 constexpr int kWordCountPauseMs = 400;
+
+QKeySequence InsertMarkerKey() {
+    return QKeySequence(Qt::CTRL | Qt::Key_M);
+}
+
+QKeySequence MarkersKey() {
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M);
+}
 
 }  // namespace
 
@@ -32,6 +41,8 @@ WritingAids::WritingAids(TFormDialog& form)
       m_wordCountTimer(new QTimer(this)) {
     AddShortcut(form, KeysFor(QKeySequence::Find, "Ctrl+F"), [this] { ShowFind(); });
     AddShortcut(form, KeysFor(QKeySequence::Replace, "Ctrl+H"), [this] { ShowReplace(); });
+    AddShortcut(form, {InsertMarkerKey()}, [this] { InsertMarker(); });
+    AddShortcut(form, {MarkersKey()}, [this] { ShowMarkers(); });
 
     m_wordCountTimer->setSingleShot(true);
     m_wordCountTimer->setInterval(kWordCountPauseMs);
@@ -62,6 +73,11 @@ WritingAids::WritingAids(TFormDialog& form)
 void WritingAids::ShowTextMenu(const QPoint& place) {
     const std::unique_ptr<QMenu> menu(m_form.Controls().MmoText->createStandardContextMenu(place));
     m_spelling->AddMenuEntries(*menu, m_form.Controls().MmoText->cursorForPosition(place));
+    menu->addSeparator();
+    menu->addAction(ShortcutTip("Insert marker", {InsertMarkerKey()}), this,
+                    [this] { InsertMarker(); });
+    menu->addAction(ShortcutTip("Markers and target time", {MarkersKey()}), this,
+                    [this] { ShowMarkers(); });
     menu->exec(m_form.Controls().MmoText->viewport()->mapToGlobal(place));
 }
 
@@ -73,6 +89,25 @@ FindReplaceDialog& WritingAids::FindReplace() {
                 [this] { m_form.TextModified = true; });
     }
     return *m_findReplace;
+}
+
+MarkerPanel& WritingAids::Markers() {
+    if (m_markers == nullptr) {
+        m_markers = new MarkerPanel(
+            *m_form.Controls().MmoText, [this] { return m_form.CurrentFileName; },
+            [this] { m_form.TextModified = true; }, &m_form);
+    }
+    return *m_markers;
+}
+
+void WritingAids::ShowMarkers() {
+    Markers().Refresh();
+    Markers().show();
+    Markers().raise();
+}
+
+void WritingAids::InsertMarker() {
+    Markers().InsertMarkerAtCursor();
 }
 
 void WritingAids::ShowFind() {

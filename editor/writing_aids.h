@@ -3,6 +3,7 @@
 #include <QObject>
 
 class FindReplaceDialog;
+class MarkerPanel;
 class QPoint;
 class QTimer;
 class Spelling;
@@ -10,8 +11,8 @@ class TFormDialog;
 
 // WritingAids
 // What the editor offers for writing on top of the designed window: find and replace, spell
-// checking, the word count with the reading time, and files dropped on the window. Owned by
-// the window.
+// checking, the word count with the reading time, markers with the target time, and files
+// dropped on the window. Owned by the window.
 class WritingAids : public QObject {
 public:
     explicit WritingAids(TFormDialog& form);
@@ -28,11 +29,18 @@ public:
 
     Spelling& Spell() { return *m_spelling; }
 
+    // The markers and target time window, made on first use; Ctrl+Shift+M shows it. Ctrl+M
+    // inserts a marker at the start of the cursor's paragraph.
+    MarkerPanel& Markers();
+    void ShowMarkers();
+    void InsertMarker();
+
 private:
     void ShowTextMenu(const QPoint& place);
 
     TFormDialog& m_form;
     Spelling* m_spelling;
     FindReplaceDialog* m_findReplace = nullptr;
+    MarkerPanel* m_markers = nullptr;
     QTimer* m_wordCountTimer;
 };

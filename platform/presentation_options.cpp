@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/program_settings.h"
@@ -12,6 +13,32 @@ namespace {
 constexpr char kScreenKey[] = "presentation/screen";
 constexpr char kReadingCueKey[] = "presentation/readingCue";
 constexpr char kReadingCueHeightKey[] = "presentation/readingCueHeightPercent";
+constexpr char kCountdownKey[] = "presentation/countdown";
+constexpr char kCountdownSecondsKey[] = "presentation/countdownSeconds";
+constexpr char kClockKey[] = "presentation/clockCorner";
+constexpr char kMarkersKey[] = "presentation/markers";
+
+// Enumerations are stored by name, so a settings file stays readable and a value this version
+// does not know reads as the default.
+constexpr const char* kClockNames[] = {"off", "topLeft", "topRight", "bottomLeft", "bottomRight"};
+constexpr const char* kMarkerNames[] = {"asTyped", "dimmed", "hidden"};
+
+template <typename Enum, std::size_t N>
+Enum EnumOf(const QVariant& stored, const char* const (&names)[N], Enum fallback) {
+    const QString name = stored.toString();
+    for (std::size_t i = 0; i < N; ++i) {
+        if (name == names[i]) return Enum(i);
+    }
+    return fallback;
+}
+
+// A whole number from the settings, or nullopt when the stored value is none.
+std::optional<int> StoredInt(const QSettings& settings, const char* key) {
+    bool isNumber = false;
+    const int value = settings.value(key).toInt(&isNumber);
+    if (!isNumber) return std::nullopt;
+    return value;
+}
 
 }  // namespace
 
@@ -20,9 +47,15 @@ PresentationOptions LoadPresentationOptions() {
     PresentationOptions options;
     options.screenName = settings.value(kScreenKey).toString().toStdString();
     options.readingCue = settings.value(kReadingCueKey, false).toBool();
-    bool isNumber = false;
-    const int height = settings.value(kReadingCueHeightKey).toInt(&isNumber);
-    if (isNumber) options.readingCueHeightPercent = std::clamp(height, 0, 100);
+    if (const auto height = StoredInt(settings, kReadingCueHeightKey)) {
+        options.readingCueHeightPercent = std::clamp(*height, 0, 100);
+    }
+    options.countdown = settings.value(kCountdownKey, false).toBool();
+    if (const auto seconds = StoredInt(settings, kCountdownSecondsKey)) {
+        options.countdownSeconds = std::clamp(*seconds, kCountdownShortest, kCountdownLongest);
+    }
+    options.clock = EnumOf(settings.value(kClockKey), kClockNames, ClockCorner::kOff);
+    options.markers = EnumOf(settings.value(kMarkersKey), kMarkerNames, MarkerDisplay::kAsTyped);
     return options;
 }
 
@@ -31,6 +64,11 @@ void SavePresentationOptions(const PresentationOptions& options) {
     settings.setValue(kScreenKey, QString::fromStdString(options.screenName));
     settings.setValue(kReadingCueKey, options.readingCue);
     settings.setValue(kReadingCueHeightKey, std::clamp(options.readingCueHeightPercent, 0, 100));
+    settings.setValue(kCountdownKey, options.countdown);
+    settings.setValue(kCountdownSecondsKey,
+                      std::clamp(options.countdownSeconds, kCountdownShortest, kCountdownLongest));
+    settings.setValue(kClockKey, kClockNames[std::size_t(options.clock)]);
+    settings.setValue(kMarkersKey, kMarkerNames[std::size_t(options.markers)]);
     settings.sync();
     if (settings.status() != QSettings::NoError) {
         throw std::runtime_error("Could not save the presentation options in " +

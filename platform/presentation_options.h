@@ -3,16 +3,29 @@
 #include <cstdint>
 #include <string>
 
+#include "script/markers.h"
+
+// Where the clock overlay shows on the talent's screen, if at all.
+enum class ClockCorner { kOff, kTopLeft, kTopRight, kBottomLeft, kBottomRight };
+
 // The user's presentation preferences that a script does not hold. They live in the user's
 // settings (organisation and application "Lumacue Pro"), so the presentation process that
 // Start launches reads what the editor's options dialog wrote.
 struct PresentationOptions {
-    std::string screenName;                // empty: the primary screen
-    bool readingCue = false;               // the eye-line triangle at the left edge
-    int32_t readingCueHeightPercent = 33;  // from the top of the reading direction, 0..100
+    std::string screenName;                 // empty: the primary screen
+    bool readingCue = false;                // the eye-line triangle at the left edge
+    int32_t readingCueHeightPercent = 33;   // from the top of the reading direction, 0..100
+    bool countdown = false;                 // a count in the centre before the text moves
+    int32_t countdownSeconds = 3;           // kCountdownShortest..kCountdownLongest
+    ClockCorner clock = ClockCorner::kOff;  // time of day and time left over the text
+    MarkerDisplay markers = MarkerDisplay::kAsTyped;
 
     bool operator==(const PresentationOptions&) const = default;
 };
+
+// The countdown's length in whole seconds.
+inline constexpr int32_t kCountdownShortest = 1;
+inline constexpr int32_t kCountdownLongest = 10;
 
 // Values outside their ranges read as the nearest allowed one; missing ones as the defaults.
 // Saving throws when the settings file cannot be written.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "presenter/core/marker_display.h"
 #include "presenter/core/text_margins.h"
 #include "presenter/presentation.h"
 #include "presenter/presenter.h"
@@ -125,6 +126,14 @@ void BuildLineTiles(Presentation& presentation, const TScriptSettings& settings,
 void BuildLineTiles(Presentation& presentation, const TScriptSettings& settings,
                     SeparatedScript script) {
     FreeLineTiles(presentation);
+    presentation.markerNavigation.markers = FindMarkers(script.lines);
+    ShowMarkers(script, presentation.markerNavigation.display,
+                RunStyle{settings.FontColor, false, false}, settings.BackColor);
+    presentation.timers.shownBytes = 0;
+    for (const std::string& line : script.lines) {
+        presentation.timers.shownBytes += static_cast<int64_t>(line.size() + kLineBreak.size());
+    }
+
     LineWork& work = presentation.lineWork;
     const PainterSettings painterSettings{presentation.ScreenWidth, presentation.ScreenHeight,
                                           settings.FontSize, settings.BackColor};

@@ -38,10 +38,11 @@ struct LineWork {
 // BuildLineTiles()
 // Lays the first screenfuls of `script` out with `settings` for the presentation's ScreenWidth
 // x ScreenHeight and paints the lines that scroll in first, replacing what the presentation
-// held. On an exception the lines made so far stay in LineTiles until FreeLineTiles.
-// Separating the run markup is the part of the layout whose time grows with the script's
-// length, so the presentation does it before its window appears (SeparateRunMarkup): once the
-// window shows, the keys work at once, whatever the script. The second form separates
+// held. Finds the script's markers first, then shows their slugs as the presentation's
+// markerNavigation.display asks. On an exception the lines made so far stay in LineTiles until
+// FreeLineTiles. Separating the run markup is the part of the layout whose time grows with the
+// script's length, so the presentation does it before its window appears (SeparateRunMarkup): once
+// the window shows, the keys work at once, whatever the script. The second form separates
 // `runSection` itself.
 void BuildLineTiles(Presentation& presentation, const TScriptSettings& settings,
                     SeparatedScript script);

@@ -10,7 +10,9 @@
 #include "presenter/frame_blit.h"
 #include "presenter/frame_pacing.h"
 #include "presenter/line_tiles.h"
+#include "presenter/marker_navigation.h"
 #include "presenter/presentation_channel.h"
+#include "presenter/presentation_timers.h"
 #include "presenter/presentation_window.h"
 #include "presenter/presenter_overlays.h"
 #include "presenter/tile_bitmap.h"
@@ -36,6 +38,8 @@ struct Presentation {
 
     ScrollState Scroll;
     HeldKeys heldKeys;  // the keys down, when the window's repeats are detectable
+    MarkerNavigation markerNavigation;
+    PresentationTimers timers;
     // Milliseconds on a steady clock; each frame moves the scroll by the time since the last.
     std::function<uint64_t()> clock = TickMilliseconds;
 

@@ -10,7 +10,9 @@
 #include "platform/system.h"
 #include "platform/terminal_text.h"
 #include "presenter/core/reading_position.h"
+#include "presenter/marker_navigation.h"
 #include "presenter/presentation.h"
+#include "presenter/presentation_timers.h"
 #include "presenter/presenter.h"
 
 namespace {
@@ -26,23 +28,6 @@ bool NeedsLayoutAhead(const Presentation& presentation, const Action& action) {
 int32_t ReadingLine(const Presentation& presentation) {
     return ReadingLineOf(presentation.ScreenHeight, presentation.overlays.cue.shown,
                          presentation.overlays.cue.heightPercent);
-}
-
-// The screen lines the whole script will make: exact once it is laid out, else estimated from
-// the share of its bytes laid out so far.
-int64_t ExpectedLineCount(Presentation& presentation) {
-    const ScriptLayout& layout = *presentation.lineWork.layout;
-    const auto laid = static_cast<int64_t>(layout.screenLines.size());
-    if (LayoutComplete(layout) || laid == 0) return laid;
-    // The text never changes once laid out: its length is counted once, not every frame.
-    ChannelLink& link = presentation.channel;
-    if (link.bytesCountedFor != &layout) {
-        link.bytesCountedFor = &layout;
-        link.scriptBytes = 0;
-        for (const std::string& line : layout.lines) link.scriptBytes += int64_t(line.size()) + 2;
-    }
-    const int64_t done = layout.progress.lineCharIndex + int64_t(layout.progress.offset) - 1;
-    return done > 0 ? int64_t(double(laid) * double(link.scriptBytes) / double(done)) : laid;
 }
 
 void CountWords(ChannelLink& link, const ScriptLayout& layout) {
@@ -68,6 +53,30 @@ void FillReadingPlace(Presentation& presentation, PresentationState& state) {
     }
     state.paragraph = int64_t(line.sourceLine);
     state.paragraphOffset = link.offsetUnits;
+}
+
+// The actions that work on the laid-out script.
+std::optional<std::string> ApplyLayoutAction(Presentation& presentation, const Action& action) {
+    switch (action.kind) {
+        case ActionKind::kGoToMarker:
+            if (!GoToMarker(presentation, action.slug)) {
+                return "The script has no marker [" + action.slug + "].";
+            }
+            break;
+        case ActionKind::kNextMarker:
+            StepToMarker(presentation, MarkerStep::kNext);
+            break;
+        case ActionKind::kPreviousMarker:
+            StepToMarker(presentation, MarkerStep::kPrevious);
+            break;
+        case ActionKind::kWordsPerMinute:
+            presentation.Scroll.Speed =
+                PresentationSpeedForWordsPerMinute(presentation, action.number);
+            break;
+        default:
+            break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -99,8 +108,8 @@ void StartPresentationChannel(Presentation& presentation) {
     }
 }
 
-void ApplyPresentationAction(Presentation& presentation, const Action& action,
-                             const LoadedScript* script) {
+std::optional<std::string> ApplyPresentationAction(Presentation& presentation, const Action& action,
+                                                   const LoadedScript* script) {
     if (NeedsLayoutAhead(presentation, action)) LayOutAheadFor(presentation, kLayoutBudget);
     const ActionOutcome outcome = ApplyAction(
         presentation.Scroll, action, presentation.ContentHeight, presentation.ScreenHeight);
@@ -108,6 +117,8 @@ void ApplyPresentationAction(Presentation& presentation, const Action& action,
     if (outcome == ActionOutcome::kLoadScript && script != nullptr) {
         ReloadScript(presentation, *script, action.anchor);
     }
+    if (outcome == ActionOutcome::kNeedsLayout) return ApplyLayoutAction(presentation, action);
+    return std::nullopt;
 }
 
 void ReloadScript(Presentation& presentation, const LoadedScript& script,
@@ -138,7 +149,6 @@ void ReloadScript(Presentation& presentation, const LoadedScript& script,
     link.linesCounted = 0;
     link.wordsCounted = 0;
     link.offsetLine = -1;
-    link.bytesCountedFor = nullptr;
     ++link.scriptRevision;
 
     std::optional<double> position;
@@ -163,12 +173,20 @@ void TakeChannelCommands(Presentation& presentation) {
     for (QueuedCommand& command : link.hub->TakeCommands()) {
         CommandOutcome outcome{command.id, std::nullopt};
         try {
-            ApplyPresentationAction(presentation, command.action, command.script.get());
+            outcome.error =
+                ApplyPresentationAction(presentation, command.action, command.script.get());
         } catch (const std::exception& error) {
             outcome.error = std::string("The script cannot be presented: ") + error.what();
         }
         link.outcomes.push_back(std::move(outcome));
     }
+}
+
+std::optional<double> LaidOutWordsPerLine(Presentation& presentation) {
+    ChannelLink& link = presentation.channel;
+    CountWords(link, *presentation.lineWork.layout);
+    if (link.wordsCounted <= 0) return std::nullopt;
+    return double(link.wordsCounted) / double(link.linesCounted);
 }
 
 PresentationState PresentationStateOf(Presentation& presentation) {
@@ -189,17 +207,11 @@ PresentationState PresentationStateOf(Presentation& presentation) {
     state.readingLine = ReadingLine(presentation);
     state.screenHeight = presentation.ScreenHeight;
     state.lineHeight = presentation.LineHeight;
-    state.remainingSeconds =
-        RemainingSeconds(scroll.ScrollPosition, ExpectedLineCount(presentation),
-                         presentation.LineHeight, presentation.ScreenHeight, state.readingLine,
-                         scroll.Speed, scroll.Direction, scroll.Paused || scroll.Blank);
+    state.remainingSeconds = PresentationRemainingSeconds(presentation);
     FillReadingPlace(presentation, state);
-    const ScriptLayout& layout = *presentation.lineWork.layout;
-    CountWords(link, layout);
-    if (link.wordsCounted > 0 && presentation.LineHeight > 0) {
-        const double wordsPerLine = double(link.wordsCounted) / double(link.linesCounted);
-        state.wordsPerMinute = wordsPerLine * scroll.Speed * 60.0 / presentation.LineHeight;
-    }
+    state.wordsPerMinute = PresentationWordsPerMinute(presentation);
+    FillMarkerState(presentation, state);
+    FillTimerState(presentation, state);
     state.scriptRevision = link.scriptRevision;
     state.frames = link.frames;
     return state;

@@ -33,9 +33,6 @@ struct ChannelLink {
     // Words of the laid-out screen lines, counted once per line as the layout grows.
     std::size_t linesCounted = 0;
     int64_t wordsCounted = 0;
-    // The bytes of the shown text of the layout they were counted for, for the time left.
-    const ScriptLayout* bytesCountedFor = nullptr;
-    int64_t scriptBytes = 0;
     // The UTF-16 start of the last reported screen line, kept so each frame need not count it.
     int64_t offsetLine = -1;
     int64_t offsetUnits = 0;
@@ -51,10 +48,12 @@ void StartPresentationChannel(Presentation& presentation);
 // ApplyPresentationAction()
 // Carries out one action on the running presentation, whoever asked: the scroll core's
 // ApplyAction, with the layout found first for a jump to the end or far ahead, the end of the
-// presentation for kEnd, and ReloadScript for kLoadScript with `script`. Throws only for a
-// script that cannot be laid out; the old script then stays.
-void ApplyPresentationAction(Presentation& presentation, const Action& action,
-                             const LoadedScript* script = nullptr);
+// presentation for kEnd, ReloadScript for kLoadScript with `script`, and the jumps to markers
+// and the words-per-minute speed on the layout. Returns why an action could not be carried out
+// (a marker the script does not have) for the one who asked; the talent sees nothing of it.
+// Throws only for a script that cannot be laid out; the old script then stays.
+std::optional<std::string> ApplyPresentationAction(Presentation& presentation, const Action& action,
+                                                   const LoadedScript* script = nullptr);
 
 // ReloadScript()
 // Presents `script` from now on with its settings, keeping the scroll state (speed, direction,
@@ -67,6 +66,11 @@ void ReloadScript(Presentation& presentation, const LoadedScript& script,
 // Carries out the commands that came since the last frame. Once a frame, also when it draws
 // nothing.
 void TakeChannelCommands(Presentation& presentation);
+
+// LaidOutWordsPerLine()
+// The average words of the screen lines laid out so far, counted once per line as the layout
+// grows; nullopt while there are no words.
+std::optional<double> LaidOutWordsPerLine(Presentation& presentation);
 
 // PresentationStateOf()
 // The presentation's state now, as the channel reports it.

@@ -16,5 +16,8 @@ OutputScreen ApplyPresentationOptions(Presentation& presentation,
     presentation.ScreenWidth = choice.screen.width;
     presentation.ScreenHeight = choice.screen.height;
     presentation.overlays.cue = {options.readingCue, options.readingCueHeightPercent};
+    presentation.timers.countdown = Countdown(options.countdown ? options.countdownSeconds : 0);
+    presentation.timers.clock = options.clock;
+    presentation.markerNavigation.display = options.markers;
     return choice.screen;
 }

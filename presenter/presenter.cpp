@@ -217,7 +217,10 @@ void DisplayFrame(Presentation& presentation) {
     // exception must not unwind through GLUT's C loop: give the screen back and end instead.
     try {
         TakeChannelCommands(presentation);
-        UpdateScroll(presentation.Scroll, presentation.clock(), presentation.ContentHeight);
+        const uint64_t now = presentation.clock();
+        if (!TickTimers(presentation, now)) {
+            UpdateScroll(presentation.Scroll, now, presentation.ContentHeight);
+        }
         // A driver that paces frames by the swap needs one in every frame.
         if (RenderNextFrame(presentation, !FramesPacedBySwap(presentation.pacing))) {
             glutSwapBuffers();
@@ -309,6 +312,7 @@ void RequestFullRedraw(Presentation& presentation) {
 }
 
 void KeyboardInput(Presentation& presentation, unsigned char key) {
+    if (AidsTakeKey(presentation, key)) return;
     if (const std::optional<Action> action = ActionOfKey(key)) {
         ApplyPresentationAction(presentation, *action);
     }

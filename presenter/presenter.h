@@ -74,7 +74,8 @@ bool RenderNextFrame(Presentation& presentation, bool mayKeepPicture);
 void RequestFullRedraw(Presentation& presentation);
 
 // KeyboardInput()
-// A key typed in the presentation window; Esc ends the presentation.
+// A key typed in the presentation window; Esc ends the presentation. The countdown and the
+// markers see it first (AidsTakeKey).
 void KeyboardInput(Presentation& presentation, unsigned char key);
 
 // EndPresentation()

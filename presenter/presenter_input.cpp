@@ -3,8 +3,10 @@
 #include <GL/freeglut.h>
 
 #include "presenter/core/scroll_control.h"
+#include "presenter/marker_navigation.h"
 #include "presenter/presentation.h"
 #include "presenter/presentation_channel.h"
+#include "presenter/presentation_timers.h"
 
 // X11 headers last: their macros clash with names in other headers.
 #include <GL/glx.h>
@@ -73,10 +75,24 @@ void KeyReleased(Presentation& presentation, int key, bool special) {
     presentation.heldKeys.Release(PhysicalKey(key, special));
 }
 
+bool AidsTakeKey(Presentation& presentation, unsigned char key) {
+    constexpr unsigned char kEscape = 27;
+    if (key == kEscape) return false;
+    return SkipCountdown(presentation) || MarkerKeyInput(presentation, key, presentation.clock());
+}
+
 void SpecialInput(Presentation& presentation, int key) {
+    if (SkipCountdown(presentation)) return;
+    if ((glutGetModifiers() & GLUT_ACTIVE_SHIFT) != 0) {
+        if (const std::optional<Action> action = ActionOfShiftedSpecialKey(key)) {
+            ApplyPresentationAction(presentation, *action);
+            return;
+        }
+    }
     Apply(presentation, ControlOfSpecialKey(key));
 }
 
 void MouseInput(Presentation& presentation, int button, int state) {
-    if (state == GLUT_DOWN) Apply(presentation, ControlOfMouseButton(button));
+    if (state != GLUT_DOWN || SkipCountdown(presentation)) return;
+    Apply(presentation, ControlOfMouseButton(button));
 }

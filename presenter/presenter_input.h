@@ -18,10 +18,17 @@ bool DetectKeyRepeats();
 bool KeyPressed(Presentation& presentation, int key, bool special);
 void KeyReleased(Presentation& presentation, int key, bool special);
 
+// AidsTakeKey()
+// Offers a character key to the countdown, which any key but Esc skips, and then to the markers
+// (MarkerKeyInput). True when one of them used it up.
+bool AidsTakeKey(Presentation& presentation, unsigned char key);
+
 // SpecialInput()
-// Arrows, PageUp/PageDown, Home/End and F5, as GLUT's special-key callback names them.
+// Arrows, PageUp/PageDown, Home/End and F5, as GLUT's special-key callback names them; with
+// Shift, PageUp/PageDown go to the previous/next marker. A key during the countdown skips it.
 void SpecialInput(Presentation& presentation, int key);
 
 // MouseInput()
-// A pressed left button pauses or resumes; the wheel changes the speed in fine steps.
+// A pressed left button pauses or resumes; the wheel changes the speed in fine steps. A press
+// during the countdown skips it.
 void MouseInput(Presentation& presentation, int button, int state);

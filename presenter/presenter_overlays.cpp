@@ -5,14 +5,19 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPoint>
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <optional>
 
+#include "presenter/core/timer_texts.h"
 #include "presenter/presentation.h"
+#include "presenter/presentation_timers.h"
 #include "script/qt_color.h"
 
 namespace {
@@ -35,21 +40,86 @@ int32_t NoticePixelSize(int32_t screenHeight) {
     return std::max(12, screenHeight / 27);
 }
 
-// Makes the notice's texture when the speed it shows changed; returns where it goes.
+QImage OutlinedTextImage(const QString& text, TColor fontColor, int32_t pixelSize) {
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    const qreal outline = std::max(2, pixelSize / 12);
+    const QFontMetrics metrics(font);
+    const int pad = int(outline) + 2;
+    QImage image(metrics.horizontalAdvance(text) + 2 * pad, metrics.height() + 2 * pad,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainterPath shape;
+    shape.addText(pad, pad + metrics.ascent(), font, text);
+    PaintOutlined(image, shape, fontColor, outline);
+    return image;
+}
+
+// The clock's top-left corner in its corner of the picture.
+QPoint ClockPlace(ClockCorner corner, const OverlayTexture& clock, int32_t screenWidth,
+                  int32_t screenHeight, int32_t margin) {
+    const bool right = corner == ClockCorner::kTopRight || corner == ClockCorner::kBottomRight;
+    const bool bottom = corner == ClockCorner::kBottomLeft || corner == ClockCorner::kBottomRight;
+    return {right ? screenWidth - margin - clock.width() : margin,
+            bottom ? screenHeight - margin - clock.height() : margin};
+}
+
+// Makes the clock's texture when its text changed; returns where it goes.
+OverlayArea PlaceClock(Presentation& presentation) {
+    Overlays& overlays = presentation.overlays;
+    const TextKey key{ClockOverlayText(presentation), presentation.ScriptSettings.FontColor,
+                      presentation.ScreenHeight};
+    if (overlays.clockKey != key) {
+        overlays.clock.Load(
+            SpeedNoticeImage(QString::fromStdString(key.text), key.fontColor, key.screenHeight));
+        overlays.clockKey = key;
+    }
+    const QPoint at =
+        ClockPlace(presentation.timers.clock, overlays.clock, presentation.ScreenWidth,
+                   presentation.ScreenHeight, NoticePixelSize(presentation.ScreenHeight) / 2);
+    return {{at.x(), at.y(), overlays.clock.width(), overlays.clock.height()},
+            static_cast<int64_t>(std::hash<std::string>{}(key.text))};
+}
+
+// Makes the countdown's texture when its number changed; returns where it goes.
+OverlayArea PlaceCountdown(Presentation& presentation) {
+    Overlays& overlays = presentation.overlays;
+    const int32_t number = presentation.timers.countdown.Number();
+    const TextKey key{std::to_string(number), presentation.ScriptSettings.FontColor,
+                      presentation.ScreenHeight};
+    if (overlays.countdownKey != key) {
+        overlays.countdown.Load(CountdownImage(number, key.fontColor, key.screenHeight));
+        overlays.countdownKey = key;
+    }
+    const int32_t width = overlays.countdown.width();
+    const int32_t height = overlays.countdown.height();
+    return {{(presentation.ScreenWidth - width) / 2, (presentation.ScreenHeight - height) / 2, width,
+             height},
+            number};
+}
+
+// Makes the notice's texture when the speed or pace it shows changed; returns where it goes.
 OverlayArea PlaceNotice(Presentation& presentation) {
     Overlays& overlays = presentation.overlays;
     const double speed = presentation.Scroll.Speed;
+    const std::optional<double> wordsPerMinute = PresentationWordsPerMinute(presentation);
     const int32_t screenHeight = presentation.ScreenHeight;
-    const NoticeKey key{std::lround(speed), presentation.ScriptSettings.FontColor, screenHeight};
+    const NoticeKey key{std::lround(speed), wordsPerMinute ? std::lround(*wordsPerMinute) : -1,
+                        presentation.ScriptSettings.FontColor, screenHeight};
     if (overlays.noticeKey != key) {
-        overlays.notice.Load(SpeedNoticeImage(QString::fromStdString(SpeedNoticeText(speed)),
-                                              key.fontColor, screenHeight));
+        overlays.notice.Load(
+            SpeedNoticeImage(QString::fromStdString(PaceNoticeText(speed, wordsPerMinute)),
+                             key.fontColor, screenHeight));
         overlays.noticeKey = key;
     }
     const int32_t margin = NoticePixelSize(screenHeight) / 2;
+    // Under a clock in the same corner.
+    const bool clockAbove = presentation.timers.clock == ClockCorner::kTopRight;
+    const int32_t top = clockAbove ? margin + overlays.clock.height() + margin : margin;
     const int32_t width = overlays.notice.width();
-    return {{presentation.ScreenWidth - margin - width, margin, width, overlays.notice.height()},
-            key.speed};
+    return {{presentation.ScreenWidth - margin - width, top, width, overlays.notice.height()},
+            key.speed * 100000 + key.wordsPerMinute};
 }
 
 // Makes the cue's texture when its colour or size changed; returns where it goes.
@@ -123,19 +193,11 @@ void OverlayTexture::Free() {
 }
 
 QImage SpeedNoticeImage(const QString& text, TColor fontColor, int32_t screenHeight) {
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(NoticePixelSize(screenHeight));
-    font.setBold(true);
-    const qreal outline = std::max(2, NoticePixelSize(screenHeight) / 12);
-    const QFontMetrics metrics(font);
-    const int pad = int(outline) + 2;
-    QImage image(metrics.horizontalAdvance(text) + 2 * pad, metrics.height() + 2 * pad,
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainterPath shape;
-    shape.addText(pad, pad + metrics.ascent(), font, text);
-    PaintOutlined(image, shape, fontColor, outline);
-    return image;
+    return OutlinedTextImage(text, fontColor, NoticePixelSize(screenHeight));
+}
+
+QImage CountdownImage(int32_t number, TColor fontColor, int32_t screenHeight) {
+    return OutlinedTextImage(QString::number(number), fontColor, std::max(24, screenHeight / 3));
 }
 
 namespace {
@@ -176,29 +238,44 @@ int32_t ReadingCueWidth(int32_t screenHeight) {
 std::vector<OverlayArea> PlaceOverlays(Presentation& presentation) {
     std::vector<OverlayArea> areas;
     if (presentation.Scroll.Blank) return areas;
-    // The cue first, then the notice: the order they are drawn in.
+    // The order they are drawn in: the cue, the clock, the notice (under a clock in its corner),
+    // the countdown.
     if (presentation.overlays.cue.shown) areas.push_back(PlaceCue(presentation));
+    if (presentation.timers.clock != ClockCorner::kOff) areas.push_back(PlaceClock(presentation));
     if (presentation.Scroll.SpeedNoticeLeft > 0) areas.push_back(PlaceNotice(presentation));
+    if (presentation.timers.countdown.Running()) areas.push_back(PlaceCountdown(presentation));
     return areas;
 }
 
 void DrawOverlays(Presentation& presentation) {
     const bool notice = presentation.Scroll.SpeedNoticeLeft > 0;
     const bool cue = presentation.overlays.cue.shown;
-    if (!notice && !cue) return;
+    const bool countdown = presentation.timers.countdown.Running();
+    const bool clock = presentation.timers.clock != ClockCorner::kOff;
+    if (!notice && !cue && !countdown && !clock) return;
     // The frame's state (SetupRenderState) draws opaque textures; the pictures carry
     // premultiplied alpha and blend over the lines.
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    Overlays& overlays = presentation.overlays;
+    // In the order PlaceOverlays gives them: the notice is placed under the clock's picture.
     if (cue) {
         const PixelRect at = PlaceCue(presentation).rect;
-        presentation.overlays.cueTexture.Draw(at.x, at.y);
+        overlays.cueTexture.Draw(at.x, at.y);
+    }
+    if (clock) {
+        const PixelRect at = PlaceClock(presentation).rect;
+        overlays.clock.Draw(at.x, at.y);
     }
     if (notice) {
         const PixelRect at = PlaceNotice(presentation).rect;
-        presentation.overlays.notice.Draw(at.x, at.y);
+        overlays.notice.Draw(at.x, at.y);
+    }
+    if (countdown) {
+        const PixelRect at = PlaceCountdown(presentation).rect;
+        overlays.countdown.Draw(at.x, at.y);
     }
     glPopAttrib();
 }
@@ -208,4 +285,8 @@ void FreeOverlays(Overlays& overlays) {
     overlays.noticeKey.reset();
     overlays.cueTexture.Free();
     overlays.cueKey.reset();
+    overlays.countdown.Free();
+    overlays.countdownKey.reset();
+    overlays.clock.Free();
+    overlays.clockKey.reset();
 }

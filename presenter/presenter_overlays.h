@@ -4,15 +4,17 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "presenter/core/frame_damage.h"
 
 #include "script/lookup_tables.h"
 
-// What the presentation draws over the text: the speed notice after a fine speed step and the
-// optional reading cue. Both are drawn in the frame's mirrored projection, so they read through
-// the glass exactly like the text. All GL calls need the presentation's context to be current.
+// What the presentation draws over the text: the speed notice after a fine speed step, and the
+// optional reading cue, countdown and clock. Both are drawn in the frame's mirrored projection, so
+// they read through the glass exactly like the text. All GL calls need the presentation's context
+// to be current.
 
 // The reading cue: a small triangle at the left edge marking the line to read.
 struct ReadingCue {
@@ -42,9 +44,18 @@ private:
 // What an overlay's texture was made from, so it is made again only when that changes.
 struct NoticeKey {
     long speed;
+    long wordsPerMinute;  // -1 without words
     TColor fontColor;
     int32_t screenHeight;
     bool operator==(const NoticeKey&) const = default;
+};
+
+// The countdown's number or the clock's text.
+struct TextKey {
+    std::string text;
+    TColor fontColor;
+    int32_t screenHeight;
+    bool operator==(const TextKey&) const = default;
 };
 
 struct CueKey {
@@ -55,26 +66,32 @@ struct CueKey {
 
 // Overlays
 // The overlays of a presentation: the cue the options ask for (off by default) and the
-// textures drawn for the notice and the cue.
+// textures drawn for the notice, the cue, the countdown and the clock.
 struct Overlays {
     ReadingCue cue;
     OverlayTexture notice;
     std::optional<NoticeKey> noticeKey;
     OverlayTexture cueTexture;
     std::optional<CueKey> cueKey;
+    OverlayTexture countdown;
+    std::optional<TextKey> countdownKey;
+    OverlayTexture clock;
+    std::optional<TextKey> clockKey;
 };
 
 struct Presentation;
 
 // PlaceOverlays()
 // Where the overlays the current frame shows go, in the frame's unmirrored picture, each with a
-// value that changes when its picture does: the cue's height, the notice's speed. Makes their
+// value that changes when its picture does: the cue's height, the notice's speed and pace, the
+// clock's text, the countdown's number. Makes their
 // textures as DrawOverlays would. None on a blank frame.
 std::vector<OverlayArea> PlaceOverlays(Presentation& presentation);
 
 // DrawOverlays()
-// Draws the speed notice (top right, while Scroll.SpeedNoticeLeft lasts) and the reading cue
-// over the lines of the current frame. Makes the notice's texture only when the speed it shows
+// Draws the speed notice (top right, while Scroll.SpeedNoticeLeft lasts, below the clock when
+// that is there too), the reading cue, the countdown's number (in the centre) and the clock (in
+// its corner) over the lines of the current frame. Makes a texture only when what it shows
 // changed. Leaves the GL state as it found it.
 void DrawOverlays(Presentation& presentation);
 
@@ -86,6 +103,7 @@ void FreeOverlays(Overlays& overlays);
 // `fontColor` with an outline in black or white, whichever stands out from it. Sized for a
 // screen `screenHeight` pixels high.
 QImage SpeedNoticeImage(const QString& text, TColor fontColor, int32_t screenHeight);
+QImage CountdownImage(int32_t number, TColor fontColor, int32_t screenHeight);
 QImage ReadingCueImage(TColor fontColor, int32_t screenHeight);
 
 // ReadingCueWidth()

@@ -11,7 +11,7 @@ packages=(
   # Fallback faces for what DejaVu lacks (it has Hebrew and Arabic): Devanagari, Thai, emoji
   fonts-lohit-deva fonts-tlwg-garuda-otf fonts-noto-color-emoji
   libgtest-dev libgmock-dev
-  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox curl
   librsvg2-bin dpkg-dev
   desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin man-db lintian
   clang-format

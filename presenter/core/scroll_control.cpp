@@ -99,6 +99,10 @@ std::optional<Action> ActionOfKey(unsigned char key) {
         case 'b':
         case '.':
             return MakeAction(ActionKind::kToggleBlank);
+        case ']':
+            return MakeAction(ActionKind::kNextMarker);
+        case '[':
+            return MakeAction(ActionKind::kPreviousMarker);
         default:
             if (key >= '0' && key <= '9') {
                 return MakeAction(ActionKind::kSpeed, SpeedOfKey(static_cast<char>(key)));
@@ -136,6 +140,12 @@ std::optional<Control> ControlOfSpecialKey(int key) {
         default:
             return std::nullopt;
     }
+}
+
+std::optional<Action> ActionOfShiftedSpecialKey(int key) {
+    if (key == GlutCode::kPageDown) return MakeAction(ActionKind::kNextMarker);
+    if (key == GlutCode::kPageUp) return MakeAction(ActionKind::kPreviousMarker);
+    return std::nullopt;
 }
 
 std::optional<Control> ControlOfMouseButton(int button) {
@@ -230,6 +240,11 @@ ActionOutcome ApplyAction(ScrollState& state, const Action& action, int64_t cont
             return ActionOutcome::kEnd;
         case ActionKind::kLoadScript:
             return ActionOutcome::kLoadScript;
+        case ActionKind::kGoToMarker:
+        case ActionKind::kNextMarker:
+        case ActionKind::kPreviousMarker:
+        case ActionKind::kWordsPerMinute:
+            return ActionOutcome::kNeedsLayout;
     }
     return ActionOutcome::kDone;
 }

@@ -70,6 +70,7 @@ enum class KeyOutcome { kGoOn, kEnd };
 //   Esc ends the presentation                Space pauses or resumes
 //   '0'..'9' set the speed (SpeedOfKey)      'U'/'u' move on, 'D'/'d' move back
 //   '+' / '-' one fine speed step            'B'/'b' and '.' blank or show the picture
+//   ']' / '[' the next / previous marker
 std::optional<Action> ActionOfKey(unsigned char key);
 
 // HandleKey()
@@ -96,6 +97,11 @@ inline constexpr int kLeftButton = 0, kWheelUp = 3, kWheelDown = 4;
 std::optional<Control> ControlOfSpecialKey(int key);
 std::optional<Control> ControlOfMouseButton(int button);
 
+// ActionOfShiftedSpecialKey()
+// The action behind a GLUT special key pressed with Shift, a clicker's other pair: PageDown the
+// next marker, PageUp the previous one; nullopt for the others.
+std::optional<Action> ActionOfShiftedSpecialKey(int key);
+
 // ActionOfControl()
 // The action a clicker, pedal or mouse control stands for: kPause toggles the pause.
 Action ActionOfControl(Control control);
@@ -106,7 +112,8 @@ Action ActionOfControl(Control control);
 void ApplyControl(ScrollState& state, Control control, int64_t contentHeight, int32_t screenHeight);
 
 // What an action leaves to the presentation itself: the scroll core only moves the scroll.
-enum class ActionOutcome { kDone, kEnd, kLoadScript };
+// kNeedsLayout: the action works on the laid-out script (markers, words per minute).
+enum class ActionOutcome { kDone, kEnd, kLoadScript, kNeedsLayout };
 
 // ApplyAction()
 // The one place an action changes the scroll, whoever asked for it, on a script of
@@ -115,7 +122,8 @@ enum class ActionOutcome { kDone, kEnd, kLoadScript };
 // ended, so two presses move a whole screen. Home, End and kGoTo jump at once, kGoTo clamped to
 // 0..contentHeight. A fine speed step shows the new speed for kSpeedNoticeMilliseconds; a
 // speed set outright (a digit, kSpeed) does not, and stays within kSlowestSpeed..kFastestSpeed
-// only where the caller checked it. kEnd and kLoadScript change nothing here: the outcome tells
-// the caller to end or to load the script.
+// only where the caller checked it. kEnd, kLoadScript and the actions on markers and words per
+// minute change nothing here: the outcome tells the caller to end, to load the script or to
+// carry the action out on its layout.
 ActionOutcome ApplyAction(ScrollState& state, const Action& action, int64_t contentHeight,
                           int32_t screenHeight);

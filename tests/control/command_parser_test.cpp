@@ -8,6 +8,12 @@
 
 namespace {
 
+Action MarkerAction(const char* slug) {
+    Action action = MakeAction(ActionKind::kGoToMarker);
+    action.slug = slug;
+    return action;
+}
+
 // Every command the channel knows, with arguments where it takes any, and the action it gives.
 TEST(ParseCommand, EveryCommandGivesItsAction) {
     struct Case {
@@ -35,6 +41,13 @@ TEST(ParseCommand, EveryCommandGivesItsAction) {
         {R"({"command":"goTo","position":1200})", MakeAction(ActionKind::kGoTo, 1200)},
         {R"({"command":"goTo","position":-5})", MakeAction(ActionKind::kGoTo, -5)},
         {R"({"command":"end"})", MakeAction(ActionKind::kEnd)},
+        {R"({"command":"goToMarker","slug":"A12"})", MarkerAction("A12")},
+        {R"({"command":"goToMarker","slug":"story-2_b"})", MarkerAction("story-2_b")},
+        {R"({"command":"nextMarker"})", MakeAction(ActionKind::kNextMarker)},
+        {R"({"command":"previousMarker"})", MakeAction(ActionKind::kPreviousMarker)},
+        {R"({"command":"wordsPerMinute","wpm":150})", MakeAction(ActionKind::kWordsPerMinute, 150)},
+        {R"({"command":"wordsPerMinute","wpm":1000})",
+         MakeAction(ActionKind::kWordsPerMinute, 1000)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -102,6 +115,24 @@ TEST(ParseCommand, EveryKindOfBadCommandGetsItsOwnClearError) {
          "\"paragraph\" must be a whole number.", "loadScript"},
         {R"({"command":"loadScript","path":"/a","paragraphOffset":"3"})",
          "\"paragraphOffset\" must be a whole number.", "loadScript"},
+        {R"({"command":"goToMarker"})", "\"goToMarker\" needs \"slug\".", "goToMarker"},
+        {R"({"command":"goToMarker","slug":""})",
+         "\"slug\" must be 1 to 24 letters, digits, - or _.", "goToMarker"},
+        {R"({"command":"goToMarker","slug":"A 12"})",
+         "\"slug\" must be 1 to 24 letters, digits, - or _.", "goToMarker"},
+        {R"({"command":"goToMarker","slug":"[A12]"})",
+         "\"slug\" must be 1 to 24 letters, digits, - or _.", "goToMarker"},
+        {R"({"command":"goToMarker","slug":12})",
+         "\"slug\" must be 1 to 24 letters, digits, - or _.", "goToMarker"},
+        {R"({"command":"goToMarker","slug":"abcdefghijklmnopqrstuvwxy"})",
+         "\"slug\" must be 1 to 24 letters, digits, - or _.", "goToMarker"},
+        {R"({"command":"nextMarker","slug":"A"})", "\"nextMarker\" takes no argument \"slug\".",
+         "nextMarker"},
+        {R"({"command":"wordsPerMinute"})", "\"wordsPerMinute\" needs \"wpm\".", "wordsPerMinute"},
+        {R"({"command":"wordsPerMinute","wpm":0})", "\"wpm\" must be between 1 and 1000.",
+         "wordsPerMinute"},
+        {R"({"command":"wordsPerMinute","wpm":"150"})", "\"wpm\" must be a number.",
+         "wordsPerMinute"},
         {QByteArray(kLargestCommandBytes + 1, ' '), "The command is larger than 64 KiB.", ""},
     };
     for (const Case& c : cases) {

@@ -47,12 +47,19 @@ protected:
 TEST_F(PresentationOptionsTest, DefaultsSaveAndLoadBack) {
     EXPECT_EQ(LoadPresentationOptions(), PresentationOptions{});
     EXPECT_EQ(PresentationOptions{}.readingCue, false);
-    const PresentationOptions chosen{"HDMI-1", true, 45};
+    // The talent's picture stays plain unless the user turns an aid on.
+    EXPECT_EQ(PresentationOptions{}.countdown, false);
+    EXPECT_EQ(PresentationOptions{}.clock, ClockCorner::kOff);
+    EXPECT_EQ(PresentationOptions{}.markers, MarkerDisplay::kAsTyped);
+    const PresentationOptions chosen{
+        "HDMI-1", true, 45, true, 5, ClockCorner::kBottomLeft, MarkerDisplay::kHidden};
     SavePresentationOptions(chosen);
     EXPECT_EQ(LoadPresentationOptions(), chosen);
     const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Lumacue Pro",
                              "Lumacue Pro");
     EXPECT_EQ(settings.value("presentation/screen").toString(), "HDMI-1");
+    EXPECT_EQ(settings.value("presentation/clockCorner").toString(), "bottomLeft");
+    EXPECT_EQ(settings.value("presentation/markers").toString(), "hidden");
 }
 
 TEST_F(PresentationOptionsTest, ASaveThatCannotBeWrittenIsReported) {
@@ -80,6 +87,45 @@ TEST_F(PresentationOptionsTest, OddStoredValuesReadAsTheNearestAllowedOne) {
     }
 }
 
+TEST_F(PresentationOptionsTest, OddStoredAidsReadAsTheNearestAllowedOrTheDefault) {
+    struct Case {
+        const char* key;
+        QVariant stored;
+        PresentationOptions expected;
+    };
+    const auto with = [](auto change) {
+        PresentationOptions options;
+        change(options);
+        return options;
+    };
+    const Case cases[] = {
+        {"presentation/countdownSeconds", 99,
+         with([](PresentationOptions& o) { o.countdownSeconds = 10; })},
+        {"presentation/countdownSeconds", 0,
+         with([](PresentationOptions& o) { o.countdownSeconds = 1; })},
+        {"presentation/countdownSeconds", "soon", PresentationOptions{}},
+        {"presentation/clockCorner", "topRight",
+         with([](PresentationOptions& o) { o.clock = ClockCorner::kTopRight; })},
+        {"presentation/clockCorner", "middle", PresentationOptions{}},
+        {"presentation/clockCorner", 2, PresentationOptions{}},
+        {"presentation/markers", "dimmed",
+         with([](PresentationOptions& o) { o.markers = MarkerDisplay::kDimmed; })},
+        {"presentation/markers", "Hidden", PresentationOptions{}},
+        {"presentation/countdown", "true",
+         with([](PresentationOptions& o) { o.countdown = true; })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.stored.toString().toStdString());
+        {
+            QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Lumacue Pro",
+                               "Lumacue Pro");
+            settings.clear();
+            settings.setValue(c.key, c.stored);
+        }
+        EXPECT_EQ(LoadPresentationOptions(), c.expected);
+    }
+}
+
 TEST_F(PresentationOptionsTest, DialogListsTheScreensAndGivesBackTheChoices) {
     struct Case {
         const char* name;
@@ -91,6 +137,10 @@ TEST_F(PresentationOptionsTest, DialogListsTheScreensAndGivesBackTheChoices) {
         {"primary", {}, {"Primary screen", "eDP-1 (1920 × 1080)", "HDMI-1 (1280 × 720)"}, 0},
         {"named",
          {"HDMI-1", true, 20},
+         {"Primary screen", "eDP-1 (1920 × 1080)", "HDMI-1 (1280 × 720)"},
+         2},
+        {"aids on",
+         {"HDMI-1", false, 33, true, 7, ClockCorner::kBottomRight, MarkerDisplay::kHidden},
          {"Primary screen", "eDP-1 (1920 × 1080)", "HDMI-1 (1280 × 720)"},
          2},
         {"not connected",
@@ -105,6 +155,7 @@ TEST_F(PresentationOptionsTest, DialogListsTheScreensAndGivesBackTheChoices) {
         EXPECT_EQ(dialog.screenList->currentIndex(), c.current);
         EXPECT_EQ(dialog.Options(), c.start);
         EXPECT_EQ(dialog.readingCueHeight->isEnabled(), c.start.readingCue);
+        EXPECT_EQ(dialog.countdownSeconds->isEnabled(), c.start.countdown);
     }
 
     PresentationOptionsDialog dialog({kLaptop, kGlass}, {});
@@ -113,9 +164,19 @@ TEST_F(PresentationOptionsTest, DialogListsTheScreensAndGivesBackTheChoices) {
     EXPECT_TRUE(dialog.readingCueHeight->isEnabled());
     dialog.readingCueHeight->setValue(40);
     EXPECT_EQ(dialog.Options(), (PresentationOptions{"HDMI-1", true, 40}));
+    EXPECT_FALSE(dialog.countdownSeconds->isEnabled());
+    dialog.countdown->click();
+    EXPECT_TRUE(dialog.countdownSeconds->isEnabled());
+    dialog.countdownSeconds->setValue(5);
+    dialog.clock->setCurrentIndex(dialog.clock->findText("Top right"));
+    dialog.markers->setCurrentIndex(dialog.markers->findText("Dimmed"));
+    EXPECT_EQ(dialog.Options(),
+              (PresentationOptions{"HDMI-1", true, 40, true, 5, ClockCorner::kTopRight,
+                                   MarkerDisplay::kDimmed}));
     // Every key of the presentation is summed up.
     for (const char* key : {"0 … 9", "Up / Down", "wheel", "Page Down", "Page Up", "Home", "End",
-                            "B or .", "Space", "F5", "left button", "U / D", "Esc"}) {
+                            "B or .", "Space", "F5", "left button", "U / D", "] / [",
+                            "Shift+Page Down / Up", "g, a slug, Enter", "Esc"}) {
         EXPECT_THAT(dialog.keys->text().toStdString(), HasSubstr(key));
     }
 }

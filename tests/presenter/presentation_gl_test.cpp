@@ -157,6 +157,57 @@ TEST_F(PresentationGlTest, MirroringPutsTheTextWhereTheTableSays) {
     }
 }
 
+// The clock sits in the corner chosen and the countdown's number in the middle; with neither
+// chosen (the default) the picture is the text alone.
+TEST_F(PresentationGlTest, TheClockAndTheCountdownDrawOnlyWhereTheyBelong) {
+    m_settings.FontColor = 0x00FFFF;
+    LayOut({"[@$000000FF  !]HHHHHH"});
+    // At position 0 the text waits below the screen: any ink is an overlay's.
+    const auto inkBox = [this] {
+        const Frame frame = RenderAt(0);
+        Ink ink;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (frame.At(x, y) != RgbOf(kGrey)) ink.Add(x, y);
+            }
+        }
+        return ink;
+    };
+    EXPECT_EQ(inkBox().count, 0) << "an aid shows that nobody turned on";
+
+    struct Case {
+        ClockCorner corner;
+        bool right, bottom;
+    } cases[] = {{ClockCorner::kTopLeft, false, false},
+                 {ClockCorner::kTopRight, true, false},
+                 {ClockCorner::kBottomLeft, false, true},
+                 {ClockCorner::kBottomRight, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.corner));
+        m_presentation.timers.clock = c.corner;
+        const Ink ink = inkBox();
+        EXPECT_GT(ink.count, 300);
+        // "12:34:56": well inside a quarter of the width, one line of small text high.
+        EXPECT_TRUE(c.right ? ink.left > kWidth * 3 / 4 : ink.right < kWidth / 4)
+            << ink.left << ".." << ink.right;
+        EXPECT_TRUE(c.bottom ? ink.top > kHeight * 7 / 8 : ink.bottom < kHeight / 8)
+            << ink.top << ".." << ink.bottom;
+    }
+    m_presentation.timers.clock = ClockCorner::kOff;
+
+    m_presentation.timers.countdown = Countdown(3);
+    const Ink three = inkBox();
+    EXPECT_GT(three.count, 1000);
+    EXPECT_LT(std::abs((three.left + three.right) / 2 - kWidth / 2), 20);
+    EXPECT_LT(std::abs((three.top + three.bottom) / 2 - kHeight / 2), 80);
+    const Frame showingThree = RenderAt(0);
+    for (int i = 0; i < 4; ++i) m_presentation.timers.countdown.Advance(250);
+    const Frame showingTwo = RenderAt(0);
+    EXPECT_FALSE(showingTwo.rgba == showingThree.rgba) << "the number did not change";
+    m_presentation.timers.countdown.Skip();
+    EXPECT_EQ(inkBox().count, 0) << "the number stayed after the count";
+}
+
 TEST_F(PresentationGlTest, SpeedNoticeAndReadingCueAreMirroredWithTheText) {
     m_settings.FontColor = 0x00FFFF;  // yellow, outlined in black
     LayOut({"[@$000000FF  !]HHHHHH HHHHHH HHHHHH"});

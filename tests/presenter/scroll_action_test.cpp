@@ -53,6 +53,12 @@ TEST(ApplyAction, AKeyOrControlAndItsCommandLeaveTheSameState) {
         {"End", ActionOfControl(*ControlOfSpecialKey(GlutCode::kEnd)),
          MakeAction(ActionKind::kToEnd)},
         {"Esc", ActionOfKey(27), MakeAction(ActionKind::kEnd)},
+        {"']'", ActionOfKey(']'), MakeAction(ActionKind::kNextMarker)},
+        {"'['", ActionOfKey('['), MakeAction(ActionKind::kPreviousMarker)},
+        {"Shift+PageDown", ActionOfShiftedSpecialKey(GlutCode::kPageDown),
+         MakeAction(ActionKind::kNextMarker)},
+        {"Shift+PageUp", ActionOfShiftedSpecialKey(GlutCode::kPageUp),
+         MakeAction(ActionKind::kPreviousMarker)},
     };
     ScrollState paused = Scrolling();
     paused.Paused = true;
@@ -100,6 +106,24 @@ TEST(ApplyAction, HandleKeyIsTheActionOfTheKey) {
         EXPECT_EQ(byKey.Speed, byAction.Speed);
         EXPECT_EQ(byKey.Blank, byAction.Blank);
         EXPECT_EQ(byKey.Direction, byAction.Direction);
+    }
+}
+
+// Markers and words per minute need the layout: the scroll core leaves them to the presentation
+// and changes nothing itself.
+TEST(ApplyAction, ActionsOnTheLayoutAreLeftToThePresentation) {
+    Action goToMarker = MakeAction(ActionKind::kGoToMarker);
+    goToMarker.slug = "A12";
+    for (const Action& action :
+         {goToMarker, MakeAction(ActionKind::kNextMarker), MakeAction(ActionKind::kPreviousMarker),
+          MakeAction(ActionKind::kWordsPerMinute, 150)}) {
+        SCOPED_TRACE(std::string(ActionName(action.kind)));
+        ScrollState state = Scrolling();
+        EXPECT_EQ(ApplyAction(state, action, kContentHeight, kScreenHeight),
+                  ActionOutcome::kNeedsLayout);
+        EXPECT_EQ(state.ScrollPosition, Scrolling().ScrollPosition);
+        EXPECT_EQ(state.Speed, Scrolling().Speed);
+        EXPECT_EQ(state.Move, std::nullopt);
     }
 }
 

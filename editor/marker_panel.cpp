@@ -1,0 +1,141 @@
+#include "editor/marker_panel.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "editor/error_box.h"
+#include "editor/reading_time.h"
+#include "editor/script_markers.h"
+
+namespace {
+
+constexpr int kRefreshPauseMs = 400;
+
+// "4:10", "1:02:05".
+QString Clock(int seconds) {
+    seconds = std::max(seconds, 0);
+    const QString rest = QString("%1").arg(seconds % 60, 2, 10, QChar('0'));
+    if (seconds < 3600) return QString("%1:%2").arg(seconds / 60).arg(rest);
+    return QString("%1:%2:%3")
+        .arg(seconds / 3600)
+        .arg(seconds / 60 % 60, 2, 10, QChar('0'))
+        .arg(rest);
+}
+
+}  // namespace
+
+QString TargetComparisonText(int words, std::optional<int> targetSeconds) {
+    const int reading = int(std::lround(words * 60.0 / kReadingWordsPerMinute));
+    QString text = QString("About %1 to read at %2 words a minute")
+                       .arg(Clock(reading))
+                       .arg(kReadingWordsPerMinute);
+    if (!targetSeconds || *targetSeconds <= 0) return text + ".";
+    const int difference = reading - *targetSeconds;
+    if (difference == 0) {
+        text += QString(": on the target of %1.").arg(Clock(*targetSeconds));
+    } else {
+        text += QString(": %1 %2 the target of %3.")
+                    .arg(Clock(std::abs(difference)), difference > 0 ? "over" : "under",
+                         Clock(*targetSeconds));
+    }
+    if (words > 0) {
+        text += QString("\n%1 words a minute end on time.")
+                    .arg(std::lround(words * 60.0 / *targetSeconds));
+    }
+    return text;
+}
+
+MarkerPanel::MarkerPanel(QTextEdit& text, std::function<QString()> scriptPath,
+                         std::function<void()> modified, QWidget* parent)
+    : QWidget(parent, Qt::Tool),
+      m_text(text),
+      m_scriptPath(std::move(scriptPath)),
+      m_modified(std::move(modified)),
+      m_refresh(new QTimer(this)) {
+    setWindowTitle("Markers and target time");
+    list = new QListWidget(this);
+    list->setToolTip("A paragraph that starts with a slug in brackets, like [A12], is a marker.");
+    insert = new QPushButton("Insert marker", this);
+    target = new QTimeEdit(this);
+    target->setDisplayFormat("H:mm:ss");
+    target->setToolTip("How long the script should take; 0:00:00 for none.");
+    comparison = new QLabel(this);
+    comparison->setWordWrap(true);
+
+    auto* form = new QFormLayout;
+    form->addRow("Target duration:", target);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list);
+    layout->addWidget(insert);
+    layout->addLayout(form);
+    layout->addWidget(comparison);
+
+    connect(list, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { GoToMarker(list->row(item)); });
+    connect(list, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { GoToMarker(list->row(item)); });
+    connect(insert, &QPushButton::clicked, this, &MarkerPanel::InsertMarkerAtCursor);
+    connect(target, &QTimeEdit::timeChanged, this, &MarkerPanel::TargetChanged);
+    m_refresh->setSingleShot(true);
+    m_refresh->setInterval(kRefreshPauseMs);
+    connect(m_refresh, &QTimer::timeout, this, &MarkerPanel::Refresh);
+    connect(m_text.document(), &QTextDocument::contentsChanged, m_refresh,
+            qOverload<>(&QTimer::start));
+    Refresh();
+}
+
+void MarkerPanel::Refresh() {
+    m_refresh->stop();
+    list->clear();
+    for (const EditorMarker& marker : MarkersOfDocument(*m_text.document())) {
+        auto* item = new QListWidgetItem(QString("[%1] %2").arg(marker.slug, marker.text), list);
+        item->setData(Qt::UserRole, marker.paragraph);
+    }
+    const QString path = m_scriptPath();
+    if (path != m_targetPath || path.isEmpty()) {
+        m_targetPath = path;
+        const QSignalBlocker quiet(target);
+        target->setTime(QTime(0, 0).addSecs(LoadTargetSeconds(path).value_or(0)));
+    }
+    target->setEnabled(!path.isEmpty());
+    if (path.isEmpty()) target->setToolTip("Save the script to give it a target duration.");
+    const int seconds = QTime(0, 0).secsTo(target->time());
+    comparison->setText(TargetComparisonText(CountWords(m_text.toPlainText()),
+                                             seconds > 0 ? std::optional(seconds) : std::nullopt));
+}
+
+void MarkerPanel::InsertMarkerAtCursor() {
+    QTextCursor selection;
+    InsertMarker(m_text.textCursor(), &selection);
+    m_text.setTextCursor(selection);
+    m_text.setFocus();
+    if (m_modified) m_modified();
+    Refresh();
+}
+
+void MarkerPanel::GoToMarker(int row) {
+    if (row < 0) return;
+    const int paragraph = list->item(row)->data(Qt::UserRole).toInt();
+    const QTextBlock block = m_text.document()->findBlockByNumber(paragraph);
+    if (!block.isValid()) return;
+    QTextCursor cursor(block);
+    m_text.setTextCursor(cursor);
+    m_text.ensureCursorVisible();
+    m_text.setFocus();
+}
+
+void MarkerPanel::TargetChanged() {
+    const int seconds = QTime(0, 0).secsTo(target->time());
+    Guarded([&] { SaveTargetSeconds(m_targetPath, seconds); });
+    Refresh();
+}
