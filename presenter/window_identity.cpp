@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QSysInfo>
 
 #include <GL/freeglut.h>
@@ -31,9 +32,10 @@ constexpr int kIconSides[] = {16, 32, 48, 64, 128};
 std::vector<unsigned long> IconProperty(const QIcon& icon) {
     std::vector<unsigned long> data;
     for (const int side : kIconSides) {
+        const QPixmap pixmap = icon.pixmap(side);
+        if (pixmap.isNull()) continue;  // a program without an icon: nothing to announce
         const QImage picture =
-            icon.pixmap(side).toImage().convertToFormat(QImage::Format_ARGB32).scaled(side, side);
-        if (picture.isNull()) continue;
+            pixmap.toImage().convertToFormat(QImage::Format_ARGB32).scaled(side, side);
         data.push_back(static_cast<unsigned long>(picture.width()));
         data.push_back(static_cast<unsigned long>(picture.height()));
         for (int y = 0; y < picture.height(); ++y) {
