@@ -1,11 +1,12 @@
 #include "presenter/frame_blit.h"
 
+#include "presenter/core/extension_list.h"
+
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -17,26 +18,14 @@ namespace {
 using BlitFunction = void (*)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield,
                               GLenum);
 
-bool HasGlExtension(const char* name) {
-    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (extensions == nullptr) return false;
-    const std::size_t length = std::strlen(name);
-    for (const char* at = std::strstr(extensions, name); at != nullptr;
-         at = std::strstr(at + length, name)) {
-        const bool startsWord = at == extensions || at[-1] == ' ';
-        const bool endsWord = at[length] == ' ' || at[length] == '\0';
-        if (startsWord && endsWord) return true;
-    }
-    return false;
-}
-
 // glBlitFramebuffer from OpenGL 3.0, else from EXT_framebuffer_blit; nullptr without either.
 BlitFunction FindBlit() {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* name = nullptr;
     if (version != nullptr && std::atoi(version) >= 3) {
         name = "glBlitFramebuffer";
-    } else if (HasGlExtension("GL_EXT_framebuffer_blit")) {
+    } else if (ListsExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)),
+                              "GL_EXT_framebuffer_blit")) {
         name = "glBlitFramebufferEXT";
     }
     if (name == nullptr) return nullptr;

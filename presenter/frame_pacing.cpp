@@ -7,9 +7,9 @@
 #include <time.h>
 
 #include <chrono>
-#include <cstring>
 #include <optional>
 
+#include "presenter/core/extension_list.h"
 #include "presenter/core/frame_schedule.h"
 
 // X11 and GLX headers last: their macros clash with names in other headers.
@@ -23,18 +23,6 @@ int64_t NowNanoseconds() {
         .count();
 }
 
-bool HasExtension(const char* extensions, const char* name) {
-    if (extensions == nullptr) return false;
-    const std::size_t length = std::strlen(name);
-    for (const char* at = std::strstr(extensions, name); at != nullptr;
-         at = std::strstr(at + length, name)) {
-        const bool startsWord = at == extensions || at[-1] == ' ';
-        const bool endsWord = at[length] == ' ' || at[length] == '\0';
-        if (startsWord && endsWord) return true;
-    }
-    return false;
-}
-
 template <class Function>
 Function ProcAddress(const char* name) {
     return reinterpret_cast<Function>(glXGetProcAddress(reinterpret_cast<const GLubyte*>(name)));
@@ -43,18 +31,18 @@ Function ProcAddress(const char* name) {
 // Asks for one vertical blank per swap through whichever extension the driver offers.
 bool SetSwapIntervalOne(Display* display, GLXDrawable drawable) {
     const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
-    if (HasExtension(extensions, "GLX_EXT_swap_control")) {
+    if (ListsExtension(extensions, "GLX_EXT_swap_control")) {
         using SwapIntervalExt = void (*)(Display*, GLXDrawable, int);
         if (auto set = ProcAddress<SwapIntervalExt>("glXSwapIntervalEXT")) {
             set(display, drawable, 1);
             return true;
         }
     }
-    if (HasExtension(extensions, "GLX_MESA_swap_control")) {
+    if (ListsExtension(extensions, "GLX_MESA_swap_control")) {
         using SwapIntervalMesa = int (*)(unsigned int);
         if (auto set = ProcAddress<SwapIntervalMesa>("glXSwapIntervalMESA")) return set(1) == 0;
     }
-    if (HasExtension(extensions, "GLX_SGI_swap_control")) {
+    if (ListsExtension(extensions, "GLX_SGI_swap_control")) {
         using SwapIntervalSgi = int (*)(int);
         if (auto set = ProcAddress<SwapIntervalSgi>("glXSwapIntervalSGI")) return set(1) == 0;
     }
