@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <string>
 #include <optional>
+#include <string>
 
 #include "presenter/core/timer_texts.h"
 #include "presenter/presentation.h"
@@ -94,8 +94,8 @@ OverlayArea PlaceCountdown(Presentation& presentation) {
     }
     const int32_t width = overlays.countdown.width();
     const int32_t height = overlays.countdown.height();
-    return {{(presentation.ScreenWidth - width) / 2, (presentation.ScreenHeight - height) / 2, width,
-             height},
+    return {{(presentation.ScreenWidth - width) / 2, (presentation.ScreenHeight - height) / 2,
+             width, height},
             number};
 }
 

@@ -119,11 +119,8 @@ TEST(DebianPackage, ControlFieldsDescribeTheProgram) {
         const char* field;
         std::string expected;
     } fields[] = {
-        {"Package", "lumacue"},
-        {"Architecture", architecture},
-        {"Section", "video"},
-        {"Priority", "optional"},
-        {"Version", LUMACUE_VERSION},
+        {"Package", "lumacue"},   {"Architecture", architecture}, {"Section", "video"},
+        {"Priority", "optional"}, {"Version", LUMACUE_VERSION},
     };
     for (const auto& row : fields) {
         SCOPED_TRACE(row.field);
