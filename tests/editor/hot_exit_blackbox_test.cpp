@@ -26,7 +26,7 @@ constexpr const char* kEditorTitle = "^Lumacue Pro$";
 constexpr const char* kSaveDialogTitle = "^Save As$";
 constexpr const char* kPresentationTitle = "^Lumacue Pro Presentation$";
 // Generous bounds for a loaded machine; they only stop a broken run from hanging.
-constexpr auto kPatience = 30s;
+constexpr auto kPatience = 60s;
 
 std::string Executable() {
     const char* path = std::getenv("LUMACUE_EXECUTABLE");
@@ -79,16 +79,26 @@ std::string WaitForWindow(const char* pattern) {
     return windows.size() == 1 ? windows[0] : std::string();
 }
 
-// Ctrl+S on an untitled script: the save dialog takes the full path as its file name.
+// Ctrl+S on an untitled script: the save dialog takes the full path as its file name. On a
+// loaded machine a completion list the dialog opens while the path is typed may take a Return or
+// a key of the path, and a mistyped path brings a warning over the dialog: each try dismisses
+// what is in the way, types the whole path again over what the field holds, and presses Return.
 void SaveAs(const std::string& path) {
     Key("ctrl+s");
     ASSERT_FALSE(WaitForWindow(kSaveDialogTitle).empty()) << "no save dialog";
-    Type(path);
-    // A completion list the dialog opens while the path is typed may take the first Return.
+    bool typed = false;
     ASSERT_TRUE(WaitUntil(
         [&] {
-            if (!VisibleWindows(kSaveDialogTitle).empty()) Key("Return");
-            return WaitUntil([&] { return std::filesystem::exists(path); }, 2s);
+            const std::vector<std::string> dialogs = VisibleWindows(kSaveDialogTitle);
+            if (dialogs.size() > 1) {
+                Key("Return");  // the warning over the dialog
+            } else if (dialogs.size() == 1) {
+                if (typed) Key("ctrl+a");
+                Type(path);
+                Key("Return");
+                typed = true;
+            }
+            return WaitUntil([&] { return std::filesystem::exists(path); }, 3s);
         },
         kPatience))
         << "the script was not saved";
@@ -156,12 +166,18 @@ void LeaveAndRestore(Ending ending) {
     const std::string window = WaitForWindow(kEditorTitle);
     ASSERT_FALSE(window.empty());
     Click(window, kTextPoint);
-    Key("alt+r");
     // The restored text counts as modified, so the new editor keeps it in a file of its own.
+    // Alt+R is Restore's alone; pressed again when a loaded machine lost it or the bar was not
+    // shown yet.
     ASSERT_TRUE(WaitUntil(
         [&] {
-            const std::vector<std::string> files = RecoveryFiles(folder.path());
-            return files.size() == 1 && files[0] != left[0];
+            Key("alt+r");
+            return WaitUntil(
+                [&] {
+                    const std::vector<std::string> files = RecoveryFiles(folder.path());
+                    return files.size() == 1 && files[0] != left[0];
+                },
+                5s);
         },
         kPatience))
         << "Restore did not take the work over";

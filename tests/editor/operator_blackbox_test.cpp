@@ -162,40 +162,51 @@ TEST_F(OperatorBlackBox, TheOperatorBarSteersThePresentationAndEditsGoLive) {
     ASSERT_TRUE(
         WaitUntil([&] { return !(announcement = Announcement(m_runtime)).isEmpty(); }, kPatience))
         << "the presentation did not announce its channel";
+    // Once the text reaches the reading line another client, curl with the token, slows the
+    // scroll down, so the text stays on the screen for minutes however slow the machine; without
+    // the token it is refused and changes nothing. (A presentation still busy with its first
+    // frame answers 503 and is asked again.)
+    ASSERT_TRUE(
+        WaitUntil([&] { return State(announcement).value("paragraph").isDouble(); }, kPatience))
+        << "the text did not reach the reading line";
+    int status = 0;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            Curl(announcement, "/api/command", true, R"({"command": "speed", "pxPerSecond": 10})",
+                 &status);
+            return status != 503;
+        },
+        kPatience));
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(State(announcement).value("speed").toDouble(), 10);
+    Curl(announcement, "/api/command", false, R"({"command": "speed", "pxPerSecond": 500})",
+         &status);
+    EXPECT_EQ(status, 401);
+    EXPECT_EQ(State(announcement).value("speed").toDouble(), 10);
+
+    // The talent presses keys once the text runs on the full screen, as a reader does.
+    std::string fullScreen;
+    ASSERT_TRUE(WaitUntil([&] { return !(fullScreen = FullScreenWindow({editorWindow})).empty(); },
+                          kPatience));
+    const std::string folder = m_folder.path();
+    ASSERT_TRUE(WaitUntil([&] { return ShowsMovingText(folder); }, kPatience))
+        << "the presentation shows no scrolling text";
+    // The operator's bar took no key from the presentation: the talent's Space still pauses it.
+    Key("space");
+    EXPECT_TRUE(WaitUntil([&] { return State(announcement).value("paused").toBool(); }, kPatience))
+        << "Space did not reach the presentation";
+    Key("space");
+    EXPECT_TRUE(
+        WaitUntil([&] { return !State(announcement).value("paused").toBool(); }, kPatience));
+
+    // The operator goes back to the editor, whose text still has the keys, and finds the bar
+    // there (on the picture's own screen it stands aside while the picture has the keyboard).
+    Focus(editorWindow);
     std::string bar;
     ASSERT_TRUE(WaitUntil([&] { return !(bar = OneWindow("^Lumacue Pro - Operator$")).empty(); },
                           kPatience))
         << "the operator bar did not open";
     RunCommand({"xdotool", "windowmove", bar, std::to_string(kBarLeft), "0"});
-    // The bar opening took no key from the presentation: the talent's Space still pauses it.
-    Key("space");
-    EXPECT_TRUE(WaitUntil([&] { return State(announcement).value("paused").toBool(); }, kPatience))
-        << "Space after the bar opened did not reach the presentation";
-    Key("space");
-    EXPECT_TRUE(
-        WaitUntil([&] { return !State(announcement).value("paused").toBool(); }, kPatience));
-    std::string fullScreen;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            return !(fullScreen = FullScreenWindow({editorWindow, bar})).empty();
-        },
-        kPatience));
-    const std::string folder = m_folder.path();
-    ASSERT_TRUE(WaitUntil([&] { return ShowsMovingText(folder); }, kPatience))
-        << "the presentation shows no scrolling text";
-    // Another client, curl with the token, slows the scroll down, so the text stays on the
-    // screen for minutes; without the token it is refused and changes nothing.
-    int status = 0;
-    Curl(announcement, "/api/command", true, R"({"command": "speed", "pxPerSecond": 15})", &status);
-    EXPECT_EQ(status, 200);
-    EXPECT_EQ(State(announcement).value("speed").toDouble(), 15);
-    Curl(announcement, "/api/command", false, R"({"command": "speed", "pxPerSecond": 500})",
-         &status);
-    EXPECT_EQ(status, 401);
-    EXPECT_EQ(State(announcement).value("speed").toDouble(), 15);
-
-    // The operator goes back to the editor, whose text still has the keys.
-    Focus(editorWindow);
     Key("ctrl+alt+b");
     EXPECT_TRUE(WaitUntil([&] { return TotalInk(TakeScreenPicture(folder)) == 0; }, kPatience))
         << "Blank did not blank the picture";
