@@ -59,7 +59,7 @@ struct Run {
 
 // One presentation of `text` on a fresh X server: Esc `wait` after its window appears.
 Run PresentAndPressEsc(const PrivateDisplay::Options& options, const std::string& text = TalkText(),
-                       Clock::duration wait = 4s) {
+                       Clock::duration wait = 2s) {
     Run run;
     const PrivateDisplay display(options);
     EXPECT_FALSE(display.name().empty()) << "the X server did not start";

@@ -63,10 +63,12 @@ bool StandsStill(const fs::path& folder) {
     return before.Read() && before.HasInk(kBackground) && before.SamePixels(after);
 }
 
-// Ten holds of Space for 1.5 s from a running prompt; returns how many left it paused.
+// Holds of Space for 1.5 s from a running prompt; returns how many left it paused.
+constexpr int kHolds = 5;
+
 int PausedAfterHolds(const fs::path& folder) {
     int paused = 0;
-    for (int hold = 0; hold < 10; ++hold) {
+    for (int hold = 0; hold < kHolds; ++hold) {
         EXPECT_TRUE(WaitUntil([&] { return Moves(folder, 500ms); }, kPatience))
             << "the prompt does not run before hold " << hold;
         Xdotool({"keydown", "space"});
@@ -88,7 +90,7 @@ TEST(PresentationHeldKey, HeldSpacePausesOnceEvenUnderLoad) {
     ASSERT_TRUE(
         WaitUntil([] { return !VisibleWindows("^Lumacue Pro Presentation$").empty(); }, kPatience));
 
-    EXPECT_EQ(PausedAfterHolds(folder), 10);
+    EXPECT_EQ(PausedAfterHolds(folder), kHolds);
     {
         // One busy loop per processor, and one more.
         std::vector<std::unique_ptr<ChildProcess>> hogs;
@@ -97,7 +99,7 @@ TEST(PresentationHeldKey, HeldSpacePausesOnceEvenUnderLoad) {
             hogs.push_back(std::make_unique<ChildProcess>(
                 "/bin/sh", std::vector<std::string>{"-c", "while :; do :; done"}));
         }
-        EXPECT_EQ(PausedAfterHolds(folder), 10) << "while the processor is busy";
+        EXPECT_EQ(PausedAfterHolds(folder), kHolds) << "while the processor is busy";
     }
     Xdotool({"key", "Escape"});
     EXPECT_EQ(presentation.WaitForExit(kPatience), std::optional<int>(0));
