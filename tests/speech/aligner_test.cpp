@@ -341,11 +341,13 @@ TEST_F(AlignerTest, RestartFollowsOnFromWhereTheOperatorLeftIt) {
 
     // Words heard before the restart in the same utterance no longer count.
     Aligner aligner(m_spoken);
-    aligner.Hear({{"good", "evening", "and", "welcome"}, false, 1.0});
+    std::vector<std::string> words = {"good", "evening", "and", "welcome"};
+    aligner.Hear({words, false, 1.0});
     aligner.Restart(30);
-    EXPECT_EQ(
-        aligner.Hear({{"good", "evening", "and", "welcome", "to", "the", "harbour"}, false, 2.0}),
-        30);
+    for (const char* word : {"to", "the", "harbour", "report"}) {
+        words.push_back(word);
+        EXPECT_EQ(aligner.Hear({words, false, 2.0}), 30);
+    }
     aligner.Restart(LastScriptWord() + 100);
     EXPECT_EQ(aligner.Tracked(), LastScriptWord());
 }
