@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <random>
@@ -38,6 +40,7 @@ const char kAdLib[] =
     "remember my grandmother taking me to that market every Saturday morning.";
 
 constexpr int kChunkSamples = kSpeechSampleRate / 10;
+constexpr const char* kRealSpeechDir = LUMACUE_REAL_SPEECH_DIR;
 // The faint hiss of a microphone in a quiet room, on speech and pauses alike.
 constexpr double kRoomNoise = 20.0;
 
@@ -343,6 +346,79 @@ TEST(SpeechAccuracy, CatchesUpAfterASkippedParagraph) {
               << " words: caught up in " << catchUp << " s\n";
     EXPECT_LE(catchUp, 5.0);
     EXPECT_EQ(run.Last(), LastSpokenWord());
+}
+
+// A real reader: the recordings of a novel read aloud that come with the recogniser's test data
+// (16 kHz mono), one sentence each, with a pause between them.
+struct Recording {
+    const char* file;
+    const char* sentence;
+};
+const Recording kRecordings[] = {
+    {"sense_and_sensibility_01_austen_64kb-0870.wav",
+     "And Mister John Dashwood had then leisure to consider how much there might be prudently in "
+     "his power to do for them."},
+    {"sense_and_sensibility_01_austen_64kb-0880.wav", "He was not an ill disposed young man."},
+    {"sense_and_sensibility_01_austen_64kb-0890.wav",
+     "Unless to be rather cold hearted and rather selfish is to be ill disposed."},
+    {"sense_and_sensibility_01_austen_64kb-0920.wav",
+     "Had he married a more a amiable woman, he might have been made still more respectable than "
+     "he was."},
+    {"sense_and_sensibility_01_austen_64kb-0930.wav",
+     "He might even have been made amiable himself."},
+};
+
+// The samples of a 16-bit PCM WAV file ("data" chunk); empty when there is none.
+std::vector<int16_t> ReadWav(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char riff[12];
+    if (!in.read(riff, sizeof riff) || std::string(riff, 4) != "RIFF") return {};
+    char header[8];
+    while (in.read(header, sizeof header)) {
+        uint32_t size = 0;
+        std::memcpy(&size, header + 4, sizeof size);
+        if (std::string(header, 4) != "data") {
+            in.seekg(size + (size & 1), std::ios::cur);
+            continue;
+        }
+        std::vector<int16_t> samples(size / sizeof(int16_t));
+        in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(size));
+        return samples;
+    }
+    return {};
+}
+
+TEST(SpeechAccuracy, FollowsARealReaderSentenceBySentence) {
+    std::string script;
+    for (const Recording& recording : kRecordings) script += std::string(recording.sentence) + " ";
+    std::vector<SpokenWord> spoken = SpokenWordsOf(script);
+    std::vector<std::string> words;
+    for (const SpokenWord& word : spoken) words.push_back(word.text);
+    PocketSphinxEngine engine;
+    std::string error;
+    ASSERT_TRUE(engine.Prepare(words, error)) << error;
+    Aligner aligner(spoken);
+
+    std::vector<int16_t> pause(static_cast<size_t>(kParagraphPause * kSpeechSampleRate), 0);
+    int64_t lastOfSentence = -1;
+    for (const Recording& recording : kRecordings) {
+        SCOPED_TRACE(recording.file);
+        std::vector<int16_t> audio = ReadWav(kRealSpeechDir + std::string("/") + recording.file);
+        if (audio.empty())
+            GTEST_SKIP() << "no recordings in " << kRealSpeechDir
+                         << " (package pocketsphinx-testdata)";
+        audio.insert(audio.end(), pause.begin(), pause.end());
+        for (size_t start = 0; start < audio.size(); start += kChunkSamples) {
+            size_t count = std::min<size_t>(kChunkSamples, audio.size() - start);
+            for (const HeardWords& heard : engine.Feed(std::span(audio).subspan(start, count)))
+                aligner.Hear(heard);
+        }
+        lastOfSentence += static_cast<int64_t>(SpokenWordsOf(recording.sentence).size());
+        std::optional<int64_t> tracked = aligner.Tracked();
+        ASSERT_TRUE(tracked.has_value());
+        EXPECT_LE(std::abs(*tracked - spoken[lastOfSentence].scriptWord), 1);
+    }
+    EXPECT_EQ(aligner.Tracked(), spoken.back().scriptWord);
 }
 
 }  // namespace
