@@ -1,12 +1,19 @@
 // What following a reader's voice costs: the processor time the recogniser and the aligner take
 // per second of speech (fed in 100 ms chunks as fast as they take them, as a microphone would
-// deliver them), and the time to build the recogniser's language model and dictionary from
-// scripts of 1,000 and 10,000 words. The speech is espeak-ng's (American voice, 176 words a
-// minute), resampled by sox; one run prints its figures.
+// deliver them; clean, and with white noise at 20 and 10 dB below the speech), and the time to
+// build the recogniser's language model and dictionary from scripts of 1,000 and 10,000 words
+// (the acoustic model's loading included: about 0.1 s of it). The speech is espeak-ng's
+// (American voice, 176 words a minute), resampled by sox; one run prints its figures. Measured on
+// the 2-core development machine (load 2.5 to 4.7 from other work):
+//   1,000 words ready in 55-164 ms, 10,000 words in 135-185 ms (the language model alone 33 ms)
+//   following: 3.5-4.2 % of one core, clean or at 10 dB SNR; every run ended on the last word
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -64,16 +71,23 @@ std::vector<std::string> TextsOf(const std::vector<SpokenWord>& words) {
     return texts;
 }
 
-void MeasureFollowing() {
+// `speech` with white noise added at `snrDb` decibels below the speech's own power.
+std::vector<int16_t> WithNoise(const std::vector<int16_t>& speech, double snrDb) {
+    double power = 0;
+    for (int16_t sample : speech) power += static_cast<double>(sample) * sample;
+    power /= static_cast<double>(speech.size());
+    std::mt19937 random(2026);
+    std::normal_distribution<double> noise(0.0, std::sqrt(power / std::pow(10.0, snrDb / 10.0)));
+    std::vector<int16_t> noisy;
+    noisy.reserve(speech.size());
+    for (int16_t sample : speech)
+        noisy.push_back(
+            static_cast<int16_t>(std::clamp(sample + noise(random), -32768.0, 32767.0)));
+    return noisy;
+}
+
+void MeasureFollowing(const std::vector<int16_t>& speech, const char* condition) {
     std::vector<SpokenWord> script = SpokenWordsOf(kNewsScript);
-    auto speech = Speech(kNewsScript);
-    if (!speech) {
-        std::printf("following: no speech (espeak-ng and sox are needed)\n");
-        return;
-    }
-    // Half a second of silence before and after, as a microphone hears around a reading.
-    speech->insert(speech->begin(), kSpeechSampleRate / 2, 0);
-    speech->insert(speech->end(), kSpeechSampleRate / 2, 0);
     PocketSphinxEngine engine;
     std::string error;
     if (!engine.Prepare(TextsOf(script), error)) {
@@ -83,19 +97,32 @@ void MeasureFollowing() {
     Aligner aligner(script);
     constexpr size_t kChunk = kSpeechSampleRate / 10;
     double start = ProcessorSeconds();
-    for (size_t at = 0; at < speech->size(); at += kChunk) {
-        std::span<const int16_t> chunk(speech->data() + at, std::min(kChunk, speech->size() - at));
+    for (size_t at = 0; at < speech.size(); at += kChunk) {
+        std::span<const int16_t> chunk(speech.data() + at, std::min(kChunk, speech.size() - at));
         for (const HeardWords& heard : engine.Feed(chunk)) aligner.Hear(heard);
     }
     double processor = ProcessorSeconds() - start;
-    double audio = static_cast<double>(speech->size()) / kSpeechSampleRate;
-    std::optional<int64_t> tracked = aligner.Tracked();
+    double audio = static_cast<double>(speech.size()) / kSpeechSampleRate;
     std::printf(
-        "following %zu words, %.1f s of speech: %.2f s of processor time, %.1f %% of one "
-        "core; ended on word %lld of %lld\n",
-        script.size(), audio, processor, 100.0 * processor / audio,
-        static_cast<long long>(tracked.value_or(-1)),
+        "following %zu words, %.1f s of speech %s: %.2f s of processor time, %.1f %% of "
+        "one core; ended on word %lld of %lld\n",
+        script.size(), audio, condition, processor, 100.0 * processor / audio,
+        static_cast<long long>(aligner.Tracked().value_or(-1)),
         static_cast<long long>(script.back().scriptWord));
+}
+
+void MeasureFollowing() {
+    auto speech = Speech(kNewsScript);
+    if (!speech) {
+        std::printf("following: no speech (espeak-ng and sox are needed)\n");
+        return;
+    }
+    // Half a second of silence before and after, as a microphone hears around a reading.
+    speech->insert(speech->begin(), kSpeechSampleRate / 2, 0);
+    speech->insert(speech->end(), kSpeechSampleRate / 2, 0);
+    MeasureFollowing(*speech, "(clean)");
+    MeasureFollowing(WithNoise(*speech, 20.0), "at 20 dB SNR");
+    MeasureFollowing(WithNoise(*speech, 10.0), "at 10 dB SNR");
 }
 
 // A script of `wordCount` words: words of the pronouncing dictionary picked by a fixed
@@ -125,6 +152,8 @@ std::vector<std::string> GeneratedScript(int wordCount) {
     return words;
 }
 
+// Builds the model for a script of `wordCount` words a few times over; the median time is what a
+// presentation waits for when it starts or its script is edited.
 void MeasureBuild(int wordCount) {
     std::vector<std::string> words = GeneratedScript(wordCount);
     auto start = BenchClock::now();
@@ -133,20 +162,20 @@ void MeasureBuild(int wordCount) {
 
     PocketSphinxEngine engine;
     std::string error;
-    start = BenchClock::now();
-    bool prepared = engine.Prepare(words, error);
-    double prepareMs = MillisecondsSince(start);
-    if (!prepared) {
-        std::printf("%d words: %s\n", wordCount, error.c_str());
-        return;
+    std::vector<double> times;
+    for (int run = 0; run < 5; ++run) {
+        start = BenchClock::now();
+        if (!engine.Prepare(words, error)) {
+            std::printf("%d words: %s\n", wordCount, error.c_str());
+            return;
+        }
+        times.push_back(MillisecondsSince(start));
     }
-    start = BenchClock::now();
-    engine.Prepare(words, error);
-    double againMs = MillisecondsSince(start);
+    std::sort(times.begin(), times.end());
     std::printf(
-        "%6d words: ready to follow in %.0f ms (%.0f ms the second time; the language "
-        "model alone %.1f ms, %zu KB), %zu words given no pronunciation\n",
-        wordCount, prepareMs, againMs, modelMs, model.size() / 1024,
+        "%6d words: ready to follow in %.0f ms (median of 5; %.0f to %.0f ms), the "
+        "language model alone %.1f ms (%zu KB); %zu words given no pronunciation\n",
+        wordCount, times[2], times.front(), times.back(), modelMs, model.size() / 1024,
         engine.UnpronounceableWords().size());
 }
 

@@ -61,7 +61,9 @@ TEST(PocketSphinxEngine, PrepareSaysWhyItCannotFollow) {
 TEST(PocketSphinxEngine, LeavesOutOnlyTheWordsItCannotSay) {
     PocketSphinxEngine engine;
     std::string error;
-    ASSERT_TRUE(engine.Prepare({"welcome", "to", "lumacue", "\u266a", "tonight"}, error)) << error;
+    ASSERT_TRUE(
+        engine.Prepare({"welcome", "to", "lumacue", "caf\u00e9", "\u266a", "o'neill"}, error))
+        << error;
     EXPECT_THAT(engine.UnpronounceableWords(), ElementsAre("\u266a"));
 
     // A script prepared again forgets the last one's words.
