@@ -79,7 +79,7 @@ std::vector<std::string> SplitWords(const char* text) {
 // The seed makes the added noise, and so the results, the same on every run. The language model
 // weighs more than the decoder's default (6.5): a model of the script itself is worth trusting,
 // and word errors on the accuracy tests' speech fall from 9 % to 1 % (on the packaged recordings
-// of a real reader from 4 % to none) while an ad-lib still moves nothing. The model's own
+// of a real reader from 4 % to 1 %) while an ad-lib still moves nothing. The model's own
 // feat.params is read after these options and wins for the features it names.
 ps_decoder_t* NewDecoder(const std::string& modelDir, const std::string& languageModel,
                          const std::string& dictionary) {
@@ -158,7 +158,6 @@ bool PocketSphinxEngine::Prepare(const std::vector<std::string>& spokenWords, st
     }
     m_lastWords.clear();
     m_inUtterance = false;
-    m_samplesFed = 0;
     return true;
 }
 

@@ -17,7 +17,8 @@ std::string DefaultEnglishModelDir();
 // it expects the script's words in the script's order and nothing else (a general English model
 // loses its place). Utterances are cut by the decoder's voice activity detection; a hypothesis
 // is reported after every chunk that changed it, and the last one when a pause ends the
-// utterance. Words no pronunciation could be found or made for are left out of the model.
+// utterance. Words no pronunciation could be found or made for are left out of the model. The
+// audio time of the hypotheses runs on from the engine's first sample, across a new Prepare().
 class PocketSphinxEngine : public SpeechEngine {
 public:
     explicit PocketSphinxEngine(std::string modelDir = DefaultEnglishModelDir());
@@ -40,5 +41,5 @@ private:
     std::vector<std::string> m_unpronounceable;
     std::vector<std::string> m_lastWords;  // the last hypothesis reported in this utterance
     bool m_inUtterance = false;
-    int64_t m_samplesFed = 0;
+    int64_t m_samplesFed = 0;  // since the engine was made: hypotheses' time never goes back
 };
