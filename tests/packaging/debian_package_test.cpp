@@ -161,8 +161,9 @@ TEST(DebianPackage, TheProgramIsHardened) {
 TEST(DebianPackage, RecommendsTheDictionaryFontsAndOpener) {
     ASSERT_FALSE(ThePackage().empty()) << "no single .deb in " << kPackageFolder;
     const std::set<std::string> recommends = PackageNames(ControlField("Recommends"));
-    for (const char* package : {"hunspell-en-us", "hunspell-dictionary", "fonts-lohit-deva",
-                                "fonts-tlwg-garuda-otf", "fonts-noto-color-emoji", "xdg-utils"}) {
+    for (const char* package :
+         {"hunspell-en-us", "hunspell-dictionary", "fonts-lohit-deva", "fonts-tlwg-garuda-otf",
+          "fonts-noto-color-emoji", "xdg-utils", "qt6-translations-l10n"}) {
         SCOPED_TRACE(package);
         EXPECT_TRUE(recommends.count(package)) << "Recommends: " << ControlField("Recommends");
     }
