@@ -576,6 +576,18 @@ Mit %1 Wörtern pro Minute endet es pünktlich.</translation>
         <source>Lumacue Pro: the connection to the X display broke; the presentation ended.</source>
         <translation>Lumacue Pro: Die Verbindung zur X-Anzeige ist abgebrochen; die Präsentation wurde beendet.</translation>
     </message>
+    <message>
+        <source>%1  %2 left</source>
+        <translation>%1  noch %2</translation>
+    </message>
+    <message>
+        <source>Speed %1 px/s</source>
+        <translation>Tempo %1 px/s</translation>
+    </message>
+    <message>
+        <source>  %1 wpm</source>
+        <translation>  %1 Wörter/min</translation>
+    </message>
 </context>
 <context>
     <name>ProgramSettings</name>

@@ -32,6 +32,7 @@
 #include "editor/user_prompts.h"
 #include "editor/writing_aids.h"
 #include "platform/file_io.h"
+#include "presenter/overlay_texts.h"
 #include "tests/editor/editor_test_support.h"
 
 namespace {
@@ -174,6 +175,8 @@ TEST(German, TheProgramsOwnWindowsAndMessagesAreGerman) {
         {"not UTF-8", NotUtf8Notice("rede.tpt"),
          "rede.tpt ist kein UTF-8-Text; die Datei wurde als Windows-1252 gelesen und wird als "
          "UTF-8 gespeichert"},
+        {"clock overlay", ClockOverlayWords(50709, 760), "14:05:09  noch 12:40"},
+        {"pace overlay", PaceOverlayWords(28, 139.6), "Tempo 28 px/s  140 Wörter/min"},
         {"no display", QString::fromStdString(MissingDisplayMessage([](const char*) {
              return static_cast<const char*>(nullptr);
          })),
