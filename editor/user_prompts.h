@@ -41,6 +41,8 @@ public:
     virtual void HideChangedOnDisk() = 0;
 };
 
+// The question and the script filter keep their established words in every language; the
+// other texts are translated.
 inline constexpr const char* kSaveQuestion = "Text is not saved, do you want to save it now?";
 inline constexpr const char* kEndMarkerQuestion = QT_TRANSLATE_NOOP(
     "UserPrompts",

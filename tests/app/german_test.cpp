@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -137,6 +138,24 @@ TEST(German, TheUnsavedTextQuestionKeepsItsWordsAndQtNamesTheButtons) {
     EXPECT_EQ(question.toStdString(), "Text is not saved, do you want to save it now?");
     EXPECT_EQ(title.toStdString(), "Warnung");
     EXPECT_THAT(buttons, ElementsAre("&Ja", "&Nein", "Abbrechen"));
+}
+
+TEST(German, LoadKeepsTheScriptFilterAndTranslatesTheOthers) {
+    QWidget owner;
+    TDialogPrompts prompts(&owner);
+    std::vector<std::string> filters;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no file dialog was shown";
+            return;
+        }
+        for (const QString& filter : dialog->nameFilters()) filters.push_back(filter.toStdString());
+        dialog->reject();
+    });
+    EXPECT_EQ(prompts.ChooseScriptToOpen(), std::nullopt);
+    EXPECT_THAT(filters, ElementsAre("Text (*.tpt)", "Reiner Text (*.txt)",
+                                     "Markdown (*.md *.markdown)", "Alle Dateien (*)"));
 }
 
 TEST(German, TheTextMenuIsGermanFromQtAndFromTheProgram) {
