@@ -35,6 +35,7 @@
 #include "platform/file_io.h"
 #include "presenter/overlay_texts.h"
 #include "tests/editor/editor_test_support.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -206,6 +207,19 @@ TEST(German, TheProgramsOwnWindowsAndMessagesAreGerman) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.shown.toStdString(), c.expected);
     }
+}
+
+// The program itself, started where there is no display: the message comes before any window.
+TEST(German, WithoutADisplayTheProgramSaysSoInGerman) {
+    int exitCode = -1;
+    const std::string said =
+        RunCommand({"sh", "-c", "env -i LANG=de_DE.UTF-8 LANGUAGE=de \"$1\" 2>&1", "sh",
+                    qEnvironmentVariable("LUMACUE_EXECUTABLE").toStdString()},
+                   &exitCode);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(said,
+              "Lumacue Pro braucht eine grafische Sitzung: Weder DISPLAY noch WAYLAND_DISPLAY ist "
+              "gesetzt.\n");
 }
 
 TEST(German, AFileErrorIsToldInGermanWithTheSystemsReason) {
