@@ -1,6 +1,7 @@
 #include "app/lumacue_application.h"
 
 #include "app/app_icon.h"
+#include "app/translations.h"
 #include "editor/error_box.h"
 
 LumacueApplication::LumacueApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -10,6 +11,7 @@ LumacueApplication::LumacueApplication(int& argc, char** argv) : QApplication(ar
     setApplicationVersion(LUMACUE_VERSION);
     // Lets the desktop match our windows to the installed menu entry and its icon.
     setDesktopFileName(LUMACUE_APP_ID);
+    InstallTranslations(*this);
 }
 
 bool LumacueApplication::notify(QObject* receiver, QEvent* event) {

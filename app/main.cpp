@@ -7,6 +7,7 @@
 #include "app/lumacue_application.h"
 #include "app/run_mode.h"
 #include "app/script_to_present.h"
+#include "app/translations.h"
 #include "editor/form_dialog.h"
 #include "editor/hot_exit.h"
 #include "platform/connected_screens.h"
@@ -39,9 +40,11 @@ PresentationStart PresentOnChosenScreen(const std::string& scriptPath) {
 
 int main(int argc, char** argv) {
     IgnoreFileSizeSignal();
-    const std::string noDisplay = MissingDisplayMessage(std::getenv);
-    if (!noDisplay.empty()) {
-        std::fprintf(stderr, "%s\n", noDisplay.c_str());
+    if (!MissingDisplayMessage(std::getenv).empty()) {
+        // The message in the user's language needs an application, one that needs no display.
+        QCoreApplication messages(argc, argv);
+        InstallTranslations(messages);
+        std::fprintf(stderr, "%s\n", MissingDisplayMessage(std::getenv).c_str());
         return 1;
     }
     // Qt takes the arguments it knows ("-reverse", "-style …") out of argv; a script may be

@@ -1,5 +1,7 @@
 #include "app/run_mode.h"
 
+#include <QCoreApplication>
+
 StartupRequest ChooseRunMode(const std::vector<std::string>& arguments) {
     StartupRequest request;
     if (arguments.size() > 2 && arguments[2] == "/A") {
@@ -14,5 +16,8 @@ std::string MissingDisplayMessage(const std::function<const char*(const char*)>&
         const char* value = environment(name);
         if (value != nullptr && *value != '\0') return {};
     }
-    return "Lumacue Pro needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set.";
+    return QCoreApplication::translate(
+               "RunMode",
+               "Lumacue Pro needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set.")
+        .toStdString();
 }

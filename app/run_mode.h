@@ -21,5 +21,6 @@ StartupRequest ChooseRunMode(const std::vector<std::string>& arguments);
 // Why the program cannot show a window in this environment, or empty when it can try: a Qt
 // platform chosen on purpose (QT_QPA_PLATFORM), an X display (DISPLAY) or a Wayland one
 // (WAYLAND_DISPLAY). Checked before Qt starts, which would otherwise abort with a core dump.
+// In the user's language once translations are installed.
 //   {DISPLAY=":0"} -> ""       {} -> "Lumacue Pro needs a graphical session: ..."
 std::string MissingDisplayMessage(const std::function<const char*(const char*)>& environment);

@@ -4,8 +4,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/system.h"
 
@@ -29,15 +31,40 @@ void EndProgram() {
 void ShowErrorBox(const std::string& message) {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
                     QString::fromStdString(message));
-    QPushButton* goOn = box.addButton("Continue", QMessageBox::AcceptRole);
-    QPushButton* end = box.addButton("End Program", QMessageBox::DestructiveRole);
+    QPushButton* goOn =
+        box.addButton(QApplication::translate("ErrorBox", "Continue"), QMessageBox::AcceptRole);
+    QPushButton* end = box.addButton(QApplication::translate("ErrorBox", "End Program"),
+                                     QMessageBox::DestructiveRole);
     box.setDefaultButton(goOn);
     box.setEscapeButton(goOn);
     box.exec();
     if (box.clickedButton() == end) EndProgram();
 }
 
+// The words of the file layer, which has no Qt, for the translations.
+constexpr const char* kFileErrorWords[] = {
+    QT_TRANSLATE_NOOP("FileError", "Cannot create file"),
+    QT_TRANSLATE_NOOP("FileError", "Cannot write file"),
+    QT_TRANSLATE_NOOP("FileError", "Cannot read file"),
+    QT_TRANSLATE_NOOP("FileError", "Cannot open file"),
+    QT_TRANSLATE_NOOP("FileError", "Cannot create a file in the folder"),
+    QT_TRANSLATE_NOOP("FileError", "It is not a regular file."),
+};
+
+QString FileErrorWords(const std::string& words) {
+    const auto known = std::find(std::begin(kFileErrorWords), std::end(kFileErrorWords), words);
+    return known != std::end(kFileErrorWords) ? QCoreApplication::translate("FileError", *known)
+                                              : QString::fromLocal8Bit(words.c_str());
+}
+
 }  // namespace
+
+std::string FileErrorText(const FileError& error) {
+    return QCoreApplication::translate("FileError", "%1 \"%2\". %3")
+        .arg(FileErrorWords(error.action), QString::fromLocal8Bit(error.path.c_str()),
+             FileErrorWords(error.reason))
+        .toStdString();
+}
 
 void ShowError(const std::string& message) {
     if (Reporter()) {

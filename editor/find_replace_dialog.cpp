@@ -15,19 +15,19 @@ FindReplaceDialog::FindReplaceDialog(QTextEdit* edit, QWidget* parent)
     setModal(false);
     FindEdit = new QLineEdit(this);
     ReplaceEdit = new QLineEdit(this);
-    ChkMatchCase = new QCheckBox("Match case", this);
-    ChkWholeWords = new QCheckBox("Whole words", this);
-    BtnFindNext = new QPushButton("Find next", this);
-    BtnFindPrevious = new QPushButton("Find previous", this);
-    BtnReplace = new QPushButton("Replace", this);
-    BtnReplaceAll = new QPushButton("Replace all", this);
-    auto* close = new QPushButton("Close", this);
+    ChkMatchCase = new QCheckBox(tr("Match case"), this);
+    ChkWholeWords = new QCheckBox(tr("Whole words"), this);
+    BtnFindNext = new QPushButton(tr("Find next"), this);
+    BtnFindPrevious = new QPushButton(tr("Find previous"), this);
+    BtnReplace = new QPushButton(tr("Replace"), this);
+    BtnReplaceAll = new QPushButton(tr("Replace all"), this);
+    auto* close = new QPushButton(tr("Close"), this);
     Status = new QLabel(this);
-    m_replaceLabel = new QLabel("Replace with:", this);
+    m_replaceLabel = new QLabel(tr("Replace with:"), this);
     BtnFindNext->setDefault(true);
 
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel("Find:", this), 0, 0);
+    fields->addWidget(new QLabel(tr("Find:"), this), 0, 0);
     fields->addWidget(FindEdit, 0, 1);
     fields->addWidget(m_replaceLabel, 1, 0);
     fields->addWidget(ReplaceEdit, 1, 1);
@@ -65,7 +65,7 @@ void FindReplaceDialog::ShowReplace() {
 }
 
 void FindReplaceDialog::ShowWithReplace(bool replace) {
-    setWindowTitle(replace ? "Replace" : "Find");
+    setWindowTitle(replace ? tr("Replace") : tr("Find"));
     for (QWidget* widget :
          {static_cast<QWidget*>(m_replaceLabel), static_cast<QWidget*>(ReplaceEdit),
           static_cast<QWidget*>(BtnReplace), static_cast<QWidget*>(BtnReplaceAll)}) {
@@ -91,7 +91,7 @@ bool FindReplaceDialog::Find(bool backward) {
     const QTextCursor match =
         FindMatch(*m_edit->document(), FindEdit->text(), m_edit->textCursor(), Options(), backward);
     if (match.isNull()) {
-        Status->setText(QStringLiteral("\"%1\" was not found.").arg(FindEdit->text()));
+        Status->setText(tr("\"%1\" was not found.").arg(FindEdit->text()));
         return false;
     }
     Status->clear();
@@ -121,7 +121,6 @@ void FindReplaceDialog::ReplaceNext() {
 void FindReplaceDialog::ReplaceAllMatches() {
     const int count =
         ReplaceAll(*m_edit->document(), FindEdit->text(), ReplaceEdit->text(), Options());
-    Status->setText(count == 1 ? QStringLiteral("1 replaced.")
-                               : QStringLiteral("%1 replaced.").arg(count));
+    Status->setText(count == 1 ? tr("1 replaced.") : tr("%1 replaced.").arg(count));
     if (count > 0) emit TextReplaced();
 }

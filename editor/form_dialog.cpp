@@ -182,6 +182,9 @@ QPushButton* MakeButton(QWidget* parent, const char* text, const QRect& place) {
     return PlaceButton(new QPushButton(text, parent), place);
 }
 
+// The window's captions and list items stay as they are in every language: they are the
+// program's established words, by which its users, their notes and their colleagues name the
+// controls. The program's other texts are translated.
 constexpr std::array<std::string_view, 8> kLineSpacingNames = {"Single", "1.5", "Double", "2.5",
                                                                "Triple", "3.5", "Quad",   "4.5"};
 

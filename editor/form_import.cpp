@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <stdexcept>
 
@@ -11,8 +12,9 @@ namespace {
 std::vector<ImportedRun> ReadImportedRuns(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error("Could not read " + fileName.toStdString() + ": " +
-                                 file.errorString().toStdString());
+        throw std::runtime_error(QCoreApplication::translate("TFormDialog", "Could not read %1: %2")
+                                     .arg(fileName, file.errorString())
+                                     .toStdString());
     }
     const QString text = DecodeText(file.readAll());
     return IsMarkdownFile(fileName) ? MarkdownRuns(text) : PlainTextRuns(text);

@@ -1,5 +1,6 @@
 #include "editor/form_shortcuts.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStringList>
@@ -68,6 +69,8 @@ void InstallShortcuts(TFormDialog& form) {
     AddButtonShortcut(form, form.Controls().BtnBold, "Bold", KeysFor(QKeySequence::Bold, "Ctrl+B"));
     AddButtonShortcut(form, form.Controls().BtnItalic, "Italic",
                       KeysFor(QKeySequence::Italic, "Ctrl+I"));
-    AddButtonShortcut(form, form.Controls().BtnStart, "Start the presentation", StartKeys());
+    AddButtonShortcut(form, form.Controls().BtnStart,
+                      QCoreApplication::translate("TFormDialog", "Start the presentation"),
+                      StartKeys());
     InstallUndoRedo(form);
 }

@@ -83,7 +83,9 @@ void TFormDialog::BtnStartClick() {
         TempScriptFile = CreatePresentedScript(folder);
         const TKeptFileState kept(*this);
         CurrentFileName = QFile::decodeName(TempScriptFile.c_str());
-        if (!DoSaveText()) throw std::runtime_error("There is no file to present the script from.");
+        if (!DoSaveText())
+            throw std::runtime_error(
+                tr("There is no file to present the script from.").toStdString());
     } catch (...) {
         if (!TempScriptFile.empty()) std::remove(TempScriptFile.c_str());
         TempScriptFile.clear();
@@ -94,7 +96,9 @@ void TFormDialog::BtnStartClick() {
     const std::string program = OwnExecutablePath();
     if (!ExecProcess(program, {TempScriptFile, "/A"})) {
         std::remove(TempScriptFile.c_str());
-        throw std::runtime_error("Could not start the presentation (" + program + ").");
+        throw std::runtime_error(tr("Could not start the presentation (%1).")
+                                     .arg(QString::fromStdString(program))
+                                     .toStdString());
     }
     m_presentationLaunched = true;
     StartOperatorSession();
@@ -170,6 +174,7 @@ void TFormDialog::Label14Click() {
     ProvideHelpPage();
     const std::string address = HelpPageAddress();
     if (!m_desktopActions.openAddress(address)) {
-        throw std::runtime_error("Could not open " + address + ".");
+        throw std::runtime_error(
+            tr("Could not open %1.").arg(QString::fromStdString(address)).toStdString());
     }
 }

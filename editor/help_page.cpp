@@ -1,5 +1,6 @@
 #include "editor/help_page.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -22,20 +23,21 @@ std::string HelpPageAddress() {
 
 void ProvideHelpPage() {
     const std::string path = HelpPagePath();
+    const std::string page = QCoreApplication::translate("HelpPage", kHelpPageHtml).toStdString();
     try {
-        if (ReadWholeFile(path) == kHelpPageHtml) return;
+        if (ReadWholeFile(path) == page) return;
     } catch (const FileError&) {
         // Missing or unreadable: write it below.
     }
     try {
         QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
-        WriteFileAtomically(path, kHelpPageHtml);
+        WriteFileAtomically(path, page);
     } catch (const FileError&) {
         // Opening the address reports the failure to the user.
     }
 }
 
-const char* const kHelpPageHtml = R"html(<!DOCTYPE html>
+const char* const kHelpPageHtml = QT_TRANSLATE_NOOP("HelpPage", R"html(<!DOCTYPE html>
 <html lang="en">
 <head>
 <meta charset="utf-8">
@@ -103,4 +105,4 @@ line, a countdown before the text moves, a clock with the time left in a corner,
 marker slugs show (as typed, dimmed or hidden).</p>
 </body>
 </html>
-)html";
+)html");

@@ -9,8 +9,9 @@ std::string HelpPageAddress();
 
 // ProvideHelpPage()
 // Writes the page to where HelpPageAddress() points, unless it is already there as it should
-// be. A page that cannot be written is left to the opening, which reports the failure.
+// be, in the user's language. A page that cannot be written is left to the opening, which reports
+// the failure.
 void ProvideHelpPage();
 
-// The HTML of the help page.
+// The HTML of the help page, in English; translations hold it in the context "HelpPage".
 extern const char* const kHelpPageHtml;

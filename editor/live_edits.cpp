@@ -30,14 +30,14 @@ void LiveEdits::SendNow() {
     m_typingPause.stop();
     m_pending = true;
     if (!m_link.IsOpen()) {
-        emit Notice("Not sent: the presentation is not connected.");
+        emit Notice(tr("Not sent: the presentation is not connected."));
         return;
     }
     std::string path;
     try {
         path = m_writer();
     } catch (const std::exception& error) {
-        emit Notice(QString("Not sent: %1").arg(QString::fromStdString(error.what())));
+        emit Notice(tr("Not sent: %1").arg(QString::fromStdString(error.what())));
         return;
     }
     QJsonObject arguments{{"path", QFile::decodeName(path.c_str())}};
@@ -48,20 +48,20 @@ void LiveEdits::SendNow() {
     const QString failure = m_link.SendCommand("loadScript", arguments);
     if (!failure.isEmpty()) {
         std::remove(path.c_str());
-        emit Notice("Not sent: " + failure);
+        emit Notice(tr("Not sent: %1").arg(failure));
         return;
     }
     m_pending = false;
     m_anchor.Sent();
     m_awaitedRevision = m_revision + 1;
-    emit Notice("Sending...");
+    emit Notice(tr("Sending..."));
 }
 
 void LiveEdits::StateReceived(const PresentationState& state) {
     m_revision = state.scriptRevision;
     if (!m_awaitedRevision || state.scriptRevision < *m_awaitedRevision) return;
     m_awaitedRevision.reset();
-    emit Notice("Sent.");
+    emit Notice(tr("Sent."));
 }
 
 // The presentation goes on with the text it had; the edits wait for the next sending.
@@ -70,5 +70,5 @@ void LiveEdits::Refused(const QString& command, const QString& error) {
     m_awaitedRevision.reset();
     m_pending = true;
     m_anchor.TextEdited();
-    emit Notice("Not sent: " + error);
+    emit Notice(tr("Not sent: %1").arg(error));
 }

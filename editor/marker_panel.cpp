@@ -36,20 +36,20 @@ QString Clock(int seconds) {
 
 QString TargetComparisonText(int words, std::optional<int> targetSeconds) {
     const int reading = int(std::lround(words * 60.0 / kReadingWordsPerMinute));
-    QString text = QString("About %1 to read at %2 words a minute")
+    QString text = MarkerPanel::tr("About %1 to read at %2 words a minute")
                        .arg(Clock(reading))
                        .arg(kReadingWordsPerMinute);
     if (!targetSeconds || *targetSeconds <= 0) return text + ".";
     const int difference = reading - *targetSeconds;
     if (difference == 0) {
-        text += QString(": on the target of %1.").arg(Clock(*targetSeconds));
+        text += MarkerPanel::tr(": on the target of %1.").arg(Clock(*targetSeconds));
     } else {
-        text += QString(": %1 %2 the target of %3.")
-                    .arg(Clock(std::abs(difference)), difference > 0 ? "over" : "under",
-                         Clock(*targetSeconds));
+        text += (difference > 0 ? MarkerPanel::tr(": %1 over the target of %2.")
+                                : MarkerPanel::tr(": %1 under the target of %2."))
+                    .arg(Clock(std::abs(difference)), Clock(*targetSeconds));
     }
     if (words > 0) {
-        text += QString("\n%1 words a minute end on time.")
+        text += MarkerPanel::tr("\n%1 words a minute end on time.")
                     .arg(std::lround(words * 60.0 / *targetSeconds));
     }
     return text;
@@ -62,18 +62,19 @@ MarkerPanel::MarkerPanel(QTextEdit& text, std::function<QString()> scriptPath,
       m_scriptPath(std::move(scriptPath)),
       m_modified(std::move(modified)),
       m_refresh(new QTimer(this)) {
-    setWindowTitle("Markers and target time");
+    setWindowTitle(tr("Markers and target time"));
     list = new QListWidget(this);
-    list->setToolTip("A paragraph that starts with a slug in brackets, like [A12], is a marker.");
-    insert = new QPushButton("Insert marker", this);
+    list->setToolTip(
+        tr("A paragraph that starts with a slug in brackets, like [A12], is a marker."));
+    insert = new QPushButton(tr("Insert marker"), this);
     target = new QTimeEdit(this);
     target->setDisplayFormat("H:mm:ss");
-    target->setToolTip("How long the script should take; 0:00:00 for none.");
+    target->setToolTip(tr("How long the script should take; 0:00:00 for none."));
     comparison = new QLabel(this);
     comparison->setWordWrap(true);
 
     auto* form = new QFormLayout;
-    form->addRow("Target duration:", target);
+    form->addRow(tr("Target duration:"), target);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list);
     layout->addWidget(insert);
@@ -108,7 +109,7 @@ void MarkerPanel::Refresh() {
         target->setTime(QTime(0, 0).addSecs(LoadTargetSeconds(path).value_or(0)));
     }
     target->setEnabled(!path.isEmpty());
-    if (path.isEmpty()) target->setToolTip("Save the script to give it a target duration.");
+    if (path.isEmpty()) target->setToolTip(tr("Save the script to give it a target duration."));
     const int seconds = QTime(0, 0).secsTo(target->time());
     comparison->setText(TargetComparisonText(CountWords(m_text.toPlainText()),
                                              seconds > 0 ? std::optional(seconds) : std::nullopt));

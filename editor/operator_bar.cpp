@@ -15,33 +15,33 @@ QString RunningTime(std::optional<double> seconds) {
 namespace {
 
 QString SpeedText(const PresentationState& state) {
-    const QString pixels = QStringLiteral("%1 px/s").arg(std::lround(state.speed));
-    if (!state.wordsPerMinute) return pixels + QStringLiteral(" · -- wpm");
-    return pixels + QStringLiteral(" · %1 wpm").arg(std::lround(*state.wordsPerMinute));
+    const QString pixels = OperatorBar::tr("%1 px/s").arg(std::lround(state.speed));
+    if (!state.wordsPerMinute) return pixels + OperatorBar::tr(" · -- wpm");
+    return pixels + OperatorBar::tr(" · %1 wpm").arg(std::lround(*state.wordsPerMinute));
 }
 
 QString TimeText(const PresentationState& state) {
-    return QStringLiteral("Elapsed %1 · Remaining %2")
+    return OperatorBar::tr("Elapsed %1 · Remaining %2")
         .arg(RunningTime(state.elapsedSeconds), RunningTime(state.remainingSeconds));
 }
 
 }  // namespace
 
 OperatorBar::OperatorBar(QWidget* owner) : QWidget(owner, Qt::Tool) {
-    setWindowTitle("Lumacue Pro - Operator");
+    setWindowTitle(tr("Lumacue Pro - Operator"));
     // The talent's keys go to the presentation: the bar opening must not take the keyboard.
     setAttribute(Qt::WA_ShowWithoutActivating);
     auto* buttons = new QHBoxLayout;
-    m_pause = AddCommandButton("Pause", "Pause or resume the scroll", {});
-    m_slower = AddCommandButton("Slower", "Scroll slower", "slower");
-    m_faster = AddCommandButton("Faster", "Scroll faster", "faster");
-    m_direction = AddCommandButton("Reverse", "Change the scroll direction", {});
-    m_blank = AddCommandButton("Blank", "Hide or show the text", {});
-    m_back = AddCommandButton("Back", "Jump back half a screen", "pageBack");
-    m_on = AddCommandButton("On", "Jump on half a screen", "pageOn");
-    m_end = AddCommandButton("End", "End the presentation", "end");
-    m_send = new QPushButton("Send", this);
-    m_send->setToolTip("Send the script's edits to the presentation now");
+    m_pause = AddCommandButton(tr("Pause"), tr("Pause or resume the scroll"), {});
+    m_slower = AddCommandButton(tr("Slower"), tr("Scroll slower"), "slower");
+    m_faster = AddCommandButton(tr("Faster"), tr("Scroll faster"), "faster");
+    m_direction = AddCommandButton(tr("Reverse"), tr("Change the scroll direction"), {});
+    m_blank = AddCommandButton(tr("Blank"), tr("Hide or show the text"), {});
+    m_back = AddCommandButton(tr("Back"), tr("Jump back half a screen"), "pageBack");
+    m_on = AddCommandButton(tr("On"), tr("Jump on half a screen"), "pageOn");
+    m_end = AddCommandButton(tr("End"), tr("End the presentation"), "end");
+    m_send = new QPushButton(tr("Send"), this);
+    m_send->setToolTip(tr("Send the script's edits to the presentation now"));
     connect(m_send, &QPushButton::clicked, this, &OperatorBar::SendRequested);
     for (QPushButton* button :
          {m_pause, m_slower, m_faster, m_direction, m_blank, m_back, m_on, m_end, m_send}) {
@@ -81,10 +81,10 @@ QPushButton* OperatorBar::AddCommandButton(const QString& text, const QString& t
 
 void OperatorBar::ShowState(const PresentationState& state) {
     m_state = state;
-    m_pause->setText(state.paused ? "Play" : "Pause");
+    m_pause->setText(state.paused ? tr("Play") : tr("Pause"));
     // Reading goes forward; the button turns the scroll the other way.
-    m_direction->setText(state.direction < 0 ? "Forward" : "Reverse");
-    m_blank->setText(state.blank ? "Show" : "Blank");
+    m_direction->setText(state.direction < 0 ? tr("Forward") : tr("Reverse"));
+    m_blank->setText(state.blank ? tr("Show") : tr("Blank"));
     m_speedLabel->setText(SpeedText(state));
     m_timeLabel->setText(TimeText(state));
 }

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QKeySequence>
@@ -16,7 +17,8 @@
 
 namespace {
 
-const char* const kKeySummary =
+const char* const kKeySummary = QT_TRANSLATE_NOOP(
+    "PresentationOptionsDialog",
     "<table cellspacing='2'>"
     "<tr><td>0 … 9</td><td>set the speed (1 to 1550 pixels per second)</td></tr>"
     "<tr><td>Up / Down, + / -, wheel</td><td>faster / slower in fine steps</td></tr>"
@@ -29,7 +31,7 @@ const char* const kKeySummary =
     "<tr><td>] / [, Shift+Page Down / Up</td><td>next / previous marker</td></tr>"
     "<tr><td>g, a slug, Enter</td><td>go to that marker (Backspace or 3 s: cancel)</td></tr>"
     "<tr><td>Esc</td><td>end the presentation</td></tr>"
-    "</table>";
+    "</table>");
 
 QString ScreenItem(const OutputScreen& screen) {
     return QString("%1 (%2 × %3)")
@@ -40,7 +42,8 @@ QString ScreenItem(const OutputScreen& screen) {
 
 void FillScreenList(QComboBox& list, const std::vector<OutputScreen>& screens,
                     const std::string& chosen) {
-    list.addItem("Primary screen", QString());
+    list.addItem(QCoreApplication::translate("PresentationOptionsDialog", "Primary screen"),
+                 QString());
     for (const OutputScreen& screen : screens) {
         list.addItem(ScreenItem(screen), QString::fromStdString(screen.name));
     }
@@ -48,19 +51,27 @@ void FillScreenList(QComboBox& list, const std::vector<OutputScreen>& screens,
     const QString name = QString::fromStdString(chosen);
     int index = list.findData(name);
     if (index < 0) {
-        list.addItem(name + " (not connected)", name);
+        list.addItem(QCoreApplication::translate("PresentationOptionsDialog", "%1 (not connected)")
+                         .arg(name),
+                     name);
         index = list.count() - 1;
     }
     list.setCurrentIndex(index);
 }
 
-const char* const kClockItems[] = {"Off", "Top left", "Top right", "Bottom left", "Bottom right"};
-const char* const kMarkerItems[] = {"As typed", "Dimmed", "Hidden"};
+const char* const kClockItems[] = {QT_TRANSLATE_NOOP("PresentationOptionsDialog", "Off"),
+                                   QT_TRANSLATE_NOOP("PresentationOptionsDialog", "Top left"),
+                                   QT_TRANSLATE_NOOP("PresentationOptionsDialog", "Top right"),
+                                   QT_TRANSLATE_NOOP("PresentationOptionsDialog", "Bottom left"),
+                                   QT_TRANSLATE_NOOP("PresentationOptionsDialog", "Bottom right")};
+const char* const kMarkerItems[] = {QT_TRANSLATE_NOOP("PresentationOptionsDialog", "As typed"),
+                                    QT_TRANSLATE_NOOP("PresentationOptionsDialog", "Dimmed"),
+                                    QT_TRANSLATE_NOOP("PresentationOptionsDialog", "Hidden")};
 
 template <std::size_t N>
 QComboBox* ChoiceList(QWidget* parent, const char* const (&items)[N], int current) {
     auto* list = new QComboBox(parent);
-    for (const char* item : items) list->addItem(item);
+    for (const char* item : items) list->addItem(PresentationOptionsDialog::tr(item));
     list->setCurrentIndex(current);
     return list;
 }
@@ -71,43 +82,43 @@ PresentationOptionsDialog::PresentationOptionsDialog(const std::vector<OutputScr
                                                      const PresentationOptions& options,
                                                      QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle("Presentation options");
+    setWindowTitle(tr("Presentation options"));
     screenList = new QComboBox(this);
     FillScreenList(*screenList, screens, options.screenName);
-    readingCue = new QCheckBox("Show a reading cue at the left edge", this);
+    readingCue = new QCheckBox(tr("Show a reading cue at the left edge"), this);
     readingCue->setChecked(options.readingCue);
     readingCueHeight = new QSpinBox(this);
     readingCueHeight->setRange(0, 100);
-    readingCueHeight->setSuffix(" % from the top");
+    readingCueHeight->setSuffix(tr(" % from the top"));
     readingCueHeight->setValue(options.readingCueHeightPercent);
     readingCueHeight->setEnabled(options.readingCue);
     connect(readingCue, &QCheckBox::toggled, readingCueHeight, &QSpinBox::setEnabled);
-    countdown = new QCheckBox("Count down before the text moves", this);
+    countdown = new QCheckBox(tr("Count down before the text moves"), this);
     countdown->setChecked(options.countdown);
     countdownSeconds = new QSpinBox(this);
     countdownSeconds->setRange(kCountdownShortest, kCountdownLongest);
-    countdownSeconds->setSuffix(" s");
+    countdownSeconds->setSuffix(tr(" s"));
     countdownSeconds->setValue(options.countdownSeconds);
     countdownSeconds->setEnabled(options.countdown);
     connect(countdown, &QCheckBox::toggled, countdownSeconds, &QSpinBox::setEnabled);
     clock = ChoiceList(this, kClockItems, int(options.clock));
     markers = ChoiceList(this, kMarkerItems, int(options.markers));
-    keys = new QLabel(kKeySummary, this);
+    keys = new QLabel(tr(kKeySummary), this);
 
     auto* form = new QFormLayout;
-    form->addRow("Output screen:", screenList);
+    form->addRow(tr("Output screen:"), screenList);
     form->addRow(readingCue);
-    form->addRow("Reading cue height:", readingCueHeight);
+    form->addRow(tr("Reading cue height:"), readingCueHeight);
     form->addRow(countdown);
-    form->addRow("Countdown:", countdownSeconds);
-    form->addRow("Clock and time left:", clock);
-    form->addRow("Marker slugs:", markers);
+    form->addRow(tr("Countdown:"), countdownSeconds);
+    form->addRow(tr("Clock and time left:"), clock);
+    form->addRow(tr("Marker slugs:"), markers);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(new QLabel("<b>Keys during the presentation</b>", this));
+    layout->addWidget(new QLabel(tr("<b>Keys during the presentation</b>"), this));
     layout->addWidget(keys);
     layout->addWidget(buttons);
 }
@@ -143,7 +154,7 @@ void AddPresentationOptionsAccess(QWidget& window, QPushButton& startButton,
     QObject::connect(shortcut, &QShortcut::activated, &window, open);
 
     auto* menu = new QMenu(&startButton);
-    menu->addAction("Presentation options...", &window, open);
+    menu->addAction(PresentationOptionsDialog::tr("Presentation options..."), &window, open);
     startButton.setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(
         &startButton, &QPushButton::customContextMenuRequested, menu,

@@ -1,5 +1,6 @@
 #include "editor/reading_time.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 int CountWords(QStringView text) {
@@ -23,20 +24,26 @@ int CountWords(QStringView text) {
 QString ReadingTimeText(int words) {
     const long long seconds =
         (static_cast<long long>(words) * 60 + kReadingWordsPerMinute / 2) / kReadingWordsPerMinute;
-    if (seconds < 60) return QStringLiteral("%1 s").arg(seconds);
+    if (seconds < 60) return QCoreApplication::translate("ReadingTime", "%1 s").arg(seconds);
     const long long minutes = seconds / 60;
     if (minutes < 60) {
-        return seconds % 60 == 0 ? QStringLiteral("%1 min").arg(minutes)
-                                 : QStringLiteral("%1 min %2 s").arg(minutes).arg(seconds % 60);
+        return seconds % 60 == 0 ? QCoreApplication::translate("ReadingTime", "%1 min").arg(minutes)
+                                 : QCoreApplication::translate("ReadingTime", "%1 min %2 s")
+                                       .arg(minutes)
+                                       .arg(seconds % 60);
     }
-    return minutes % 60 == 0 ? QStringLiteral("%1 h").arg(minutes / 60)
-                             : QStringLiteral("%1 h %2 min").arg(minutes / 60).arg(minutes % 60);
+    return minutes % 60 == 0 ? QCoreApplication::translate("ReadingTime", "%1 h").arg(minutes / 60)
+                             : QCoreApplication::translate("ReadingTime", "%1 h %2 min")
+                                   .arg(minutes / 60)
+                                   .arg(minutes % 60);
 }
 
 QString WordCountTip(int words) {
-    const QString count = words == 1 ? QStringLiteral("1 word")
-                                     : QStringLiteral("%1 words").arg(QLocale().toString(words));
-    return QStringLiteral("%1, about %2 to read at %3 words a minute")
+    const QString count =
+        words == 1
+            ? QCoreApplication::translate("ReadingTime", "1 word")
+            : QCoreApplication::translate("ReadingTime", "%1 words").arg(QLocale().toString(words));
+    return QCoreApplication::translate("ReadingTime", "%1, about %2 to read at %3 words a minute")
         .arg(count, ReadingTimeText(words))
         .arg(kReadingWordsPerMinute);
 }

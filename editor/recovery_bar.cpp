@@ -32,17 +32,19 @@ QPalette NotePalette() {
 }  // namespace
 
 QString RecoveryMessage(const QDateTime& kept, const QString& fileName) {
-    const QString name = fileName.isEmpty() ? QString("untitled") : QFileInfo(fileName).fileName();
+    const QString name = fileName.isEmpty() ? QCoreApplication::translate("RecoveryBar", "untitled")
+                                            : QFileInfo(fileName).fileName();
     const QString time = QLocale().toString(kept.toLocalTime(), QLocale::ShortFormat);
-    return QString("Unsaved text from %1 (%2) was kept").arg(time, name);
+    return QCoreApplication::translate("RecoveryBar", "Unsaved text from %1 (%2) was kept")
+        .arg(time, name);
 }
 
 RecoveryBar::RecoveryBar(QAbstractScrollArea* text)
     : QFrame(text),
       m_text(text),
       m_message(new QLabel(this)),
-      m_restore(new QPushButton("&Restore", this)),
-      m_discard(new QPushButton("&Discard", this)) {
+      m_restore(new QPushButton(QCoreApplication::translate("RecoveryBar", "&Restore"), this)),
+      m_discard(new QPushButton(QCoreApplication::translate("RecoveryBar", "&Discard"), this)) {
     setObjectName("RecoveryBar");
     setFrameShape(QFrame::StyledPanel);
     setPalette(NotePalette());

@@ -1,5 +1,6 @@
 #include "editor/script_markers.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -100,7 +101,9 @@ void SaveTargetSeconds(const QString& path, int seconds) {
     settings.endGroup();
     settings.sync();
     if (settings.status() != QSettings::NoError) {
-        throw std::runtime_error("Could not save the target duration in " +
-                                 settings.fileName().toStdString() + ".");
+        throw std::runtime_error(
+            QCoreApplication::translate("MarkerPanel", "Could not save the target duration in %1.")
+                .arg(settings.fileName())
+                .toStdString());
     }
 }

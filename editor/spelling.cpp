@@ -1,6 +1,7 @@
 #include "editor/spelling.h"
 
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -114,7 +115,8 @@ void Spelling::AddMenuEntries(QMenu& menu, const QTextCursor& at) {
         const QString text = word.selectedText();
         QStringList suggestions = checker->Suggestions(text);
         if (suggestions.isEmpty()) {
-            QAction* none = new QAction("No suggestions", &menu);
+            QAction* none =
+                new QAction(QCoreApplication::translate("Spelling", "No suggestions"), &menu);
             none->setEnabled(false);
             menu.insertAction(first, none);
         }
@@ -124,13 +126,14 @@ void Spelling::AddMenuEntries(QMenu& menu, const QTextCursor& at) {
                     [this, word, suggestion] { ReplaceWord(word, suggestion); });
             menu.insertAction(first, action);
         }
-        QAction* add = new QAction("Add to dictionary", &menu);
+        QAction* add =
+            new QAction(QCoreApplication::translate("Spelling", "Add to dictionary"), &menu);
         connect(add, &QAction::triggered, this, [this, text] { AddToDictionary(text); });
         menu.insertAction(first, add);
         if (first != nullptr) menu.insertSeparator(first);
     }
 
-    QMenu* languages = menu.addMenu("Spelling language");
+    QMenu* languages = menu.addMenu(QCoreApplication::translate("Spelling", "Spelling language"));
     auto* group = new QActionGroup(languages);
     auto addChoice = [&](const QString& label, const std::optional<DictionaryInfo>& dictionary) {
         QAction* action = languages->addAction(label);
@@ -140,7 +143,7 @@ void Spelling::AddMenuEntries(QMenu& menu, const QTextCursor& at) {
         connect(action, &QAction::triggered, this,
                 [this, dictionary] { ChooseDictionary(dictionary); });
     };
-    addChoice("No spell checking", std::nullopt);
+    addChoice(QCoreApplication::translate("Spelling", "No spell checking"), std::nullopt);
     for (const DictionaryInfo& dictionary : m_available) {
         addChoice(DictionaryDisplayName(dictionary.name), dictionary);
     }

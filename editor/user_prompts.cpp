@@ -11,8 +11,11 @@ namespace {
 
 // Load also brings in drafts written elsewhere, as a new script, and scripts named without the
 // script suffix.
-const QStringList kOpenFilters = {kScriptFilter, kPlainTextFilter, kMarkdownFilter,
-                                  kAllFilesFilter};
+QStringList OpenFilters() {
+    return {kScriptFilter, QCoreApplication::translate("UserPrompts", kPlainTextFilter),
+            QCoreApplication::translate("UserPrompts", kMarkdownFilter),
+            QCoreApplication::translate("UserPrompts", kAllFilesFilter)};
+}
 
 // TOpenDialog
 // Qt adds the default suffix to every name typed without a dot, so a script named "talk" could
@@ -44,8 +47,8 @@ std::optional<QString> RunFileDialog(QFileDialog& dialog, const QStringList& fil
 
 // A warning with Yes and No, No for Esc and Enter: true for Yes.
 bool AskYesNo(QWidget* parent, const QString& question) {
-    QMessageBox box(QMessageBox::Warning, "Warning", question, QMessageBox::Yes | QMessageBox::No,
-                    parent);
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("UserPrompts", "Warning"),
+                    question, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
@@ -54,8 +57,9 @@ bool AskYesNo(QWidget* parent, const QString& question) {
 }  // namespace
 
 TSaveAnswer TDialogPrompts::AskSaveText() {
-    QMessageBox box(QMessageBox::Warning, "Warning", kSaveQuestion,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_parent);
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("UserPrompts", "Warning"),
+                    kSaveQuestion, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    m_parent);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
@@ -75,7 +79,7 @@ std::optional<QString> TDialogPrompts::ChooseScriptToOpen() {
     // that names no file loads nothing.
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!m_lastOpenedName.isEmpty()) dialog.selectFile(m_lastOpenedName);
-    const std::optional<QString> chosen = RunFileDialog(dialog, kOpenFilters);
+    const std::optional<QString> chosen = RunFileDialog(dialog, OpenFilters());
     if (chosen) m_lastOpenedName = *chosen;
     return chosen;
 }
@@ -89,38 +93,46 @@ std::optional<QString> TDialogPrompts::ChooseScriptToSave() {
 }
 
 bool TDialogPrompts::AskSaveDespiteEndMarker() {
-    return AskYesNo(m_parent, kEndMarkerQuestion);
+    return AskYesNo(m_parent, QCoreApplication::translate("UserPrompts", kEndMarkerQuestion));
 }
 
 bool TDialogPrompts::AskSaveDespiteRunHeader() {
-    return AskYesNo(m_parent, kRunHeaderQuestion);
+    return AskYesNo(m_parent, QCoreApplication::translate("UserPrompts", kRunHeaderQuestion));
 }
 
 QString NotUtf8Notice(const QString& fileName) {
-    return fileName + " is not UTF-8 text; it was read as Windows-1252 and will be saved as UTF-8";
+    return QCoreApplication::translate(
+               "UserPrompts",
+               "%1 is not UTF-8 text; it was read as Windows-1252 and will be saved as UTF-8")
+        .arg(fileName);
 }
 
 QString ChangedSinceLoadQuestion(const QString& fileName) {
-    return fileName + " was changed by another program since you loaded it.";
+    return QCoreApplication::translate("UserPrompts",
+                                       "%1 was changed by another program since you loaded it.")
+        .arg(fileName);
 }
 
 QString ChangedOnDiskNotice(const QString& fileName) {
-    return fileName +
-           " was changed by another program. Reload it to see that version; until then the "
-           "editor keeps your text as it is.";
+    return QCoreApplication::translate(
+               "UserPrompts",
+               "%1 was changed by another program. Reload it to see that version; until then the "
+               "editor keeps your text as it is.")
+        .arg(fileName);
 }
 
 void TDialogPrompts::TellNotUtf8(const QString& fileName) {
-    QMessageBox box(QMessageBox::Warning, "Warning", NotUtf8Notice(fileName), QMessageBox::Ok,
-                    m_parent);
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("UserPrompts", "Warning"),
+                    NotUtf8Notice(fileName), QMessageBox::Ok, m_parent);
     box.exec();
 }
 
 // Cancel is the default: Enter or Esc keeps the other program's version.
 bool TDialogPrompts::AskOverwriteChangedFile(const QString& fileName) {
-    QMessageBox box(QMessageBox::Warning, "Warning", ChangedSinceLoadQuestion(fileName),
-                    QMessageBox::Cancel, m_parent);
-    const QPushButton* overwrite = box.addButton("Overwrite", QMessageBox::DestructiveRole);
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("UserPrompts", "Warning"),
+                    ChangedSinceLoadQuestion(fileName), QMessageBox::Cancel, m_parent);
+    const QPushButton* overwrite = box.addButton(
+        QCoreApplication::translate("UserPrompts", "Overwrite"), QMessageBox::DestructiveRole);
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     box.exec();
@@ -136,7 +148,8 @@ void TDialogPrompts::ShowChangedOnDisk(const QString& fileName, std::function<vo
     box->setAttribute(Qt::WA_DeleteOnClose);
     // Keys typed into the text must not land in the notice, whose Space would press a button.
     box->setAttribute(Qt::WA_ShowWithoutActivating);
-    const QPushButton* reloadButton = box->addButton("Reload", QMessageBox::AcceptRole);
+    const QPushButton* reloadButton = box->addButton(
+        QCoreApplication::translate("UserPrompts", "Reload"), QMessageBox::AcceptRole);
     box->setDefaultButton(QMessageBox::Close);
     QObject* context = m_parent != nullptr ? static_cast<QObject*>(m_parent) : qApp;
     QObject::connect(box, &QMessageBox::buttonClicked, context,

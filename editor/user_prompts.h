@@ -41,19 +41,25 @@ public:
     virtual void HideChangedOnDisk() = 0;
 };
 
+// The question and the script filter keep their established words in every language; the
+// other texts are translated.
 inline constexpr const char* kSaveQuestion = "Text is not saved, do you want to save it now?";
-inline constexpr const char* kEndMarkerQuestion =
+inline constexpr const char* kEndMarkerQuestion = QT_TRANSLATE_NOOP(
+    "UserPrompts",
     "The text contains \"[!SECTIONEND@]\", which the script format cannot store; the text after "
-    "it will be lost when the file is loaded again. Save anyway?";
+    "it will be lost when the file is loaded again. Save anyway?");
 // The presentation takes every "[@$" for the start of a run header and leaves out the 15
 // characters from there on: "Costs [@$ABCDEFGHIJKL] and" shows as "Costs ] and".
-inline constexpr const char* kRunHeaderQuestion =
+inline constexpr const char* kRunHeaderQuestion = QT_TRANSLATE_NOOP(
+    "UserPrompts",
     "The text contains \"[@$\", which the presentation reads as the start of a colour mark; it "
-    "will not show these three characters and the twelve after them. Save anyway?";
+    "will not show these three characters and the twelve after them. Save anyway?");
 inline constexpr const char* kScriptFilter = "Text (*.tpt)";
-inline constexpr const char* kPlainTextFilter = "Plain text (*.txt)";
-inline constexpr const char* kMarkdownFilter = "Markdown (*.md *.markdown)";
-inline constexpr const char* kAllFilesFilter = "All files (*)";
+inline constexpr const char* kPlainTextFilter =
+    QT_TRANSLATE_NOOP("UserPrompts", "Plain text (*.txt)");
+inline constexpr const char* kMarkdownFilter =
+    QT_TRANSLATE_NOOP("UserPrompts", "Markdown (*.md *.markdown)");
+inline constexpr const char* kAllFilesFilter = QT_TRANSLATE_NOOP("UserPrompts", "All files (*)");
 inline constexpr const char* kScriptSuffix = "tpt";
 
 // "<file name> is not UTF-8 text; it was read as Windows-1252 and will be saved as UTF-8"

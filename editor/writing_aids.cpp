@@ -1,5 +1,6 @@
 #include "editor/writing_aids.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
@@ -74,10 +75,13 @@ void WritingAids::ShowTextMenu(const QPoint& place) {
     const std::unique_ptr<QMenu> menu(m_form.Controls().MmoText->createStandardContextMenu(place));
     m_spelling->AddMenuEntries(*menu, m_form.Controls().MmoText->cursorForPosition(place));
     menu->addSeparator();
-    menu->addAction(ShortcutTip("Insert marker", {InsertMarkerKey()}), this,
-                    [this] { InsertMarker(); });
-    menu->addAction(ShortcutTip("Markers and target time", {MarkersKey()}), this,
-                    [this] { ShowMarkers(); });
+    menu->addAction(ShortcutTip(QCoreApplication::translate("WritingAids", "Insert marker"),
+                                {InsertMarkerKey()}),
+                    this, [this] { InsertMarker(); });
+    menu->addAction(
+        ShortcutTip(QCoreApplication::translate("WritingAids", "Markers and target time"),
+                    {MarkersKey()}),
+        this, [this] { ShowMarkers(); });
     menu->exec(m_form.Controls().MmoText->viewport()->mapToGlobal(place));
 }
 
@@ -122,8 +126,10 @@ void WritingAids::UpdateWordCount() {
     m_wordCountTimer->stop();
     const QString tip = WordCountTip(CountWords(m_form.Controls().RichText->Text()));
     m_form.Controls().MmoText->setToolTip(tip);
-    m_form.Controls().BtnStart->setToolTip(ShortcutTip("Start the presentation", StartKeys()) +
-                                           "\n" + tip);
+    m_form.Controls().BtnStart->setToolTip(
+        ShortcutTip(QCoreApplication::translate("TFormDialog", "Start the presentation"),
+                    StartKeys()) +
+        "\n" + tip);
 }
 
 bool WritingAids::WordCountPending() const {

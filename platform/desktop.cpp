@@ -19,8 +19,12 @@ std::string LocalDataFolder() {
         folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     }
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        throw std::runtime_error("Cannot use the folder \"" + data.toStdString() +
-                                 "\" for the program's files, nor a private runtime folder.");
+        throw std::runtime_error(
+            QCoreApplication::translate("Desktop",
+                                        "Cannot use the folder \"%1\" for the program's files, nor "
+                                        "a private runtime folder.")
+                .arg(data)
+                .toStdString());
     }
     if (!folder.endsWith('/')) folder += '/';
     return folder.toStdString();

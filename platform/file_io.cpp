@@ -14,12 +14,12 @@
 namespace {
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int error) {
-    throw FileError(what + " \"" + path + "\". " + std::strerror(error));
+    throw FileError(what, path, std::strerror(error));
 }
 
 [[noreturn]] void FailNotRegular(const std::string& what, const std::string& path, mode_t mode) {
     if (S_ISDIR(mode)) Fail(what, path, EISDIR);
-    throw FileError(what + " \"" + path + "\". It is not a regular file.");
+    throw FileError(what, path, "It is not a regular file.");
 }
 
 class FileDescriptor {

@@ -4,11 +4,23 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
-// A file that could not be read or written; the message names the file and the reason.
+// A file that could not be read or written; the message names the file and the reason. The
+// parts are kept apart too, so that a window can say it in the user's language:
+//   FileError("Cannot open file", "/a.tpt", "No such file or directory").what()
+//     == "Cannot open file \"/a.tpt\". No such file or directory"
 class FileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    FileError(std::string action, std::string path, std::string reason)
+        : std::runtime_error(action + " \"" + path + "\". " + reason),
+          action(std::move(action)),
+          path(std::move(path)),
+          reason(std::move(reason)) {}
+
+    std::string action;
+    std::string path;
+    std::string reason;
 };
 
 // Scripts are text; anything larger than this is refused rather than read into memory.

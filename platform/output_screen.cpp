@@ -1,5 +1,6 @@
 #include "platform/output_screen.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 ScreenChoice ChooseOutputScreen(const std::vector<OutputScreen>& screens,
@@ -19,9 +20,18 @@ ScreenChoice ChooseOutputScreen(const std::vector<OutputScreen>& screens,
     }
     choice.screen.primary = true;
     if (!wanted.empty()) {
-        choice.note = "The screen \"" + wanted +
-                      "\" is not connected; the presentation opens on the primary screen" +
-                      (choice.screen.name.empty() ? "" : " (" + choice.screen.name + ")") + ".";
+        const QString screen = QString::fromStdString(wanted);
+        choice.note =
+            (choice.screen.name.empty()
+                 ? QCoreApplication::translate("OutputScreen",
+                                               "The screen \"%1\" is not connected; the "
+                                               "presentation opens on the primary screen.")
+                       .arg(screen)
+                 : QCoreApplication::translate("OutputScreen",
+                                               "The screen \"%1\" is not connected; the "
+                                               "presentation opens on the primary screen (%2).")
+                       .arg(screen, QString::fromStdString(choice.screen.name)))
+                .toStdString();
     }
     return choice;
 }

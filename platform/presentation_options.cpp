@@ -1,5 +1,6 @@
 #include "platform/presentation_options.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <algorithm>
@@ -71,7 +72,10 @@ void SavePresentationOptions(const PresentationOptions& options) {
     settings.setValue(kMarkersKey, kMarkerNames[std::size_t(options.markers)]);
     settings.sync();
     if (settings.status() != QSettings::NoError) {
-        throw std::runtime_error("Could not save the presentation options in " +
-                                 settings.fileName().toStdString() + ".");
+        throw std::runtime_error(
+            QCoreApplication::translate("PresentationOptions",
+                                        "Could not save the presentation options in %1.")
+                .arg(settings.fileName())
+                .toStdString());
     }
 }

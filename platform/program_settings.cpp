@@ -1,5 +1,6 @@
 #include "platform/program_settings.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -30,10 +31,14 @@ bool IsUsableSettingsFile(const QString& path) {
 QString StandInSettingsFile(const QString& unusable) {
     static std::unique_ptr<QTemporaryDir> folder;
     if (!folder) {
-        std::fprintf(stderr,
-                     "lumacue: the settings file %s is not a regular file; running with default "
-                     "settings that are not kept.\n",
-                     TerminalSafe(QFile::encodeName(unusable).toStdString()).c_str());
+        std::fprintf(
+            stderr, "%s\n",
+            qPrintable(QCoreApplication::translate(
+                           "ProgramSettings",
+                           "lumacue: the settings file %1 is not a regular file; running with "
+                           "default settings that are not kept.")
+                           .arg(QString::fromStdString(
+                               TerminalSafe(QFile::encodeName(unusable).toStdString())))));
         folder = std::make_unique<QTemporaryDir>();
     }
     return folder->filePath("settings.conf");

@@ -1,5 +1,6 @@
 #include "presenter/line_tiles.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -85,10 +86,16 @@ std::vector<LineToPaint> ToPaint(const Presentation& presentation,
 Margins MarginsToPresent(int32_t screenWidth, Margins asked, LinePainter& painter) {
     const Margins margins = MarginsWithRoom(screenWidth, asked, painter.Advance("W", RunStyle{}));
     if (margins != asked) {
-        std::fprintf(stderr,
-                     "Lumacue Pro: the margins %d and %d leave no room for text on a screen %d "
-                     "pixels wide; presenting with %d and %d.\n",
-                     asked.left, asked.right, screenWidth, margins.left, margins.right);
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QCoreApplication::translate(
+                                    "Presenter",
+                                    "Lumacue Pro: the margins %1 and %2 leave no room for text on "
+                                    "a screen %3 pixels wide; presenting with %4 and %5.")
+                                    .arg(asked.left)
+                                    .arg(asked.right)
+                                    .arg(screenWidth)
+                                    .arg(margins.left)
+                                    .arg(margins.right)));
     }
     return margins;
 }

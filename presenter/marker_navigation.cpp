@@ -1,5 +1,6 @@
 #include "presenter/marker_navigation.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstdio>
 
@@ -58,8 +59,11 @@ bool GoToMarker(Presentation& presentation, std::string_view slug) {
     const std::optional<std::size_t> index = MarkerIndexOf(navigation.markers, slug);
     if (!index) {
         navigation.missedSlug = std::string(slug);
-        std::fprintf(stderr, "Lumacue Pro: the script has no marker [%s].\n",
-                     TerminalSafe(navigation.missedSlug).c_str());
+        std::fprintf(
+            stderr, "%s\n",
+            qPrintable(QCoreApplication::translate("Presenter",
+                                                   "Lumacue Pro: the script has no marker [%1].")
+                           .arg(QString::fromStdString(TerminalSafe(navigation.missedSlug)))));
         return false;
     }
     navigation.missedSlug.clear();

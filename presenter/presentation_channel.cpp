@@ -1,5 +1,6 @@
 #include "presenter/presentation_channel.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -103,8 +104,11 @@ void StartPresentationChannel(Presentation& presentation) {
         link.channel = std::make_unique<ControlChannel>(link.hub, std::move(settings));
         RemoveFileWhenProcessEnds(link.channel->RuntimeFile());
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "Lumacue Pro: the presentation has no control channel: %s\n",
-                     TerminalSafe(error.what()).c_str());
+        std::fprintf(
+            stderr, "%s\n",
+            qPrintable(QCoreApplication::translate(
+                           "Presenter", "Lumacue Pro: the presentation has no control channel: %1")
+                           .arg(QString::fromStdString(TerminalSafe(error.what())))));
     }
 }
 

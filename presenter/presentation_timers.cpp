@@ -7,6 +7,7 @@
 #include "presenter/core/reading_position.h"
 #include "presenter/core/timer_texts.h"
 #include "presenter/marker_navigation.h"
+#include "presenter/overlay_texts.h"
 #include "presenter/presentation.h"
 #include "presenter/presentation_channel.h"
 
@@ -79,5 +80,6 @@ void FillTimerState(const Presentation& presentation, PresentationState& state) 
 }
 
 std::string ClockOverlayText(const Presentation& presentation) {
-    return ClockText(SecondsOfDay(), PresentationRemainingSeconds(presentation));
+    return ClockOverlayWords(SecondsOfDay(), PresentationRemainingSeconds(presentation))
+        .toStdString();
 }

@@ -49,5 +49,5 @@ double PresentationSpeedForWordsPerMinute(Presentation& presentation, double wor
 void FillTimerState(const Presentation& presentation, PresentationState& state);
 
 // ClockOverlayText()
-// The clock overlay's text: the local time of day and the time left.
+// The clock overlay's text: the local time of day and the time left, in the session's language.
 std::string ClockOverlayText(const Presentation& presentation);

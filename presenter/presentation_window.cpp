@@ -1,5 +1,7 @@
 #include "presenter/presentation_window.h"
 
+#include <QCoreApplication>
+
 #include "platform/desktop.h"
 #include "presenter/presentation.h"
 #include "presenter/presenter_input.h"
@@ -24,7 +26,10 @@ void InitGlut() {
     if (s_glutStarted) return;
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') {
-        throw std::runtime_error("The presentation needs an X display, and DISPLAY is not set.");
+        throw std::runtime_error(
+            QCoreApplication::translate(
+                "Presenter", "The presentation needs an X display, and DISPLAY is not set.")
+                .toStdString());
     }
     static std::string executable = OwnExecutablePath();
     static char* arguments[] = {executable.data(), nullptr};

@@ -3,6 +3,7 @@
 #include "presenter/presentation.h"
 
 #include <GL/freeglut.h>
+#include <QCoreApplication>
 
 #include <cmath>
 #include <cstdio>
@@ -329,8 +330,10 @@ void EndPresentation(Presentation& presentation) {
 }
 
 void EndPresentationAfterError(Presentation& presentation, const char* message) {
-    std::fprintf(stderr, "Lumacue Pro: the presentation stopped: %s\n",
-                 TerminalSafe(message).c_str());
+    std::fprintf(stderr, "%s\n",
+                 qPrintable(QCoreApplication::translate("Presenter",
+                                                        "Lumacue Pro: the presentation stopped: %1")
+                                .arg(QString::fromStdString(TerminalSafe(message)))));
     FreeLineTiles(presentation);
     ClosePresentationWindow(presentation.window);
     EndProcess(1);

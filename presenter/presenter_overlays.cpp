@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "presenter/core/timer_texts.h"
+#include "presenter/overlay_texts.h"
 #include "presenter/presentation.h"
 #include "presenter/presentation_timers.h"
 #include "script/qt_color.h"
@@ -109,8 +109,7 @@ OverlayArea PlaceNotice(Presentation& presentation) {
                         presentation.ScriptSettings.FontColor, screenHeight};
     if (overlays.noticeKey != key) {
         overlays.notice.Load(
-            SpeedNoticeImage(QString::fromStdString(PaceNoticeText(speed, wordsPerMinute)),
-                             key.fontColor, screenHeight));
+            SpeedNoticeImage(PaceOverlayWords(speed, wordsPerMinute), key.fontColor, screenHeight));
         overlays.noticeKey = key;
     }
     const int32_t margin = NoticePixelSize(screenHeight) / 2;

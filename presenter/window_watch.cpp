@@ -1,6 +1,7 @@
 #include "presenter/window_watch.h"
 
 #include <poll.h>
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +19,11 @@ namespace {
 // Xlib calls this when a connection to the X server breaks. The presenter did not end the
 // presentation; whoever started it learns so from the exit code.
 int OnConnectionLost(Display*) {
-    std::fputs("Lumacue Pro: the connection to the X display broke; the presentation ended.\n",
-               stderr);
+    std::fprintf(
+        stderr, "%s\n",
+        qPrintable(QCoreApplication::translate(
+            "Presenter",
+            "Lumacue Pro: the connection to the X display broke; the presentation ended.")));
     EndProcess(1);
 }
 

@@ -164,7 +164,7 @@ TEST(DebianPackage, RecommendsTheDictionaryFontsAndOpener) {
     const std::set<std::string> recommends = PackageNames(ControlField("Recommends"));
     for (const char* package :
          {"hunspell-en-us", "hunspell-dictionary", "fonts-lohit-deva", "fonts-tlwg-garuda-otf",
-          "fonts-noto-color-emoji", "xdg-utils", "pocketsphinx-en-us"}) {
+          "fonts-noto-color-emoji", "xdg-utils", "pocketsphinx-en-us", "qt6-translations-l10n"}) {
         SCOPED_TRACE(package);
         EXPECT_TRUE(recommends.count(package)) << "Recommends: " << ControlField("Recommends");
     }

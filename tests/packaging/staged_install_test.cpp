@@ -107,6 +107,65 @@ TEST(StagedInstall, FilesPassTheDesktopsOwnValidators) {
     }
 }
 
+// The value of a key in a desktop entry, or nullopt when the entry lacks it.
+std::optional<std::string> DesktopEntryValue(const fs::path& entry, const std::string& key) {
+    std::ifstream file(entry);
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    }
+    return std::nullopt;
+}
+
+TEST(StagedInstall, MenuEntriesAndMetadataSpeakGerman) {
+    const std::string applications = Staged("usr/share/applications/").string();
+    const struct {
+        std::string entry;
+        const char* key;
+    } keys[] = {
+        {kAppId + ".desktop", "Name[de]"},
+        {kAppId + ".desktop", "GenericName[de]"},
+        {kAppId + ".desktop", "Comment[de]"},
+        {kAppId + ".desktop", "Keywords[de]"},
+        {kAppId + ".Present.desktop", "Name[de]"},
+        {kAppId + ".Present.desktop", "GenericName[de]"},
+        {kAppId + ".Present.desktop", "Comment[de]"},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.entry + " " + k.key);
+        const std::optional<std::string> value = DesktopEntryValue(applications + k.entry, k.key);
+        ASSERT_TRUE(value.has_value());
+        EXPECT_FALSE(value->empty());
+    }
+
+    // Every English text of the metadata has its German one beside it.
+    const std::string metainfo = Staged("usr/share/metainfo/" + kAppId + ".metainfo.xml").string();
+    const std::string mime = Staged("usr/share/mime/packages/" + kAppId + ".xml").string();
+    const auto count = [](const std::string& file, const std::string& path) {
+        return RunCommand({"xmllint", "--xpath", "count(" + path + ")", file});
+    };
+    const struct {
+        const char* what;
+        std::string file;
+        const char* english;
+        const char* german;
+    } texts[] = {
+        {"summary", metainfo, "/component/summary[not(@xml:lang)]",
+         "/component/summary[@xml:lang='de']"},
+        {"paragraphs", metainfo, "/component/description/p[not(@xml:lang)]",
+         "/component/description/p[@xml:lang='de']"},
+        {"list items", metainfo, "/component/description/ul/li[not(@xml:lang)]",
+         "/component/description/ul/li[@xml:lang='de']"},
+        {"file type", mime, "//*[local-name()='comment'][not(@xml:lang)]",
+         "//*[local-name()='comment'][@xml:lang='de']"},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.what);
+        const std::string english = count(t.file, t.english);
+        EXPECT_NE(english, "0\n");
+        EXPECT_EQ(count(t.file, t.german), english);
+    }
+}
+
 // The keys of README's table "| Key | Effect |", as written there without backticks:
 //   "| 0 … 9 | scroll speed ... |" -> "0 ... 9" (the manual page writes the ellipsis in ASCII)
 std::vector<std::string> ReadmeKeys() {
