@@ -8,6 +8,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-httpserver-dev libgl-dev libglu1-mesa-dev freeglut3-dev libx11-dev libgl1-mesa-dri
   fontconfig fonts-dejavu-core
   libhunspell-dev hunspell-en-us
+  libqrencode-dev
+  # The phone page's browser test: Chromium driven by Selenium
+  chromium chromium-driver python3-selenium
   # Fallback faces for what DejaVu lacks (it has Hebrew and Arabic): Devanagari, Thai, emoji
   fonts-lohit-deva fonts-tlwg-garuda-otf fonts-noto-color-emoji
   libgtest-dev libgmock-dev
