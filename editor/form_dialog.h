@@ -90,8 +90,10 @@ public:
     // The operator bar's session with the presentation this editor started; none while no
     // presentation of this editor is found.
     OperatorSession* Operator() const { return m_operator; }
-    // Remote control from a phone: its server, pairing and Remote window.
+    // Remote control from a phone: its server, pairing and Remote window. It serves once
+    // enabled, which only the editor does.
     RemoteControl& Remote() const { return *m_remote; }
+    void EnableRemoteControl();
 
     // The file Save writes to (empty: none yet) and whether typing happened since.
     QString CurrentFileName;

@@ -158,7 +158,11 @@ void TFormDialog::InstallRemoteControl() {
                                                [this] { m_remote->ApplyOptions(); });
     menu->addAction(RemoteControl::tr("Remote control..."), m_remote,
                     [this] { m_remote->ShowPanel(); });
-    QTimer::singleShot(0, m_remote, &RemoteControl::ApplyOptions);
+}
+
+// Only the editor serves phones: a presentation of its own (/A) has no Start to follow.
+void TFormDialog::EnableRemoteControl() {
+    QTimer::singleShot(0, m_remote, &RemoteControl::Enable);
 }
 
 // The keyboard moving ends the wait either way: away, the presentation has it; back, the user

@@ -42,7 +42,13 @@ RemoteControl::~RemoteControl() {
     delete m_server;
 }
 
+void RemoteControl::Enable() {
+    m_enabled = true;
+    ApplyOptions();
+}
+
 void RemoteControl::ApplyOptions() {
+    if (!m_enabled) return;
     const RemoteOptions options = LoadRemoteOptions();
     const bool wasOn = m_options.enabled;
     if (options == m_options && (m_server != nullptr || m_error.isEmpty() || !options.enabled)) {

@@ -30,7 +30,9 @@ public:
     RemoteControl(QWidget& window, RemoteServer::ReadingWords readingWords);
     ~RemoteControl() override;
 
-    // Reads the saved options and serves, stops or moves the server to match.
+    // From now on the options count: this process is the editor, not a presentation of its own.
+    void Enable();
+    // Reads the saved options and serves, stops or moves the server to match (once enabled).
     void ApplyOptions();
     // The presentation to relay to from now on; none while this editor's presentation is not
     // connected.
@@ -53,6 +55,7 @@ private:
 
     QWidget& m_window;
     RemoteServer::ReadingWords m_readingWords;
+    bool m_enabled = false;
     RemoteOptions m_options;  // as applied
     std::unique_ptr<Pairing> m_pairing;
     RemoteServer* m_server = nullptr;

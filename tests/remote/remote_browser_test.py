@@ -176,6 +176,8 @@ class RemotePageInABrowser(unittest.TestCase):
 
         announcement = self.start_presentation(None)
         wait_until(lambda: picture_moves(self.folder), 'the presentation scrolling')
+        # The presentation's process serves no phones of its own: the passcode stays.
+        self.assertEqual(read_text(self.passcode_file).strip(), passcode)
 
         # Pairing: a wrong passcode is refused, the right one gives the controls.
         self.browser.get(page)

@@ -256,6 +256,7 @@ protected:
         SaveRemoteOptions({.enabled = on, .port = m_port, .address = "127.0.0.1"});
         m_remote.ApplyOptions();
     }
+    void SetUp() override { m_remote.Enable(); }
 
     TPrivateSettings m_settings;
     quint16 m_port = FreePort();
@@ -264,7 +265,6 @@ protected:
 };
 
 TEST_F(RemoteControlTest, NothingAnswersWhileRemoteControlIsOff) {
-    m_remote.ApplyOptions();
     EXPECT_FALSE(m_remote.IsServing()) << "off by default";
     TurnOn(false);
     EXPECT_FALSE(PortAnswers(m_port));
