@@ -1,5 +1,6 @@
 #include "remote/page_addresses.h"
 
+#include <QHostInfo>
 #include <QNetworkInterface>
 #include <QUrl>
 
@@ -49,4 +50,13 @@ QStringList PageAddresses(const QString& chosen, quint16 port) {
     QStringList pages;
     for (const QString& host : hosts) pages.append(PageAddress(QHostAddress(host), port));
     return pages;
+}
+
+bool IsOwnHost(const QByteArray& host) {
+    const QUrl url(QString::fromLatin1("http://" + host.trimmed() + "/"), QUrl::StrictMode);
+    if (!url.isValid() || !url.userInfo().isEmpty() || url.path() != "/") return false;
+    const QString name = url.host();
+    if (!QHostAddress(name).isNull()) return true;
+    const QString own = QHostInfo::localHostName().toLower();
+    return name == "localhost" || (!own.isEmpty() && (name == own || name == own + ".local"));
 }

@@ -16,6 +16,7 @@
 #include "control/command_parser.h"
 #include "control/http_connection.h"
 #include "control/presentation_link.h"
+#include "remote/page_addresses.h"
 #include "remote/pairing.h"
 
 namespace {
@@ -200,12 +201,23 @@ void RemoteServer::AcceptConnections() {
         auto* connection = new HttpConnection(socket, kRequestSeconds, this);
         connect(connection, &HttpConnection::RequestArrived, this, &RemoteServer::HandleRequest);
         connect(connection, &HttpConnection::UpgradeArrived, this,
-                [this](HttpConnection*, QTcpSocket* upgraded) { HandleUpgrade(upgraded); });
+                [this](HttpConnection* request, QTcpSocket* upgraded) {
+                    if (IsOwnHost(request->Request().headers.value("host"))) {
+                        HandleUpgrade(upgraded);
+                    } else {
+                        upgraded->abort();
+                        upgraded->deleteLater();
+                    }
+                });
     }
 }
 
 void RemoteServer::HandleRequest(HttpConnection* connection) {
     const HttpRequest& request = connection->Request();
+    if (!IsOwnHost(request.headers.value("host"))) {
+        connection->Reply(400, JsonError("Open the page by this computer's address."));
+        return;
+    }
     if (request.path == "/api/pair") {
         if (request.method != "POST") {
             connection->Reply(405, JsonError("Pairing is a POST."), "Allow: POST\r\n");

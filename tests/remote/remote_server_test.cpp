@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QNetworkRequest>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -146,6 +147,39 @@ TEST_F(RemoteServerTest, AnUnpairedClientGetsNothingButThePairingPage) {
     // Garbage is answered and changes nothing either.
     EXPECT_EQ(Exchange(Port(), QByteArray(20000, 'x')).status, 400);
     EXPECT_EQ(Exchange(Port(), "\x16\x03\x01 hello\r\n\r\n").status, 400);
+}
+
+// A site whose name was pointed at this computer reaches neither the page nor pairing.
+TEST_F(RemoteServerTest, OnlyThisComputersAddressesAndNameReachThePage) {
+    struct Case {
+        QByteArray host;
+        int status;
+    } cases[] = {
+        {"127.0.0.1", 200},          {"127.0.0.1:47380", 200},
+        {"192.168.1.20:47380", 200}, {"[::1]:47380", 200},
+        {"localhost:47380", 200},    {"evil.example", 400},
+        {"evil.example:80", 400},    {"", 400},
+        {"user@127.0.0.1", 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host.toStdString());
+        const QByteArray head = "GET / HTTP/1.1\r\nHost: " + c.host + "\r\n\r\n";
+        EXPECT_EQ(Exchange(Port(), head).status, c.status);
+    }
+    // Not even with a session's token.
+    const QByteArray token = TokenOf(Pair(Port(), m_pairing.Passcode()));
+    ASSERT_FALSE(token.isEmpty());
+    QWebSocket socket;
+    int messages = 0;
+    QObject::connect(&socket, &QWebSocket::textMessageReceived, [&] { ++messages; });
+    QNetworkRequest request(
+        QUrl(QString("ws://127.0.0.1:%1/api/events?token=%2").arg(Port()).arg(QString(token))));
+    request.setRawHeader("Host", "evil.example");
+    socket.open(request);
+    EXPECT_TRUE(WaitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(messages, 0);
+    TDevice own(Port(), token);
+    EXPECT_TRUE(WaitUntil([&] { return !own.Latest("state").isEmpty(); }));
 }
 
 TEST_F(RemoteServerTest, EventsWithoutASessionAreClosedAtOnce) {
