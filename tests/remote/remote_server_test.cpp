@@ -23,7 +23,7 @@
 #include "remote/remote_options.h"
 #include "remote/remote_server.h"
 #include "tests/editor/fake_presentation.h"
-#include "tests/support/temporary_folder.h"
+#include "tests/remote/private_settings.h"
 
 namespace {
 
@@ -253,20 +253,6 @@ TEST_F(RemoteServerTest, PairedDevicesSteerThePresentationAndStayInStep) {
     EXPECT_THAT(phone.Latest("error").value("error").toString().toStdString(),
                 HasSubstr("No presentation"));
 }
-
-// The user's settings of a private folder, so that turning remote control on here reaches no
-// other test.
-class TPrivateSettings {
-public:
-    TPrivateSettings() : m_saved(qgetenv("XDG_CONFIG_HOME")) {
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_folder.path()));
-    }
-    ~TPrivateSettings() { qputenv("XDG_CONFIG_HOME", m_saved); }
-
-private:
-    TemporaryFolder m_folder;
-    QByteArray m_saved;
-};
 
 quint16 FreePort() {
     QTcpServer probe;
