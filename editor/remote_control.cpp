@@ -74,10 +74,13 @@ void RemoteControl::ApplyOptions() {
 void RemoteControl::Serve() {
     m_server = new RemoteServer(*m_pairing, m_readingWords, this);
     if (!m_server->Listen(ListenAddress(m_options.address), m_options.port)) {
-        m_error = tr("Remote control could not listen on port %1%2: %3")
-                      .arg(m_options.port)
-                      .arg(m_options.address.isEmpty() ? QString() : " of " + m_options.address)
-                      .arg(m_server->ErrorString());
+        m_error = m_options.address.isEmpty()
+                      ? tr("Remote control could not listen on port %1: %2")
+                            .arg(m_options.port)
+                            .arg(m_server->ErrorString())
+                      : tr("Remote control could not listen on port %1 of %2: %3")
+                            .arg(m_options.port)
+                            .arg(m_options.address, m_server->ErrorString());
         delete m_server;
         m_server = nullptr;
         return;

@@ -272,6 +272,11 @@ class RemotePageInABrowser(unittest.TestCase):
         wait_until(lambda: not self.state(announcement)['paused'], 'resume from the reopened page')
         wait_until(lambda: picture_moves(self.folder), 'the new presentation moving')
 
+        # The editor gone, the page says so plainly and its buttons are off.
+        self.end_editor()
+        wait_until(lambda: self.text('status') == 'Not connected', 'the page seeing the editor go')
+        self.assertFalse(self.element('toggle').is_enabled())
+
 
 if __name__ == '__main__':
     unittest.main()

@@ -299,6 +299,22 @@ TEST_F(RemoteControlTest, NothingAnswersWhileRemoteControlIsOff) {
     EXPECT_FALSE(PortAnswers(m_port));
 }
 
+TEST_F(RemoteControlTest, ATakenPortIsNamedAndTriedAgainWithTheNextApply) {
+    auto taken = std::make_unique<QTcpServer>();
+    ASSERT_TRUE(taken->listen(QHostAddress::LocalHost, m_port));
+    TurnOn(true);
+    EXPECT_FALSE(m_remote.IsServing());
+    ASSERT_NE(m_remote.Panel(), nullptr);
+    EXPECT_THAT(m_remote.Panel()->note->text().toStdString(),
+                HasSubstr("could not listen on port " + std::to_string(m_port)));
+    EXPECT_TRUE(m_remote.Panel()->passcode->text().isEmpty());
+
+    taken.reset();
+    m_remote.ApplyOptions();
+    EXPECT_TRUE(m_remote.IsServing());
+    EXPECT_EQ(Pair(m_port, m_remote.Passcode()).status, 200);
+}
+
 TEST_F(RemoteControlTest, ANewPasscodeDropsEveryPairedDevice) {
     TurnOn(true);
     const QByteArray token = TokenOf(Pair(m_port, m_remote.Passcode()));
