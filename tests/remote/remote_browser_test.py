@@ -13,7 +13,6 @@ import subprocess
 import tempfile
 import time
 import unittest
-import urllib.error
 import urllib.request
 
 from selenium import webdriver
@@ -136,6 +135,14 @@ class RemotePageInABrowser(unittest.TestCase):
         with urllib.request.urlopen(request, timeout=10) as reply:
             return json.load(reply)
 
+    def command(self, announcement, command):
+        request = urllib.request.Request(
+            announcement['url'] + '/api/command', data=json.dumps(command).encode(),
+            headers={'Authorization': 'Bearer ' + announcement['token'],
+                     'Content-Type': 'application/json'})
+        with urllib.request.urlopen(request, timeout=10) as reply:
+            return json.load(reply)
+
     def start_presentation(self, earlier_pid):
         editor = wait_until(lambda: visible_windows('^Lumacue Pro$'), 'the editor window')[0]
 
@@ -149,7 +156,11 @@ class RemotePageInABrowser(unittest.TestCase):
             time.sleep(1)
             return None
 
-        return wait_until(started, 'a presentation started from the editor')
+        announcement = wait_until(started, 'a presentation started from the editor')
+        # Slow enough that the sample text stays on the screen for minutes, however loaded the
+        # machine: a script scrolled to its end stands still.
+        self.command(announcement, {'command': 'speed', 'pxPerSecond': 40})
+        return announcement
 
     def element(self, name):
         return self.browser.find_element(By.ID, name)
