@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
         FormDialog.PresentOnShow(startup.scriptPath, PresentOnChosenScreen(startup.scriptPath));
     } else {
         EnableHotExit(FormDialog);
+        FormDialog.EnableRemoteControl();
     }
     FormDialog.show();
     return application.exec();

@@ -53,6 +53,8 @@ const char* StatusText(int status) {
             return "Bad Request";
         case 401:
             return "Unauthorized";
+        case 403:
+            return "Forbidden";
         case 404:
             return "Not Found";
         case 405:
@@ -61,6 +63,8 @@ const char* StatusText(int status) {
             return "Request Timeout";
         case 413:
             return "Content Too Large";
+        case 429:
+            return "Too Many Requests";
         case 503:
             return "Service Unavailable";
         default:
@@ -156,16 +160,21 @@ void HttpConnection::ReadBody() {
 }
 
 void HttpConnection::Reply(int status, const QByteArray& json, const QByteArray& extraHeaders) {
+    ReplyWith(status, "application/json", json + "\n", extraHeaders);
+}
+
+void HttpConnection::ReplyWith(int status, const QByteArray& contentType, const QByteArray& body,
+                               const QByteArray& extraHeaders) {
     if (m_socket == nullptr || m_socket->state() != QAbstractSocket::ConnectedState) {
         deleteLater();
         return;
     }
     m_phase = Phase::kReplied;
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(status) + " " + StatusText(status) +
-                       "\r\nContent-Type: application/json\r\nContent-Length: " +
-                       QByteArray::number(json.size() + 1) +
+                       "\r\nContent-Type: " + contentType +
+                       "\r\nContent-Length: " + QByteArray::number(body.size()) +
                        "\r\nCache-Control: no-store\r\nConnection: close\r\n" + extraHeaders +
-                       "\r\n" + json + "\n";
+                       "\r\n" + body;
     m_socket->write(reply);
     m_socket->flush();
     // The client learns the reply is whole from the end of the stream; what it still sends is

@@ -46,6 +46,9 @@ public:
 
     // Sends the reply with a JSON body and closes the connection.
     void Reply(int status, const QByteArray& json, const QByteArray& extraHeaders = {});
+    // The same with a body of another type, e.g. "text/html; charset=utf-8".
+    void ReplyWith(int status, const QByteArray& contentType, const QByteArray& body,
+                   const QByteArray& extraHeaders = {});
 
 signals:
     // A whole request arrived (for a WebSocket upgrade: its head, still unread on the socket).

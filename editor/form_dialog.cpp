@@ -371,7 +371,7 @@ TFormDialog::TFormDialog(QWidget* parent) : QWidget(parent) {
     connect(m_fileWatch, &TFileChangeWatch::Changed, this,
             [this](const QString& fileName) { Guarded([&] { ScriptFileChanged(fileName); }); });
     m_aids = new WritingAids(*this);
-    AddPresentationOptionsAccess(*this, *m_controls.BtnStart, ConnectedScreens);
+    InstallRemoteControl();
     LayOutAnchored(*this);
     new TAnchoredLayout(*this);
 }

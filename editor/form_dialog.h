@@ -19,6 +19,7 @@ class QKeyEvent;
 class QMargins;
 class QShowEvent;
 class OperatorSession;
+class RemoteControl;
 class TFileChangeWatch;
 class WritingAids;
 class WindowInputBlock;
@@ -89,6 +90,10 @@ public:
     // The operator bar's session with the presentation this editor started; none while no
     // presentation of this editor is found.
     OperatorSession* Operator() const { return m_operator; }
+    // Remote control from a phone: its server, pairing and Remote window. It serves once
+    // enabled, which only the editor does.
+    RemoteControl& Remote() const { return *m_remote; }
+    void EnableRemoteControl();
 
     // The file Save writes to (empty: none yet) and whether typing happened since.
     QString CurrentFileName;
@@ -139,6 +144,7 @@ private:
     void EndStartInputBlock();
     std::string PresentedScriptFolder() const;
     void StartOperatorSession();
+    void InstallRemoteControl();
 
     FormControls m_controls;
     std::optional<std::string> m_presentScriptPath;
@@ -155,4 +161,5 @@ private:
     WindowInputBlock* m_startInputBlock = nullptr;
     bool m_presentationLaunched = false;  // Start has launched a presentation
     OperatorSession* m_operator = nullptr;
+    RemoteControl* m_remote = nullptr;
 };

@@ -1,8 +1,10 @@
 #include <QEvent>
 #include <QFile>
+#include <QMenu>
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
+#include <QTextEdit>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -11,7 +13,10 @@
 #include "editor/form_dialog.h"
 #include "editor/help_page.h"
 #include "editor/operator_session.h"
+#include "editor/presentation_options_dialog.h"
 #include "editor/presented_script.h"
+#include "editor/reading_words.h"
+#include "editor/remote_control.h"
 #include "editor/window_input_block.h"
 #include "platform/connected_screens.h"
 #include "platform/desktop.h"
@@ -142,7 +147,26 @@ void TFormDialog::StartOperatorSession() {
     connect(m_operator, &OperatorSession::Finished, this, [this] {
         m_operator->deleteLater();
         m_operator = nullptr;
+        m_remote->Follow(nullptr);
     });
+    m_remote->Follow(&m_operator->Link());
+}
+
+// Phones steer the presentation this editor started, through the same link as the operator
+// bar; the options switch the server on and off.
+void TFormDialog::InstallRemoteControl() {
+    m_remote = new RemoteControl(*this, [this](const PresentationState& state) {
+        return ReadingWords(*m_controls.MmoText->document(), state);
+    });
+    QMenu* menu = AddPresentationOptionsAccess(*this, *m_controls.BtnStart, ConnectedScreens,
+                                               [this] { m_remote->ApplyOptions(); });
+    menu->addAction(RemoteControl::tr("Remote control..."), m_remote,
+                    [this] { m_remote->ShowPanel(); });
+}
+
+// Only the editor serves phones: a presentation of its own (/A) has no Start to follow.
+void TFormDialog::EnableRemoteControl() {
+    QTimer::singleShot(0, m_remote, &RemoteControl::Enable);
 }
 
 // The keyboard moving ends the wait either way: away, the presentation has it; back, the user

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "editor/error_box.h"
+#include "editor/remote_options_section.h"
 
 namespace {
 
@@ -120,6 +121,8 @@ PresentationOptionsDialog::PresentationOptionsDialog(const std::vector<OutputScr
     layout->addLayout(form);
     layout->addWidget(new QLabel(tr("<b>Keys during the presentation</b>"), this));
     layout->addWidget(keys);
+    remote = new RemoteOptionsSection(LoadRemoteOptions(), this);
+    layout->addWidget(remote);
     layout->addWidget(buttons);
 }
 
@@ -136,19 +139,26 @@ PresentationOptions PresentationOptionsDialog::Options() const {
 }
 
 PresentationOptionsDialog* OpenPresentationOptions(QWidget& parent,
-                                                   const std::vector<OutputScreen>& screens) {
+                                                   const std::vector<OutputScreen>& screens,
+                                                   std::function<void()> saved) {
     auto* dialog = new PresentationOptionsDialog(screens, LoadPresentationOptions(), &parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QDialog::accepted, dialog,
-                     [dialog] { Guarded([&] { SavePresentationOptions(dialog->Options()); }); });
+    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, saved] {
+        Guarded([&] {
+            SavePresentationOptions(dialog->Options());
+            SaveRemoteOptions(dialog->remote->Options());
+        });
+        if (saved) saved();
+    });
     dialog->open();
     return dialog;
 }
 
-void AddPresentationOptionsAccess(QWidget& window, QPushButton& startButton,
-                                  std::function<std::vector<OutputScreen>()> screens) {
-    const auto open = [&window, screens] {
-        Guarded([&] { OpenPresentationOptions(window, screens()); });
+QMenu* AddPresentationOptionsAccess(QWidget& window, QPushButton& startButton,
+                                    std::function<std::vector<OutputScreen>()> screens,
+                                    std::function<void()> saved) {
+    const auto open = [&window, screens, saved] {
+        Guarded([&] { OpenPresentationOptions(window, screens(), saved); });
     };
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), &window);
     QObject::connect(shortcut, &QShortcut::activated, &window, open);
@@ -159,4 +169,5 @@ void AddPresentationOptionsAccess(QWidget& window, QPushButton& startButton,
     QObject::connect(
         &startButton, &QPushButton::customContextMenuRequested, menu,
         [menu, &startButton](const QPoint& at) { menu->popup(startButton.mapToGlobal(at)); });
+    return menu;
 }

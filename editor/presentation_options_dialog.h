@@ -10,8 +10,10 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QSpinBox;
+class RemoteOptionsSection;
 
 // "Presentation options": the user's preferences a script does not carry. The screen list
 // offers the primary screen and every connected screen by name and size; a saved screen that is
@@ -34,15 +36,18 @@ public:
     QComboBox* clock = nullptr;
     QComboBox* markers = nullptr;
     QLabel* keys = nullptr;
+    RemoteOptionsSection* remote = nullptr;
 };
 
 // AddPresentationOptionsAccess()
 // Ctrl+, anywhere in `window` and a context menu on `startButton` open the dialog on the saved
-// options, listing the screens `screens` returns; OK saves the choices. The window's own
-// controls stay as they are.
-void AddPresentationOptionsAccess(QWidget& window, QPushButton& startButton,
-                                  std::function<std::vector<OutputScreen>()> screens);
+// options, listing the screens `screens` returns; OK saves the choices and then calls `saved`.
+// The window's own controls stay as they are. Returns the context menu, for further entries.
+QMenu* AddPresentationOptionsAccess(QWidget& window, QPushButton& startButton,
+                                    std::function<std::vector<OutputScreen>()> screens,
+                                    std::function<void()> saved = {});
 
-// Opens the dialog over `parent` without blocking; OK saves the choices.
+// Opens the dialog over `parent` without blocking; OK saves the choices and calls `saved`.
 PresentationOptionsDialog* OpenPresentationOptions(QWidget& parent,
-                                                   const std::vector<OutputScreen>& screens);
+                                                   const std::vector<OutputScreen>& screens,
+                                                   std::function<void()> saved = {});

@@ -14,6 +14,9 @@ packages=(
   # words its dictionary lacks; speech synthesis, resampling and a real reader's recordings for
   # the tests
   libpocketsphinx-dev pocketsphinx-en-us libespeak-ng-dev espeak-ng sox pocketsphinx-testdata
+  libqrencode-dev
+  # The phone page's browser test: Chromium driven by Selenium
+  chromium chromium-driver python3-selenium
   # Fallback faces for what DejaVu lacks (it has Hebrew and Arabic): Devanagari, Thai, emoji
   fonts-lohit-deva fonts-tlwg-garuda-otf fonts-noto-color-emoji
   libgtest-dev libgmock-dev

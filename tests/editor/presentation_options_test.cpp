@@ -213,8 +213,9 @@ TEST_F(PresentationOptionsTest, StartButtonContextMenuOpensTheDialogAndCancelKee
     emit start->customContextMenuRequested(QPoint(5, 5));
     auto* menu = start->findChild<QMenu*>();
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->actions().size(), 1);
+    ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions()[0]->text(), "Presentation options...");
+    EXPECT_EQ(menu->actions()[1]->text(), "Remote control...");
     menu->actions()[0]->trigger();
     PresentationOptionsDialog* dialog = OpenDialogOf(editor.form());
     ASSERT_NE(dialog, nullptr);
