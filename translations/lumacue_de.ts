@@ -651,6 +651,107 @@ Mit %1 Wörtern pro Minute endet es pünktlich.</translation>
     </message>
 </context>
 <context>
+    <name>RemoteControl</name>
+    <message>
+        <source>Remote control...</source>
+        <translation>Fernsteuerung …</translation>
+    </message>
+    <message>
+        <source>Remote control could not listen on port %1: %2</source>
+        <translation>Die Fernsteuerung kann nicht an Port %1 lauschen: %2</translation>
+    </message>
+    <message>
+        <source>Remote control could not listen on port %1 of %2: %3</source>
+        <translation>Die Fernsteuerung kann nicht an Port %1 von %2 lauschen: %3</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteOptionsSection</name>
+    <message>
+        <source>Remote control from a phone</source>
+        <translation>Fernsteuerung per Smartphone</translation>
+    </message>
+    <message>
+        <source>The page&apos;s port; %1 unless you change it.</source>
+        <translation>Der Port der Seite; %1, solange Sie ihn nicht ändern.</translation>
+    </message>
+    <message>
+        <source>All networks</source>
+        <translation>Alle Netzwerke</translation>
+    </message>
+    <message>
+        <source>This computer only (127.0.0.1)</source>
+        <translation>Nur dieser Computer (127.0.0.1)</translation>
+    </message>
+    <message>
+        <source>%1 (not present)</source>
+        <translation>%1 (nicht vorhanden)</translation>
+    </message>
+    <message>
+        <source>Phones and tablets on the network open the page and pair with the passcode the Remote window shows. The page uses plain HTTP: see the README.</source>
+        <translation>Smartphones und Tablets im Netzwerk öffnen die Seite und koppeln sich mit dem Code, den das Fernsteuerungsfenster zeigt. Die Seite nutzt unverschlüsseltes HTTP: siehe README.</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Listen on:</source>
+        <translation>Lauschen auf:</translation>
+    </message>
+</context>
+<context>
+    <name>RemotePanel</name>
+    <message>
+        <source>Remote control</source>
+        <translation>Fernsteuerung</translation>
+    </message>
+    <message>
+        <source>Page addresses</source>
+        <translation>Adressen der Seite</translation>
+    </message>
+    <message>
+        <source>New passcode</source>
+        <translation>Neuer Code</translation>
+    </message>
+    <message>
+        <source>A new passcode; every paired device must pair again.</source>
+        <translation>Ein neuer Code; jedes gekoppelte Gerät muss sich neu koppeln.</translation>
+    </message>
+    <message>
+        <source>Passcode:</source>
+        <translation>Code:</translation>
+    </message>
+    <message>
+        <source>Remote control from a phone is off. Turn it on in Presentation options (Ctrl+,).</source>
+        <translation>Die Fernsteuerung per Smartphone ist aus. Schalten Sie sie in den Präsentationsoptionen ein (Strg+,).</translation>
+    </message>
+    <message>
+        <source>On a phone or tablet on the same network, open this address or scan the code, then enter the passcode:</source>
+        <translation>Öffnen Sie auf einem Smartphone oder Tablet im selben Netzwerk diese Adresse oder scannen Sie den QR-Code, und geben Sie dann den Code ein:</translation>
+    </message>
+    <message>
+        <source>QR code of %1</source>
+        <translation>QR-Code von %1</translation>
+    </message>
+    <message>
+        <source>Passcode</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Five wrong passcodes in a row: pairing is locked for %1 s.</source>
+        <translation>Fünf falsche Codes in Folge: Koppeln ist für %1 s gesperrt.</translation>
+    </message>
+    <message>
+        <source>No device is connected.</source>
+        <translation>Kein Gerät ist verbunden.</translation>
+    </message>
+    <message>
+        <source>Devices connected: %1</source>
+        <translation>Verbundene Geräte: %1</translation>
+    </message>
+</context>
+<context>
     <name>RunMode</name>
     <message>
         <source>Lumacue Pro needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set.</source>
