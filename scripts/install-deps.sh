@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-httpserver-dev libgl-dev libglu1-mesa-dev freeglut3-dev libx11-dev libgl1-mesa-dri
+  qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-httpserver-dev qt6-multimedia-dev libgl-dev libglu1-mesa-dev freeglut3-dev libx11-dev libgl1-mesa-dri
   fontconfig fonts-dejavu-core
   libhunspell-dev hunspell-en-us
   # Fallback faces for what DejaVu lacks (it has Hebrew and Arabic): Devanagari, Thai, emoji
