@@ -21,8 +21,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Spelling needs a dictionary, the help link a desktop opener; the fonts draw the Devanagari,
-# Thai and colour emoji that the default face lacks. (Mesa's drivers come with the GL library.)
+# Thai and colour emoji that the default face lacks; following the reader's voice needs the
+# English speech model. (Mesa's drivers come with the GL library.)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "hunspell-en-us | hunspell-dictionary, fonts-lohit-deva, fonts-tlwg-garuda-otf, fonts-noto-color-emoji, xdg-utils")
+    "hunspell-en-us | hunspell-dictionary, pocketsphinx-en-us, fonts-lohit-deva, fonts-tlwg-garuda-otf, fonts-noto-color-emoji, xdg-utils")
 
 include(CPack)

@@ -8,6 +8,10 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-httpserver-dev qt6-multimedia-dev libgl-dev libglu1-mesa-dev freeglut3-dev libx11-dev libgl1-mesa-dri
   fontconfig fonts-dejavu-core
   libhunspell-dev hunspell-en-us
+  # Following the reader's voice: the recogniser, its English model, letter-to-sound rules for
+  # words its dictionary lacks; speech synthesis, resampling and a real reader's recordings for
+  # the tests
+  libpocketsphinx-dev pocketsphinx-en-us libespeak-ng-dev espeak-ng sox pocketsphinx-testdata
   # Fallback faces for what DejaVu lacks (it has Hebrew and Arabic): Devanagari, Thai, emoji
   fonts-lohit-deva fonts-tlwg-garuda-otf fonts-noto-color-emoji
   libgtest-dev libgmock-dev

@@ -157,12 +157,14 @@ TEST(DebianPackage, TheProgramIsHardened) {
 }
 
 // What makes the program whole without being needed to run it: a spelling dictionary, the fonts
-// for scripts the default face lacks, and what opens the help link.
+// for scripts the default face lacks, what opens the help link, and the English speech model that
+// following the reader's voice needs.
 TEST(DebianPackage, RecommendsTheDictionaryFontsAndOpener) {
     ASSERT_FALSE(ThePackage().empty()) << "no single .deb in " << kPackageFolder;
     const std::set<std::string> recommends = PackageNames(ControlField("Recommends"));
-    for (const char* package : {"hunspell-en-us", "hunspell-dictionary", "fonts-lohit-deva",
-                                "fonts-tlwg-garuda-otf", "fonts-noto-color-emoji", "xdg-utils"}) {
+    for (const char* package :
+         {"hunspell-en-us", "hunspell-dictionary", "fonts-lohit-deva", "fonts-tlwg-garuda-otf",
+          "fonts-noto-color-emoji", "xdg-utils", "pocketsphinx-en-us"}) {
         SCOPED_TRACE(package);
         EXPECT_TRUE(recommends.count(package)) << "Recommends: " << ControlField("Recommends");
     }

@@ -109,6 +109,12 @@ public:
     QJsonObject State() const { return Send("GET", "/api/state"); }
     QJsonObject Command(const QByteArray& json) const { return Send("POST", "/api/command", json); }
     QJsonObject Voice() const { return State().value("voice").toObject(); }
+    // Waits until the presentation has drawn `count` frames since `since`.
+    bool WaitFrames(const QJsonObject& since, int count) const {
+        const double frames = since.value("frames").toDouble();
+        return WaitUntil([&] { return State().value("frames").toDouble() >= frames + count; },
+                         kPatience);
+    }
 
 private:
     quint16 m_port = 0;
@@ -183,25 +189,24 @@ TEST(PresentationVoice, TheTextFollowsTheVoiceAndHoldsInSilence) {
         kPatience));
     EXPECT_GE(moves, 3) << "the text glides with the reading";
 
-    // The last paragraph read comes to the reading line, and there the text stays while the
-    // reader is silent.
+    // The last word read comes to the reading line, and there the text stays while the reader
+    // is silent.
     ASSERT_TRUE(WaitUntil(
-        [&] { return channel.State().value("paragraph").toDouble(-1) == double(kRead - 1); },
-        kPatience));
+        [&] { return channel.Voice().value("word").toDouble(-1) == double(lastRead); }, kPatience));
     ASSERT_TRUE(WaitUntil(
         [&] {
-            const double before = channel.State().value("position").toDouble();
-            return channel.State().value("position").toDouble() == before;
+            const QJsonObject before = channel.State();
+            return channel.WaitFrames(before, 20) &&
+                   channel.State().value("position") == before.value("position");
         },
         kPatience));
     const QJsonObject settled = channel.State();
-    const double frames = settled.value("frames").toDouble();
-    ASSERT_TRUE(WaitUntil([&] { return channel.State().value("frames").toDouble() >= frames + 90; },
-                          kPatience));
+    EXPECT_EQ(settled.value("paragraph").toDouble(-1), double(kRead - 1));
+    ASSERT_TRUE(channel.WaitFrames(settled, 90));
     const QJsonObject silent = channel.State();
-    EXPECT_EQ(silent.value("position"), settled.value("position"));
-    EXPECT_EQ(silent.value("line"), settled.value("line"));
-    EXPECT_NEAR(silent.value("voice").toObject().value("word").toDouble(), double(lastRead), 1);
+    EXPECT_EQ(silent.value("position").toDouble(), settled.value("position").toDouble());
+    EXPECT_EQ(silent.value("line").toDouble(), settled.value("line").toDouble());
+    EXPECT_EQ(silent.value("voice").toObject().value("word").toDouble(), double(lastRead));
 
     int exitCode = -1;
     RunCommand({"xdotool", "key", "Escape"}, &exitCode);
