@@ -20,7 +20,7 @@ struct PresentationOptions {
     ClockCorner clock = ClockCorner::kOff;  // time of day and time left over the text
     MarkerDisplay markers = MarkerDisplay::kAsTyped;
     bool voiceFollow = false;  // the text follows the reader's voice from the start
-    std::string microphone;    // the input's description; empty: the default input
+    std::string microphone{};  // the input's description; empty: the default input
 
     bool operator==(const PresentationOptions&) const = default;
 };
