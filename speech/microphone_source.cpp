@@ -98,7 +98,7 @@ public:
                     delete m_device;
                 },
                 Qt::BlockingQueuedConnection);
-            delete m_context;
+            m_context->deleteLater();  // on its own thread, as that thread ends
         }
         m_thread.quit();
         m_thread.wait();
