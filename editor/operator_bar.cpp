@@ -70,8 +70,8 @@ OperatorBar::OperatorBar(QWidget* owner) : QWidget(owner, Qt::Tool) {
     m_send = new QPushButton("Send", this);
     m_send->setToolTip("Send the script's edits to the presentation now");
     connect(m_send, &QPushButton::clicked, this, &OperatorBar::SendRequested);
-    for (QPushButton* button : {m_pause, m_slower, m_faster, m_direction, m_blank, m_back, m_on,
-                                m_voice, m_end, m_send}) {
+    for (QPushButton* button :
+         {m_pause, m_slower, m_faster, m_direction, m_blank, m_back, m_on, m_end, m_send}) {
         button->setFocusPolicy(Qt::TabFocus);
         buttons->addWidget(button);
     }
@@ -96,7 +96,11 @@ OperatorBar::OperatorBar(QWidget* owner) : QWidget(owner, Qt::Tool) {
     layout->addLayout(buttons, 0, 0, 1, 2);
     layout->addWidget(m_speedLabel, 1, 0);
     layout->addWidget(m_timeLabel, 1, 1, Qt::AlignRight);
-    layout->addWidget(m_voiceLabel, 2, 0, 1, 2);
+    m_voice->setFocusPolicy(Qt::TabFocus);
+    auto* voiceRow = new QHBoxLayout;
+    voiceRow->addWidget(m_voice);
+    voiceRow->addWidget(m_voiceLabel, 1);
+    layout->addLayout(voiceRow, 2, 0, 1, 2);
     layout->addWidget(m_notice, 3, 0, 1, 2);
     ShowState(m_state);
 }
