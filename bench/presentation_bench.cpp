@@ -11,6 +11,8 @@
 //   machine without a GPU; LUMACUE_FULL_REDRAW=1 makes every frame a full redraw to compare;
 // - "paced-client": the paced run while a control channel client takes the state events (10 a
 //   second) all along, against the same run without one;
+// - "paced-voice": the paced run with voice follow on, following the script's first words said
+//   by espeak-ng (or the WAV file LUMACUE_AUDIO_FILE names), against the same run with it off;
 // - the start-up of a 100,000-word presentation, step by step.
 // Run on a display, e.g.: scripts/with-display.sh build/bench/presentation_bench
 // Parts to run may be named: startup, frames, choices, full, paced (all when none is named).
@@ -40,6 +42,8 @@
 #include "bench/bench_support.h"
 #include "editor/form_dialog.h"
 #include "presenter/core/frame_geometry.h"
+#include "presenter/core/reading_position.h"
+#include "presenter/core/voice_place.h"
 #include "presenter/presenter.h"
 #include "script/script_file.h"
 #include "script/script_settings.h"
@@ -363,18 +367,57 @@ private:
     std::atomic<int> m_messages = 0;
 };
 
+// The script's first words said by espeak-ng at 170 words a minute, as a WAV file that voice
+// follow reads instead of a microphone; LUMACUE_AUDIO_FILE may name another. Empty when
+// espeak-ng or sox is missing.
+std::string SpeechOfScript(const Presentation& presentation) {
+    if (const char* given = std::getenv("LUMACUE_AUDIO_FILE"); given != nullptr && *given) {
+        return given;
+    }
+    std::string words;
+    for (const std::string& line : presentation.lineWork.layout->lines) {
+        if (words.size() > 600) break;
+        words += line + " ";
+    }
+    char folder[] = "/tmp/lumacue-bench-XXXXXX";
+    if (mkdtemp(folder) == nullptr) return {};
+    const std::string text = std::string(folder) + "/said.txt";
+    const std::string wav = std::string(folder) + "/speech.wav";
+    if (FILE* file = std::fopen(text.c_str(), "w")) {
+        std::fputs(words.c_str(), file);
+        std::fclose(file);
+    }
+    const std::string command = "espeak-ng -v en-us -s 170 -f '" + text +
+                                "' --stdout | sox - -r 16000 -c 1 -b 16 '" + wav + "'";
+    if (std::system(command.c_str()) != 0) return {};
+    setenv("LUMACUE_AUDIO_FILE", wav.c_str(), 1);
+    return wav;
+}
+
 // A paced run of `seconds` at speed key `speedKey`, from `startPosition` (0: the text enters
 // from the bottom; a screen height or more: the screen is full of text from the first frame),
-// with or without a client of the control channel taking the state events.
+// below 0: the first line at the reading line), with or without a client of the control channel
+// taking the state events, and with or without voice follow.
 void ReportPacedRun(const char* title, double seconds, char speedKey, double startPosition,
-                    bool withClient = false) {
+                    bool withClient = false, bool withVoice = false) {
     const std::unique_ptr<Presentation> presentation = FreshPresentation(10000, 40);
     LayOut(*presentation);
     presentation->Scroll.Speed = SpeedOfKey(speedKey);
+    if (startPosition < 0) {
+        startPosition = PositionReading(0, 0, presentation->LineHeight, presentation->ScreenHeight,
+                                        ReadingLineOf(presentation->ScreenHeight, false, 0));
+    }
     presentation->Scroll.ScrollPosition = startPosition;
     LayOutForPosition(*presentation, startPosition);
     presentation->channel.scriptPath = "/bench/script.tpt";
     StartPresentationChannel(*presentation);
+    if (withVoice) {
+        if (SpeechOfScript(*presentation).empty()) {
+            std::printf("paced run with voice follow: no speech (espeak-ng and sox are needed)\n");
+            return;
+        }
+        SwitchVoiceFollow(*presentation, 1);
+    }
     s_run = {};
     s_run.presentation = presentation.get();
     StartFramePacing(presentation->pacing, ScreenRefreshRate({}));
@@ -390,6 +433,7 @@ void ReportPacedRun(const char* title, double seconds, char speedKey, double sta
     const double elapsed = MillisecondsSince(s_run.start) / 1000;
     const int messages = client ? client->Messages() : 0;
     client.reset();
+    const PresentationState state = PresentationStateOf(*presentation);
     presentation->channel.channel.reset();
 
     std::vector<double> intervals;
@@ -401,7 +445,16 @@ void ReportPacedRun(const char* title, double seconds, char speedKey, double sta
     std::printf(
         "paced run, %s, 10,000 words, speed key %c, margins 40, %dx%d, font %d, %.1f s%s:\n", title,
         speedKey, kWidth, kHeight, FontSizeForScreen(), elapsed,
-        withClient ? ", a client receiving the state events" : "");
+        withClient  ? ", a client receiving the state events"
+        : withVoice ? ", voice follow on"
+                    : "");
+    if (withVoice) {
+        std::printf("  voice follow: %s, at word %lld, text at %.0f px%s%s\n",
+                    state.voiceStatus.c_str(), static_cast<long long>(state.voiceWord.value_or(-1)),
+                    state.position, state.voiceProblem ? ": " : "",
+                    state.voiceProblem.value_or("").c_str());
+        SwitchVoiceFollow(*presentation, 0);
+    }
     if (withClient) {
         std::printf("  events received: %d (%.1f a second)\n", messages, messages / elapsed);
     }
@@ -524,6 +577,11 @@ int main(int argc, char** argv) {
     if (runs("paced-client")) {
         for (const bool withClient : {false, true}) {
             ReportPacedRun("full screen", 10.0, '1', 2.0 * kHeight, withClient);
+        }
+    }
+    if (runs("paced-voice")) {
+        for (const bool withVoice : {false, true}) {
+            ReportPacedRun("first line at the reading line", 12.0, '1', -1, false, withVoice);
         }
     }
     ClosePresentationWindow(windowOwner.window);

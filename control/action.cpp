@@ -27,6 +27,7 @@ constexpr std::array<std::pair<ActionKind, std::string_view>, std::size(kAllActi
     {ActionKind::kNextMarker, "nextMarker"},
     {ActionKind::kPreviousMarker, "previousMarker"},
     {ActionKind::kWordsPerMinute, "wordsPerMinute"},
+    {ActionKind::kVoiceFollow, "voiceFollow"},
 }};
 
 }  // namespace

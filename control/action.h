@@ -39,6 +39,7 @@ enum class ActionKind {
     kNextMarker,      // ']', Shift+PageDown
     kPreviousMarker,  // '[', Shift+PageUp
     kWordsPerMinute,  // the speed that reads `number` words a minute
+    kVoiceFollow,     // `number` 1 on, 0 off, -1 switched over: 'v', the channel's voiceFollow
 };
 
 // Where the screen line being read starts in an edited script: its paragraph (script line) and
@@ -92,4 +93,5 @@ inline constexpr ActionKind kAllActions[] = {
     ActionKind::kToggleBlank, ActionKind::kPageOn,         ActionKind::kPageBack,
     ActionKind::kToStart,     ActionKind::kToEnd,          ActionKind::kGoTo,
     ActionKind::kEnd,         ActionKind::kLoadScript,     ActionKind::kGoToMarker,
-    ActionKind::kNextMarker,  ActionKind::kPreviousMarker, ActionKind::kWordsPerMinute};
+    ActionKind::kNextMarker,  ActionKind::kPreviousMarker, ActionKind::kWordsPerMinute,
+    ActionKind::kVoiceFollow};

@@ -12,7 +12,7 @@
 
 namespace {
 
-enum class ArgumentType { kNumber, kInteger, kDirection, kAbsolutePath, kSlug };
+enum class ArgumentType { kNumber, kInteger, kDirection, kAbsolutePath, kSlug, kBoolean };
 
 struct ArgumentRule {
     const char* name;
@@ -43,6 +43,7 @@ const std::vector<CommandRule>& CommandRules() {
         {ActionKind::kGoToMarker, {{"slug", ArgumentType::kSlug, 0, 0, true}}},
         {ActionKind::kWordsPerMinute,
          {{"wpm", ArgumentType::kNumber, kSlowestWordsPerMinute, kFastestWordsPerMinute, true}}},
+        {ActionKind::kVoiceFollow, {{"on", ArgumentType::kBoolean, 0, 1, true}}},
     };
     return rules;
 }
@@ -91,6 +92,9 @@ std::optional<std::string> CheckArgument(const ArgumentRule& rule, const QJsonVa
             }
             return std::nullopt;
         }
+        case ArgumentType::kBoolean:
+            if (!value.isBool()) return name + " must be true or false.";
+            return std::nullopt;
         case ArgumentType::kDirection:
             if (!value.isDouble() || (value.toDouble() != 1 && value.toDouble() != -1)) {
                 return name + " must be 1 or -1.";
@@ -120,6 +124,7 @@ void Store(Action& action, const ArgumentRule& rule, const QJsonValue& value) {
     if (name == "pxPerSecond" || name == "position" || name == "wpm") {
         action.number = value.toDouble();
     }
+    if (name == "on") action.number = value.toBool() ? 1 : 0;
     if (name == "slug") action.slug = value.toString().toStdString();
     if (name == "direction") action.direction = value.toInt();
     if (name == "path") action.path = value.toString().toStdString();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QNetworkRequest>
@@ -124,6 +125,16 @@ PresentationState ParsePresentationState(const QJsonObject& message) {
     state.wordsPerMinute = OptionalNumber(message, "wordsPerMinute");
     state.scriptRevision = WholeOr(message, "scriptRevision", 0);
     state.frames = WholeOr(message, "frames", 0);
+    const QJsonObject voice = message.value("voice").toObject();
+    state.voiceOn = voice.value("on").toBool(false);
+    state.voiceWord = OptionalIndex(voice, "word");
+    state.voiceStatus = voice.value("status").toString("listening").toStdString();
+    if (voice.value("problem").isString()) {
+        state.voiceProblem = voice.value("problem").toString().toStdString();
+    }
+    for (const QJsonValue word : voice.value("unpronounceable").toArray()) {
+        if (word.isString()) state.unpronounceable.push_back(word.toString().toStdString());
+    }
     return state;
 }
 

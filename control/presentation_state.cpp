@@ -49,6 +49,11 @@ QJsonObject StateToJson(const PresentationState& state) {
         {"runningSeconds", state.runningSeconds},
         {"countdown", OrNull(state.countdown)},
         {"timeOfDay", QString::fromStdString(state.timeOfDay)},
+        {"voice", QJsonObject{{"on", state.voiceOn},
+                              {"word", OrNull(state.voiceWord)},
+                              {"status", QString::fromStdString(state.voiceStatus)},
+                              {"problem", OrNull(state.voiceProblem)},
+                              {"unpronounceable", Strings(state.unpronounceable)}}},
     };
 }
 

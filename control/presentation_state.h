@@ -33,17 +33,24 @@ struct PresentationState {
     std::optional<std::string> marker;     // the last marker at or above the reading line
     // A slug asked for that the script does not have, until a jump finds its marker.
     std::optional<std::string> missingMarker;
-    std::optional<std::string> slugEntry;  // what is typed after g, while the entry is open
-    double runningSeconds = 0;             // the time the text moved: pauses left out
-    std::optional<int32_t> countdown;      // the number the countdown shows
-    std::string timeOfDay;                 // "HH:MM:SS", local time
+    std::optional<std::string> slugEntry;      // what is typed after g, while the entry is open
+    double runningSeconds = 0;                 // the time the text moved: pauses left out
+    std::optional<int32_t> countdown;          // the number the countdown shows
+    std::string timeOfDay;                     // "HH:MM:SS", local time
+    bool voiceOn = false;                      // voice follow steers the scroll
+    std::optional<int64_t> voiceWord;          // the tracked word among the script's words
+    std::string voiceStatus = "listening";     // "listening", "following", "lost", "unavailable"
+    std::optional<std::string> voiceProblem;   // why voice follow is unavailable
+    std::vector<std::string> unpronounceable;  // script words the recogniser cannot expect
 
     bool operator==(const PresentationState&) const = default;
 };
 
 // StateToJson()
 // The state as the channel sends it: every field under its name above, null for an empty
-// optional.
+// optional, but the voice fields together as
+//   "voice": {"on": bool, "word": int|null, "status": "...", "problem": "..."|null,
+//             "unpronounceable": ["...", ...]}
 QJsonObject StateToJson(const PresentationState& state);
 
 // SameApartFromTime()

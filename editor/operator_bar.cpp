@@ -27,6 +27,31 @@ QString TimeText(const PresentationState& state) {
 
 }  // namespace
 
+QString VoiceText(const PresentationState& state) {
+    if (!state.voiceOn) return OperatorBar::tr("Voice follow off");
+    QString text;
+    if (state.voiceStatus == "unavailable") {
+        text = OperatorBar::tr("Voice follow unavailable");
+        if (state.voiceProblem) text += ": " + QString::fromStdString(*state.voiceProblem);
+        return text;
+    }
+    if (state.voiceStatus == "lost") {
+        text = OperatorBar::tr("listening — lost place");
+    } else if (state.voiceStatus == "following") {
+        text = OperatorBar::tr("following");
+    } else {
+        text = OperatorBar::tr("listening");
+    }
+    if (!state.unpronounceable.empty()) {
+        QStringList words;
+        for (const std::string& word : state.unpronounceable) {
+            words << QString::fromStdString(word);
+        }
+        text += " · " + OperatorBar::tr("not understood: %1").arg(words.join(", "));
+    }
+    return text;
+}
+
 OperatorBar::OperatorBar(QWidget* owner) : QWidget(owner, Qt::Tool) {
     setWindowTitle(tr("Lumacue Pro - Operator"));
     // The talent's keys go to the presentation: the bar opening must not take the keyboard.
@@ -40,6 +65,8 @@ OperatorBar::OperatorBar(QWidget* owner) : QWidget(owner, Qt::Tool) {
     m_back = AddCommandButton(tr("Back"), tr("Jump back half a screen"), "pageBack");
     m_on = AddCommandButton(tr("On"), tr("Jump on half a screen"), "pageOn");
     m_end = AddCommandButton(tr("End"), tr("End the presentation"), "end");
+    m_voice =
+        AddCommandButton(tr("Voice"), tr("Let the text follow the reader's voice, or stop it"), {});
     m_send = new QPushButton(tr("Send"), this);
     m_send->setToolTip(tr("Send the script's edits to the presentation now"));
     connect(m_send, &QPushButton::clicked, this, &OperatorBar::SendRequested);
@@ -55,16 +82,26 @@ OperatorBar::OperatorBar(QWidget* owner) : QWidget(owner, Qt::Tool) {
     });
     connect(m_blank, &QPushButton::clicked, this,
             [this] { emit Command(m_state.blank ? "unblank" : "blank", {}); });
+    connect(m_voice, &QPushButton::clicked, this, [this] {
+        emit Command("voiceFollow", {{"on", !m_state.voiceOn}});
+    });
 
     m_speedLabel = new QLabel(this);
     m_timeLabel = new QLabel(this);
+    m_voiceLabel = new QLabel(this);
+    m_voiceLabel->setWordWrap(true);
     m_notice = new QLabel(this);
     m_notice->setWordWrap(true);
     auto* layout = new QGridLayout(this);
     layout->addLayout(buttons, 0, 0, 1, 2);
     layout->addWidget(m_speedLabel, 1, 0);
     layout->addWidget(m_timeLabel, 1, 1, Qt::AlignRight);
-    layout->addWidget(m_notice, 2, 0, 1, 2);
+    m_voice->setFocusPolicy(Qt::TabFocus);
+    auto* voiceRow = new QHBoxLayout;
+    voiceRow->addWidget(m_voice);
+    voiceRow->addWidget(m_voiceLabel, 1);
+    layout->addLayout(voiceRow, 2, 0, 1, 2);
+    layout->addWidget(m_notice, 3, 0, 1, 2);
     ShowState(m_state);
 }
 
@@ -87,6 +124,8 @@ void OperatorBar::ShowState(const PresentationState& state) {
     m_blank->setText(state.blank ? tr("Show") : tr("Blank"));
     m_speedLabel->setText(SpeedText(state));
     m_timeLabel->setText(TimeText(state));
+    m_voice->setText(state.voiceOn ? tr("Voice off") : tr("Voice"));
+    m_voiceLabel->setText(VoiceText(state));
 }
 
 void OperatorBar::ShowNotice(const QString& text) {

@@ -12,12 +12,17 @@ class QPushButton;
 // Minutes and seconds of a running time: 83.4 -> "1:23", 3725 -> "62:05", none -> "--:--".
 QString RunningTime(std::optional<double> seconds);
 
+// VoiceText()
+// The voice follow line: off, "listening", "following", "listening — lost place", or
+// unavailable and why; with the words the recogniser cannot be told to expect.
+QString VoiceText(const PresentationState& state);
+
 // OperatorBar
 // The small window beside the editor from which an operator steers the presentation this editor
 // started: play/pause, slower/faster with the speed in px/s and words per minute, direction,
-// blank, jump back/on, the elapsed and remaining time, End, and Send for the script's edits. Its
-// own window, so the editor's designed controls stay exactly as they are. It only shows the state
-// and names commands; the session sends them.
+// blank, jump back/on, voice follow and how it fares, the elapsed and remaining time, End, and Send
+// for the script's edits. Its own window, so the editor's designed controls stay exactly as they
+// are. It only shows the state and names commands; the session sends them.
 class OperatorBar : public QWidget {
     Q_OBJECT
 
@@ -36,10 +41,12 @@ public:
     QPushButton* BackButton() const { return m_back; }
     QPushButton* OnButton() const { return m_on; }
     QPushButton* EndButton() const { return m_end; }
+    QPushButton* VoiceButton() const { return m_voice; }
     QPushButton* SendButton() const { return m_send; }
     QLabel* SpeedLabel() const { return m_speedLabel; }
     QLabel* TimeLabel() const { return m_timeLabel; }
     QLabel* NoticeLabel() const { return m_notice; }
+    QLabel* VoiceLabel() const { return m_voiceLabel; }
 
 signals:
     // A button names a command of the presentation, with its arguments.
@@ -58,9 +65,11 @@ private:
     QPushButton* m_back = nullptr;
     QPushButton* m_on = nullptr;
     QPushButton* m_end = nullptr;
+    QPushButton* m_voice = nullptr;
     QPushButton* m_send = nullptr;
     QLabel* m_speedLabel = nullptr;
     QLabel* m_timeLabel = nullptr;
+    QLabel* m_voiceLabel = nullptr;
     QLabel* m_notice = nullptr;
     // What the state-dependent buttons send, from the last state: pause or resume, the other
     // direction, blank or unblank.

@@ -15,6 +15,8 @@
 
 #include "editor/error_box.h"
 #include "editor/remote_options_section.h"
+#include "editor/microphone_level.h"
+#include "speech/microphone_source.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ const char* const kKeySummary = QT_TRANSLATE_NOOP(
     "<tr><td>U / D</td><td>scroll up / down</td></tr>"
     "<tr><td>] / [, Shift+Page Down / Up</td><td>next / previous marker</td></tr>"
     "<tr><td>g, a slug, Enter</td><td>go to that marker (Backspace or 3 s: cancel)</td></tr>"
+    "<tr><td>V</td><td>voice follow on / off</td></tr>"
     "<tr><td>Esc</td><td>end the presentation</td></tr>"
     "</table>");
 
@@ -77,6 +80,21 @@ QComboBox* ChoiceList(QWidget* parent, const char* const (&items)[N], int curren
     return list;
 }
 
+void FillMicrophoneList(QComboBox& list, const std::string& chosen) {
+    list.addItem(PresentationOptionsDialog::tr("Default microphone"), QString());
+    for (const std::string& name : MicrophoneNames()) {
+        list.addItem(QString::fromStdString(name), QString::fromStdString(name));
+    }
+    if (chosen.empty()) return;
+    const QString name = QString::fromStdString(chosen);
+    int index = list.findData(name);
+    if (index < 0) {
+        list.addItem(PresentationOptionsDialog::tr("%1 (not connected)").arg(name), name);
+        index = list.count() - 1;
+    }
+    list.setCurrentIndex(index);
+}
+
 }  // namespace
 
 PresentationOptionsDialog::PresentationOptionsDialog(const std::vector<OutputScreen>& screens,
@@ -105,6 +123,26 @@ PresentationOptionsDialog::PresentationOptionsDialog(const std::vector<OutputScr
     clock = ChoiceList(this, kClockItems, int(options.clock));
     markers = ChoiceList(this, kMarkerItems, int(options.markers));
     keys = new QLabel(tr(kKeySummary), this);
+    voiceFollow = new QCheckBox(tr("Follow the reader's voice (English scripts)"), this);
+    voiceFollow->setToolTip(
+        tr("The text moves as the presenter reads it aloud, holds when they pause, and finds "
+           "them when they skip. Speech is recognised on this computer; nothing leaves it."));
+    voiceFollow->setChecked(options.voiceFollow);
+    microphone = new QComboBox(this);
+    FillMicrophoneList(*microphone, options.microphone);
+    microphoneLevel = new MicrophoneLevel(this);
+    const auto listen = [this] {
+        microphone->setEnabled(voiceFollow->isChecked());
+        if (voiceFollow->isChecked() && isVisible()) {
+            microphoneLevel->Listen(microphone->currentData().toString());
+        } else {
+            microphoneLevel->StopListening();
+        }
+    };
+    connect(voiceFollow, &QCheckBox::toggled, this, listen);
+    connect(microphone, &QComboBox::currentIndexChanged, this, listen);
+    m_listen = listen;
+    microphone->setEnabled(options.voiceFollow);
 
     auto* form = new QFormLayout;
     form->addRow(tr("Output screen:"), screenList);
@@ -114,6 +152,9 @@ PresentationOptionsDialog::PresentationOptionsDialog(const std::vector<OutputScr
     form->addRow(tr("Countdown:"), countdownSeconds);
     form->addRow(tr("Clock and time left:"), clock);
     form->addRow(tr("Marker slugs:"), markers);
+    form->addRow(voiceFollow);
+    form->addRow(tr("Microphone:"), microphone);
+    form->addRow(tr("Microphone level:"), microphoneLevel);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -126,6 +167,16 @@ PresentationOptionsDialog::PresentationOptionsDialog(const std::vector<OutputScr
     layout->addWidget(buttons);
 }
 
+void PresentationOptionsDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    m_listen();
+}
+
+void PresentationOptionsDialog::hideEvent(QHideEvent* event) {
+    microphoneLevel->StopListening();
+    QDialog::hideEvent(event);
+}
+
 PresentationOptions PresentationOptionsDialog::Options() const {
     PresentationOptions options;
     options.screenName = screenList->currentData().toString().toStdString();
@@ -135,6 +186,8 @@ PresentationOptions PresentationOptionsDialog::Options() const {
     options.countdownSeconds = countdownSeconds->value();
     options.clock = ClockCorner(clock->currentIndex());
     options.markers = MarkerDisplay(markers->currentIndex());
+    options.voiceFollow = voiceFollow->isChecked();
+    options.microphone = microphone->currentData().toString().toStdString();
     return options;
 }
 

@@ -14,10 +14,12 @@ class QMenu;
 class QPushButton;
 class QSpinBox;
 class RemoteOptionsSection;
+class MicrophoneLevel;
 
 // "Presentation options": the user's preferences a script does not carry. The screen list
 // offers the primary screen and every connected screen by name and size; a saved screen that is
-// not connected stays in the list, marked so.
+// not connected stays in the list, marked so. Voice follow names the microphone to listen to,
+// with a level meter that shows it hears the room while voice follow is chosen.
 class PresentationOptionsDialog : public QDialog {
     Q_OBJECT
 
@@ -35,8 +37,19 @@ public:
     QSpinBox* countdownSeconds = nullptr;
     QComboBox* clock = nullptr;
     QComboBox* markers = nullptr;
+    QCheckBox* voiceFollow = nullptr;
+    QComboBox* microphone = nullptr;
+    MicrophoneLevel* microphoneLevel = nullptr;
     QLabel* keys = nullptr;
     RemoteOptionsSection* remote = nullptr;
+
+protected:
+    // The level meter listens only while the dialog is shown.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    std::function<void()> m_listen;
 };
 
 // AddPresentationOptionsAccess()

@@ -18,6 +18,8 @@ constexpr char kCountdownKey[] = "presentation/countdown";
 constexpr char kCountdownSecondsKey[] = "presentation/countdownSeconds";
 constexpr char kClockKey[] = "presentation/clockCorner";
 constexpr char kMarkersKey[] = "presentation/markers";
+constexpr char kVoiceFollowKey[] = "presentation/voiceFollow";
+constexpr char kMicrophoneKey[] = "presentation/microphone";
 
 // Enumerations are stored by name, so a settings file stays readable and a value this version
 // does not know reads as the default.
@@ -57,6 +59,8 @@ PresentationOptions LoadPresentationOptions() {
     }
     options.clock = EnumOf(settings.value(kClockKey), kClockNames, ClockCorner::kOff);
     options.markers = EnumOf(settings.value(kMarkersKey), kMarkerNames, MarkerDisplay::kAsTyped);
+    options.voiceFollow = settings.value(kVoiceFollowKey, false).toBool();
+    options.microphone = settings.value(kMicrophoneKey).toString().toStdString();
     return options;
 }
 
@@ -70,6 +74,8 @@ void SavePresentationOptions(const PresentationOptions& options) {
                       std::clamp(options.countdownSeconds, kCountdownShortest, kCountdownLongest));
     settings.setValue(kClockKey, kClockNames[std::size_t(options.clock)]);
     settings.setValue(kMarkersKey, kMarkerNames[std::size_t(options.markers)]);
+    settings.setValue(kVoiceFollowKey, options.voiceFollow);
+    settings.setValue(kMicrophoneKey, QString::fromStdString(options.microphone));
     settings.sync();
     if (settings.status() != QSettings::NoError) {
         throw std::runtime_error(

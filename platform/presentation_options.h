@@ -19,6 +19,8 @@ struct PresentationOptions {
     int32_t countdownSeconds = 3;           // kCountdownShortest..kCountdownLongest
     ClockCorner clock = ClockCorner::kOff;  // time of day and time left over the text
     MarkerDisplay markers = MarkerDisplay::kAsTyped;
+    bool voiceFollow = false;  // the text follows the reader's voice from the start
+    std::string microphone{};  // the input's description; empty: the default input
 
     bool operator==(const PresentationOptions&) const = default;
 };

@@ -13,6 +13,7 @@
 #include "presenter/marker_navigation.h"
 #include "presenter/presentation_channel.h"
 #include "presenter/presentation_timers.h"
+#include "presenter/presentation_voice.h"
 #include "presenter/presentation_window.h"
 #include "presenter/presenter_overlays.h"
 #include "presenter/tile_bitmap.h"
@@ -51,4 +52,5 @@ struct Presentation {
     // Runs once, when the window is up and holds the keyboard; empty from then on.
     std::function<void()> onScreen;
     ChannelLink channel;  // the control channel, once RunPresentation opened it
+    VoiceLink voice;      // voice following, once switched on
 };

@@ -14,6 +14,7 @@
 #include "presenter/marker_navigation.h"
 #include "presenter/presentation.h"
 #include "presenter/presentation_timers.h"
+#include "presenter/presentation_voice.h"
 #include "presenter/presenter.h"
 
 namespace {
@@ -74,6 +75,9 @@ std::optional<std::string> ApplyLayoutAction(Presentation& presentation, const A
             presentation.Scroll.Speed =
                 PresentationSpeedForWordsPerMinute(presentation, action.number);
             break;
+        case ActionKind::kVoiceFollow:
+            SwitchVoiceFollow(presentation, action.number);
+            break;
         default:
             break;
     }
@@ -114,6 +118,7 @@ void StartPresentationChannel(Presentation& presentation) {
 
 std::optional<std::string> ApplyPresentationAction(Presentation& presentation, const Action& action,
                                                    const LoadedScript* script) {
+    NoteScrollTrigger(presentation, action);
     if (NeedsLayoutAhead(presentation, action)) LayOutAheadFor(presentation, kLayoutBudget);
     const ActionOutcome outcome = ApplyAction(
         presentation.Scroll, action, presentation.ContentHeight, presentation.ScreenHeight);
@@ -169,6 +174,7 @@ void ReloadScript(Presentation& presentation, const LoadedScript& script,
                    double(std::max<int64_t>(presentation.ContentHeight, 0)));
     // Other lines under the same position: nothing of the last picture may be moved on.
     RequestFullRedraw(presentation);
+    VoiceScriptChanged(presentation);
 }
 
 void TakeChannelCommands(Presentation& presentation) {
@@ -216,6 +222,7 @@ PresentationState PresentationStateOf(Presentation& presentation) {
     state.wordsPerMinute = PresentationWordsPerMinute(presentation);
     FillMarkerState(presentation, state);
     FillTimerState(presentation, state);
+    FillVoiceState(presentation, state);
     state.scriptRevision = link.scriptRevision;
     state.frames = link.frames;
     return state;

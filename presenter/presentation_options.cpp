@@ -19,5 +19,7 @@ OutputScreen ApplyPresentationOptions(Presentation& presentation,
     presentation.timers.countdown = Countdown(options.countdown ? options.countdownSeconds : 0);
     presentation.timers.clock = options.clock;
     presentation.markerNavigation.display = options.markers;
+    presentation.voice.onAtStart = options.voiceFollow;
+    presentation.voice.microphone = options.microphone;
     return choice.screen;
 }

@@ -197,6 +197,7 @@ void RunPresentation(Presentation& presentation) {
                                 ? WatchedKeys::kNone
                                 : WatchedKeys::kEscape);
     if (!presentation.channel.scriptPath.empty()) StartPresentationChannel(presentation);
+    StartVoiceIfWanted(presentation);
     presentation.Scroll.LastTick.reset();
     StartFramePacing(presentation.pacing, ScreenRefreshRate(presentation.window.screen.name));
     s_running = &presentation;
@@ -221,6 +222,7 @@ void DisplayFrame(Presentation& presentation) {
         const uint64_t now = presentation.clock();
         if (!TickTimers(presentation, now)) {
             UpdateScroll(presentation.Scroll, now, presentation.ContentHeight);
+            SteerByVoice(presentation, now);
         }
         // A driver that paces frames by the swap needs one in every frame.
         if (RenderNextFrame(presentation, !FramesPacedBySwap(presentation.pacing))) {

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-httpserver-dev libgl-dev libglu1-mesa-dev freeglut3-dev libx11-dev libgl1-mesa-dri
+  qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-httpserver-dev qt6-multimedia-dev libgl-dev libglu1-mesa-dev freeglut3-dev libx11-dev libgl1-mesa-dri
   # Translations: Qt Linguist's CMake functions, lupdate and lrelease, and Qt's own translations
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   fontconfig fonts-dejavu-core

@@ -72,7 +72,7 @@ void UpdateScroll(ScrollState& state, uint64_t now, int64_t contentHeight) {
         PlayGlide(state, elapsed, end);
         return;
     }
-    if (state.Paused || state.Blank) return;
+    if (state.Paused || state.Blank || state.Held) return;
 
     const double moved = elapsed * state.Speed * state.Direction / 1000.0;
     state.ScrollPosition = std::clamp(state.ScrollPosition + moved, 0.0, end);
@@ -103,6 +103,9 @@ std::optional<Action> ActionOfKey(unsigned char key) {
             return MakeAction(ActionKind::kNextMarker);
         case '[':
             return MakeAction(ActionKind::kPreviousMarker);
+        case 'V':
+        case 'v':
+            return MakeAction(ActionKind::kVoiceFollow, -1);
         default:
             if (key >= '0' && key <= '9') {
                 return MakeAction(ActionKind::kSpeed, SpeedOfKey(static_cast<char>(key)));
@@ -244,6 +247,7 @@ ActionOutcome ApplyAction(ScrollState& state, const Action& action, int64_t cont
         case ActionKind::kNextMarker:
         case ActionKind::kPreviousMarker:
         case ActionKind::kWordsPerMinute:
+        case ActionKind::kVoiceFollow:
             return ActionOutcome::kNeedsLayout;
     }
     return ActionOutcome::kDone;

@@ -52,15 +52,16 @@ struct ScrollState {
     bool Blank = false;          // only the background shows, and the scroll holds
     std::optional<Glide> Move;   // a half-screen move under way
     double SpeedNoticeLeft = 0;  // milliseconds the speed stays shown after a fine step
+    bool Held = false;           // voice follow steers the position: the scroll's own motion holds
 };
 
 // UpdateScroll()
 // Moves the position by the time since the previous frame. The first frame counts no time,
 // however long the layout took; paused or blank frames still take the tick so a pause adds no
 // time on resuming. A half-screen move under way plays on (also while paused) and takes the
-// place of the scroll until it ends. The position holds at 0 and at contentHeight; the direction
-// never flips by itself. Ticks are 64-bit milliseconds of a monotonic clock; one that goes
-// backwards counts as no time.
+// place of the scroll until it ends. Held, only such a move plays. The position holds at 0 and at
+// contentHeight; the direction never flips by itself. Ticks are 64-bit milliseconds of a monotonic
+// clock; one that goes backwards counts as no time.
 void UpdateScroll(ScrollState& state, uint64_t now, int64_t contentHeight);
 
 enum class KeyOutcome { kGoOn, kEnd };
@@ -70,7 +71,7 @@ enum class KeyOutcome { kGoOn, kEnd };
 //   Esc ends the presentation                Space pauses or resumes
 //   '0'..'9' set the speed (SpeedOfKey)      'U'/'u' move on, 'D'/'d' move back
 //   '+' / '-' one fine speed step            'B'/'b' and '.' blank or show the picture
-//   ']' / '[' the next / previous marker
+//   ']' / '[' the next / previous marker     'V'/'v' voice follow on or off
 std::optional<Action> ActionOfKey(unsigned char key);
 
 // HandleKey()
@@ -112,7 +113,7 @@ Action ActionOfControl(Control control);
 void ApplyControl(ScrollState& state, Control control, int64_t contentHeight, int32_t screenHeight);
 
 // What an action leaves to the presentation itself: the scroll core only moves the scroll.
-// kNeedsLayout: the action works on the laid-out script (markers, words per minute).
+// kNeedsLayout: the action works on the laid-out script (markers, words per minute, voice follow).
 enum class ActionOutcome { kDone, kEnd, kLoadScript, kNeedsLayout };
 
 // ApplyAction()
@@ -124,6 +125,6 @@ enum class ActionOutcome { kDone, kEnd, kLoadScript, kNeedsLayout };
 // speed set outright (a digit, kSpeed) does not, and stays within kSlowestSpeed..kFastestSpeed
 // only where the caller checked it. kEnd, kLoadScript and the actions on markers and words per
 // minute change nothing here: the outcome tells the caller to end, to load the script or to
-// carry the action out on its layout.
+// carry the action out on its layout (voice follow too: it starts from the reading line).
 ActionOutcome ApplyAction(ScrollState& state, const Action& action, int64_t contentHeight,
                           int32_t screenHeight);

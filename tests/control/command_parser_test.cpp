@@ -48,6 +48,8 @@ TEST(ParseCommand, EveryCommandGivesItsAction) {
         {R"({"command":"wordsPerMinute","wpm":150})", MakeAction(ActionKind::kWordsPerMinute, 150)},
         {R"({"command":"wordsPerMinute","wpm":1000})",
          MakeAction(ActionKind::kWordsPerMinute, 1000)},
+        {R"({"command":"voiceFollow","on":true})", MakeAction(ActionKind::kVoiceFollow, 1)},
+        {R"({"command":"voiceFollow","on":false})", MakeAction(ActionKind::kVoiceFollow, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -133,6 +135,10 @@ TEST(ParseCommand, EveryKindOfBadCommandGetsItsOwnClearError) {
          "wordsPerMinute"},
         {R"({"command":"wordsPerMinute","wpm":"150"})", "\"wpm\" must be a number.",
          "wordsPerMinute"},
+        {R"({"command":"voiceFollow"})", "\"voiceFollow\" needs \"on\".", "voiceFollow"},
+        {R"({"command":"voiceFollow","on":1})", "\"on\" must be true or false.", "voiceFollow"},
+        {R"({"command":"voiceFollow","on":"true"})", "\"on\" must be true or false.",
+         "voiceFollow"},
         {QByteArray(kLargestCommandBytes + 1, ' '), "The command is larger than 64 KiB.", ""},
     };
     for (const Case& c : cases) {

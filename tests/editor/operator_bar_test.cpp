@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QLabel>
 #include <QMetaEnum>
 #include <QPointer>
@@ -164,6 +165,14 @@ TEST_F(OperatorBarTest, ButtonsSendTheirCommands) {
         {"back", {}, &OperatorBar::BackButton, {{"command", "pageBack"}}},
         {"on", {}, &OperatorBar::OnButton, {{"command", "pageOn"}}},
         {"end", {}, &OperatorBar::EndButton, {{"command", "end"}}},
+        {"voice on",
+         {{"voice", QJsonObject{{"on", false}}}},
+         &OperatorBar::VoiceButton,
+         {{"command", "voiceFollow"}, {"on", true}}},
+        {"voice off",
+         {{"voice", QJsonObject{{"on", true}, {"status", "following"}}}},
+         &OperatorBar::VoiceButton,
+         {{"command", "voiceFollow"}, {"on", false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,6 +222,36 @@ TEST_F(OperatorBarTest, LabelsFollowTheState) {
     }
     SetPresentationState({{"elapsedSeconds", 83}});
     EXPECT_THAT(Bar().TimeLabel()->text().toStdString(), StartsWith("Elapsed 1:23"));
+}
+
+TEST_F(OperatorBarTest, TheVoiceLineSaysHowVoiceFollowFares) {
+    StartPresenting();
+    struct Case {
+        QJsonObject voice;
+        const char* text;
+        const char* button;
+    } cases[] = {
+        {{{"on", false}, {"status", "listening"}}, "Voice follow off", "Voice"},
+        {{{"on", true}, {"word", QJsonValue()}, {"status", "listening"}}, "listening", "Voice off"},
+        {{{"on", true}, {"word", 12}, {"status", "following"}}, "following", "Voice off"},
+        {{{"on", true}, {"word", 12}, {"status", "lost"}}, "listening — lost place", "Voice off"},
+        {{{"on", true},
+          {"status", "following"},
+          {"unpronounceable", QJsonArray{"Nkosazana", "Qx7"}}},
+         "following · not understood: Nkosazana, Qx7",
+         "Voice off"},
+        {{{"on", true},
+          {"status", "unavailable"},
+          {"problem", "There is no microphone: no sound input device was found."}},
+         "Voice follow unavailable: There is no microphone: no sound input device was found.",
+         "Voice off"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetPresentationState({{"voice", c.voice}});
+        EXPECT_EQ(Bar().VoiceLabel()->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(Bar().VoiceButton()->text(), c.button);
+    }
 }
 
 // The line being read is marked and scrolled into view; the user's cursor stays where it is.

@@ -51,8 +51,16 @@ TEST_F(PresentationOptionsTest, DefaultsSaveAndLoadBack) {
     EXPECT_EQ(PresentationOptions{}.countdown, false);
     EXPECT_EQ(PresentationOptions{}.clock, ClockCorner::kOff);
     EXPECT_EQ(PresentationOptions{}.markers, MarkerDisplay::kAsTyped);
-    const PresentationOptions chosen{
-        "HDMI-1", true, 45, true, 5, ClockCorner::kBottomLeft, MarkerDisplay::kHidden};
+    EXPECT_EQ(PresentationOptions{}.voiceFollow, false);
+    const PresentationOptions chosen{"HDMI-1",
+                                     true,
+                                     45,
+                                     true,
+                                     5,
+                                     ClockCorner::kBottomLeft,
+                                     MarkerDisplay::kHidden,
+                                     true,
+                                     "Headset microphone"};
     SavePresentationOptions(chosen);
     EXPECT_EQ(LoadPresentationOptions(), chosen);
     const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Lumacue Pro",
@@ -60,6 +68,8 @@ TEST_F(PresentationOptionsTest, DefaultsSaveAndLoadBack) {
     EXPECT_EQ(settings.value("presentation/screen").toString(), "HDMI-1");
     EXPECT_EQ(settings.value("presentation/clockCorner").toString(), "bottomLeft");
     EXPECT_EQ(settings.value("presentation/markers").toString(), "hidden");
+    EXPECT_EQ(settings.value("presentation/voiceFollow").toBool(), true);
+    EXPECT_EQ(settings.value("presentation/microphone").toString(), "Headset microphone");
 }
 
 TEST_F(PresentationOptionsTest, ASaveThatCannotBeWrittenIsReported) {
@@ -113,6 +123,9 @@ TEST_F(PresentationOptionsTest, OddStoredAidsReadAsTheNearestAllowedOrTheDefault
         {"presentation/markers", "Hidden", PresentationOptions{}},
         {"presentation/countdown", "true",
          with([](PresentationOptions& o) { o.countdown = true; })},
+        {"presentation/voiceFollow", "true",
+         with([](PresentationOptions& o) { o.voiceFollow = true; })},
+        {"presentation/voiceFollow", "false", PresentationOptions{}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.stored.toString().toStdString());
@@ -143,6 +156,10 @@ TEST_F(PresentationOptionsTest, DialogListsTheScreensAndGivesBackTheChoices) {
          {"HDMI-1", false, 33, true, 7, ClockCorner::kBottomRight, MarkerDisplay::kHidden},
          {"Primary screen", "eDP-1 (1920 × 1080)", "HDMI-1 (1280 × 720)"},
          2},
+        {"voice follow with a microphone gone",
+         {"", false, 33, false, 3, ClockCorner::kOff, MarkerDisplay::kAsTyped, true, "USB mic"},
+         {"Primary screen", "eDP-1 (1920 × 1080)", "HDMI-1 (1280 × 720)"},
+         0},
         {"not connected",
          {"VGA-1", false, 33},
          {"Primary screen", "eDP-1 (1920 × 1080)", "HDMI-1 (1280 × 720)", "VGA-1 (not connected)"},
@@ -156,6 +173,18 @@ TEST_F(PresentationOptionsTest, DialogListsTheScreensAndGivesBackTheChoices) {
         EXPECT_EQ(dialog.Options(), c.start);
         EXPECT_EQ(dialog.readingCueHeight->isEnabled(), c.start.readingCue);
         EXPECT_EQ(dialog.countdownSeconds->isEnabled(), c.start.countdown);
+        EXPECT_EQ(dialog.microphone->isEnabled(), c.start.voiceFollow);
+    }
+    {
+        // A microphone that is not there stays chosen, marked so.
+        PresentationOptionsDialog dialog({}, {"", false, 33, false, 3, ClockCorner::kOff,
+                                              MarkerDisplay::kAsTyped, true, "USB mic"});
+        EXPECT_EQ(dialog.microphone->currentText(), "USB mic (not connected)");
+        EXPECT_EQ(dialog.microphone->itemText(0), "Default microphone");
+        dialog.voiceFollow->click();
+        EXPECT_FALSE(dialog.microphone->isEnabled());
+        EXPECT_FALSE(dialog.Options().voiceFollow);
+        EXPECT_EQ(dialog.Options().microphone, "USB mic");
     }
 
     PresentationOptionsDialog dialog({kLaptop, kGlass}, {});
@@ -176,7 +205,7 @@ TEST_F(PresentationOptionsTest, DialogListsTheScreensAndGivesBackTheChoices) {
     // Every key of the presentation is summed up.
     for (const char* key : {"0 … 9", "Up / Down", "wheel", "Page Down", "Page Up", "Home", "End",
                             "B or .", "Space", "F5", "left button", "U / D", "] / [",
-                            "Shift+Page Down / Up", "g, a slug, Enter", "Esc"}) {
+                            "Shift+Page Down / Up", "g, a slug, Enter", "V", "Esc"}) {
         EXPECT_THAT(dialog.keys->text().toStdString(), HasSubstr(key));
     }
 }

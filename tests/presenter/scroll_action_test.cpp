@@ -55,6 +55,8 @@ TEST(ApplyAction, AKeyOrControlAndItsCommandLeaveTheSameState) {
         {"Esc", ActionOfKey(27), MakeAction(ActionKind::kEnd)},
         {"']'", ActionOfKey(']'), MakeAction(ActionKind::kNextMarker)},
         {"'['", ActionOfKey('['), MakeAction(ActionKind::kPreviousMarker)},
+        {"'v'", ActionOfKey('v'), MakeAction(ActionKind::kVoiceFollow, -1)},
+        {"'V'", ActionOfKey('V'), MakeAction(ActionKind::kVoiceFollow, -1)},
         {"Shift+PageDown", ActionOfShiftedSpecialKey(GlutCode::kPageDown),
          MakeAction(ActionKind::kNextMarker)},
         {"Shift+PageUp", ActionOfShiftedSpecialKey(GlutCode::kPageUp),

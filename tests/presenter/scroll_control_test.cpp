@@ -301,6 +301,25 @@ TEST(Controls, PauseAndBlankAreIndependentAndBothHoldTheScroll) {
     EXPECT_DOUBLE_EQ(state.ScrollPosition, 750);  // no time piled up while blank
 }
 
+// While voice follow steers, the scroll's own motion holds but a page move still glides, and
+// no time piles up for when it lets go.
+TEST(UpdateScroll, HeldItMovesOnlyByAGlide) {
+    ScrollState state;
+    state.ScrollPosition = 1000;
+    state.Held = true;
+    UpdateScroll(state, kStart, kContentHeight);
+    UpdateScroll(state, kStart + 2000, kContentHeight);
+    EXPECT_EQ(state.ScrollPosition, 1000);
+    ApplyControl(state, Control::kPageOn, kContentHeight, kScreen);
+    UpdateScroll(state, kStart + 2400, kContentHeight);
+    EXPECT_EQ(state.ScrollPosition, 1500);
+    UpdateScroll(state, kStart + 5000, kContentHeight);
+    EXPECT_EQ(state.ScrollPosition, 1500);
+    state.Held = false;
+    UpdateScroll(state, kStart + 5100, kContentHeight);
+    EXPECT_DOUBLE_EQ(state.ScrollPosition, 1500 + 75);
+}
+
 TEST(Controls, AHalfScreenMoveGlidesOverItsTimeThenTheScrollGoesOn) {
     ScrollState state;
     state.ScrollPosition = 1000;

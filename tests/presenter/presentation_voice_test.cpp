@@ -1,0 +1,244 @@
+// The real program in presentation mode on a private display, following a voice: speech made
+// with espeak-ng at test time and fed from a WAV file as a microphone would feed it, watched
+// through the control channel.
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "speech/script_words.h"
+#include "speech/speech_engine_factory.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temporary_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Generous bounds for a loaded machine; they only tell a fault from a slow run.
+constexpr std::chrono::milliseconds kPatience(60000);
+
+// Five paragraphs; the reader reads the first three.
+const std::vector<std::string> kParagraphs = {
+    "Good evening and welcome to the harbour report.",
+    "The fishing fleet returned early this morning after storms battered the northern coast.",
+    "Repairs to the old breakwater will begin on Thursday, the council said.",
+    "Meanwhile the ferry timetable changes next week for the winter season.",
+    "That is all from the harbour tonight, goodnight.",
+};
+constexpr std::size_t kRead = 3;
+
+QCoreApplication& Application() {
+    static int argumentCount = 1;
+    static char name[] = "presentation_voice_test";
+    static char* arguments[] = {name, nullptr};
+    static QCoreApplication application(argumentCount, arguments);
+    return application;
+}
+
+// A script as the editor saves it, white on grey at speed key '2'.
+fs::path WriteScript(const fs::path& folder) {
+    const fs::path path = folder / "voice script.tpt";
+    std::ofstream file(path, std::ios::binary);
+    for (const char* setting : {"8421504", "16777215", "46", "2", "0", "0", "0", "40", "0"}) {
+        file << setting << "\r\n";
+    }
+    file << "[@$000000FF  !]";
+    for (const std::string& paragraph : kParagraphs) file << paragraph << "\r\n";
+    file << "[!SECTIONEND@]\r\n";
+    return path;
+}
+
+// The first paragraphs said by espeak-ng, then silence: 16 kHz mono as a microphone gives it.
+fs::path WriteSpeech(const TemporaryFolder& folder, const std::string& silenceSeconds) {
+    std::string text;
+    for (std::size_t i = 0; i < kRead; ++i) text += kParagraphs[i] + " ";
+    const std::string said = folder.File("said.wav");
+    const std::string speech = folder.File("speech.wav");
+    int exitCode = -1;
+    RunCommand({"espeak-ng", "-v", "en-us", "-s", "170", "-w", said, text}, &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    RunCommand(
+        {"sox", said, "-r", "16000", "-c", "1", "-b", "16", speech, "pad", "0.5", silenceSeconds},
+        &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    return speech;
+}
+
+class Channel {
+public:
+    explicit Channel(const std::string& runtimeFile) {
+        QFile file(QString::fromStdString(runtimeFile));
+        if (!file.open(QIODevice::ReadOnly)) return;
+        const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
+        m_port = quint16(QUrl(json.value("url").toString()).port());
+        m_token = json.value("token").toString().toLatin1();
+    }
+
+    QJsonObject Send(const QByteArray& method, const QByteArray& path,
+                     const QByteArray& body = {}) const {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m_port);
+        if (!socket.waitForConnected(int(kPatience.count()))) return {};
+        socket.write(method + " " + path +
+                     " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + m_token +
+                     "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        QByteArray received;
+        while (socket.state() == QAbstractSocket::ConnectedState &&
+               socket.waitForReadyRead(int(kPatience.count()))) {
+            received += socket.readAll();
+        }
+        received += socket.readAll();
+        return QJsonDocument::fromJson(received.mid(received.indexOf("\r\n\r\n") + 4)).object();
+    }
+    QJsonObject State() const { return Send("GET", "/api/state"); }
+    QJsonObject Command(const QByteArray& json) const { return Send("POST", "/api/command", json); }
+    QJsonObject Voice() const { return State().value("voice").toObject(); }
+    // Waits until the presentation has drawn `count` frames since `since`.
+    bool WaitFrames(const QJsonObject& since, int count) const {
+        const double frames = since.value("frames").toDouble();
+        return WaitUntil([&] { return State().value("frames").toDouble() >= frames + count; },
+                         kPatience);
+    }
+
+private:
+    quint16 m_port = 0;
+    QByteArray m_token;
+};
+
+struct RunningPresentation {
+    TemporaryFolder home;
+    std::string runtimeFolder = home.File("runtime");
+    fs::path script = WriteScript(home.path());
+    std::unique_ptr<ChildProcess> process;
+    std::string runtimeFile;
+
+    explicit RunningPresentation(const std::string& audioFile) {
+        Application();
+        ::mkdir(runtimeFolder.c_str(), 0700);
+        process = std::make_unique<ChildProcess>(
+            std::getenv("LUMACUE_EXECUTABLE"), std::vector<std::string>{script.string(), "/A"},
+            std::map<std::string, std::string>{{"HOME", home.path()},
+                                               {"XDG_RUNTIME_DIR", runtimeFolder},
+                                               {"XDG_CONFIG_HOME", home.File("config")},
+                                               {"XDG_DATA_HOME", home.File("data")},
+                                               {"XDG_CACHE_HOME", home.File("cache")},
+                                               {"LUMACUE_AUDIO_FILE", audioFile}});
+        runtimeFile =
+            runtimeFolder + "/lumacue/presentation-" + std::to_string(process->Pid()) + ".json";
+    }
+    bool Announced() const {
+        return WaitUntil([&] { return fs::exists(runtimeFile); }, kPatience);
+    }
+};
+
+int64_t LastWordOfParagraph(std::size_t paragraph) {
+    std::string text;
+    for (std::size_t i = 0; i <= paragraph; ++i) text += kParagraphs[i] + "\n";
+    return SpokenWordsOf(text).back().scriptWord;
+}
+
+TEST(PresentationVoice, TheTextFollowsTheVoiceAndHoldsInSilence) {
+    if (!MakeSpeechEngine()) {
+        GTEST_SKIP() << "This build has no speech recogniser (MakeSpeechEngine gives none).";
+    }
+    TemporaryFolder sounds;
+    RunningPresentation presentation(WriteSpeech(sounds, "6").string());
+    ASSERT_TRUE(presentation.Announced());
+    const Channel channel(presentation.runtimeFile);
+    // Voice follow holds the text where it is until the reader is heard.
+    ASSERT_TRUE(channel.Command(R"({"command":"toStart"})").value("position").isDouble());
+    const QJsonObject on = channel.Command(R"({"command":"voiceFollow","on":true})");
+    ASSERT_TRUE(on.value("voice").toObject().value("on").toBool());
+
+    // The tracked word and the line at the reading line go on with the reading, never back.
+    const int64_t lastRead = LastWordOfParagraph(kRead - 1);
+    double lastWord = -1;
+    double lastPosition = on.value("position").toDouble();
+    int moves = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const QJsonObject state = channel.State();
+            const QJsonObject voice = state.value("voice").toObject();
+            EXPECT_NE(voice.value("status").toString(), "unavailable")
+                << voice.value("problem").toString().toStdString();
+            const double word = voice.value("word").toDouble(-1);
+            const double position = state.value("position").toDouble();
+            EXPECT_GE(word, lastWord);
+            EXPECT_GE(position, lastPosition);
+            moves += position > lastPosition ? 1 : 0;
+            lastWord = word;
+            lastPosition = position;
+            return word >= lastRead - 1 && voice.value("status") == "following";
+        },
+        kPatience));
+    EXPECT_GE(moves, 3) << "the text glides with the reading";
+
+    // The last word read comes to the reading line, and there the text stays while the reader
+    // is silent.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return channel.Voice().value("word").toDouble(-1) == double(lastRead); }, kPatience));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const QJsonObject before = channel.State();
+            return channel.WaitFrames(before, 20) &&
+                   channel.State().value("position") == before.value("position");
+        },
+        kPatience));
+    const QJsonObject settled = channel.State();
+    EXPECT_EQ(settled.value("paragraph").toDouble(-1), double(kRead - 1));
+    ASSERT_TRUE(channel.WaitFrames(settled, 90));
+    const QJsonObject silent = channel.State();
+    EXPECT_EQ(silent.value("position").toDouble(), settled.value("position").toDouble());
+    EXPECT_EQ(silent.value("line").toDouble(), settled.value("line").toDouble());
+    EXPECT_EQ(silent.value("voice").toObject().value("word").toDouble(), double(lastRead));
+
+    int exitCode = -1;
+    RunCommand({"xdotool", "key", "Escape"}, &exitCode);
+    EXPECT_EQ(presentation.process->WaitForExit(kPatience), std::optional<int>(0));
+}
+
+// Without a recogniser, or with a sound file that is no sound, voice follow says why and the
+// presentation goes on by hand.
+TEST(PresentationVoice, WhenItCannotFollowItSaysWhyAndTheTextScrollsByHand) {
+    TemporaryFolder sounds;
+    const std::string notSound = sounds.File("notes.wav");
+    std::ofstream(notSound) << "these are notes, not sound";
+    RunningPresentation presentation(notSound);
+    ASSERT_TRUE(presentation.Announced());
+    const Channel channel(presentation.runtimeFile);
+    const QJsonObject on = channel.Command(R"({"command":"voiceFollow","on":true})");
+    ASSERT_TRUE(on.value("voice").toObject().value("on").toBool());
+    ASSERT_TRUE(
+        WaitUntil([&] { return channel.Voice().value("status") == "unavailable"; }, kPatience));
+    const std::string problem = channel.Voice().value("problem").toString().toStdString();
+    if (MakeSpeechEngine()) {
+        EXPECT_EQ(problem, "The sound file " + notSound + " cannot be used: it is no WAV file.");
+    } else {
+        EXPECT_EQ(problem, "Voice follow needs a speech recogniser, and none is installed.");
+    }
+    const double position = channel.State().value("position").toDouble();
+    EXPECT_TRUE(WaitUntil(
+        [&] { return channel.State().value("position").toDouble() > position + 20; }, kPatience));
+
+    int exitCode = -1;
+    RunCommand({"xdotool", "key", "Escape"}, &exitCode);
+    EXPECT_EQ(presentation.process->WaitForExit(kPatience), std::optional<int>(0));
+}
+
+}  // namespace
