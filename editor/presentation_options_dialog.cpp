@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 
 #include "editor/error_box.h"
-#include "editor/remote_options_section.h"
 #include "editor/microphone_level.h"
+#include "editor/remote_options_section.h"
 #include "speech/microphone_source.h"
 
 namespace {
