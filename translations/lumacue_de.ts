@@ -331,6 +331,25 @@ Mit %1 Wörtern pro Minute endet es pünktlich.</translation>
     </message>
 </context>
 <context>
+    <name>MicrophoneLevel</name>
+    <message>
+        <source>Microphone level</source>
+        <translation>Mikrofonpegel</translation>
+    </message>
+    <message>
+        <source>No microphone was found, or no sound server is running.</source>
+        <translation>Kein Mikrofon gefunden, oder kein Soundserver läuft.</translation>
+    </message>
+    <message>
+        <source>The microphone &quot;%1&quot; cannot be opened.</source>
+        <translation>Das Mikrofon „%1“ lässt sich nicht öffnen.</translation>
+    </message>
+    <message>
+        <source>What &quot;%1&quot; hears</source>
+        <translation>Was „%1“ hört</translation>
+    </message>
+</context>
+<context>
     <name>OperatorBar</name>
     <message>
         <source>%1 px/s</source>
@@ -436,6 +455,42 @@ Mit %1 Wörtern pro Minute endet es pünktlich.</translation>
         <source>Show</source>
         <translation>Zeigen</translation>
     </message>
+    <message>
+        <source>Voice follow off</source>
+        <translation>Stimmverfolgung aus</translation>
+    </message>
+    <message>
+        <source>Voice follow unavailable</source>
+        <translation>Stimmverfolgung nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>listening — lost place</source>
+        <translation>hört zu — Stelle verloren</translation>
+    </message>
+    <message>
+        <source>following</source>
+        <translation>folgt</translation>
+    </message>
+    <message>
+        <source>listening</source>
+        <translation>hört zu</translation>
+    </message>
+    <message>
+        <source>not understood: %1</source>
+        <translation>nicht verstanden: %1</translation>
+    </message>
+    <message>
+        <source>Voice</source>
+        <translation>Stimme</translation>
+    </message>
+    <message>
+        <source>Let the text follow the reader&apos;s voice, or stop it</source>
+        <translation>Den Text der Stimme des Sprechers folgen lassen, oder damit aufhören</translation>
+    </message>
+    <message>
+        <source>Voice off</source>
+        <translation>Stimme aus</translation>
+    </message>
 </context>
 <context>
     <name>OutputScreen</name>
@@ -457,10 +512,6 @@ Mit %1 Wörtern pro Minute endet es pünktlich.</translation>
 </context>
 <context>
     <name>PresentationOptionsDialog</name>
-    <message>
-        <source>&lt;table cellspacing=&apos;2&apos;&gt;&lt;tr&gt;&lt;td&gt;0 … 9&lt;/td&gt;&lt;td&gt;set the speed (1 to 1550 pixels per second)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Up / Down, + / -, wheel&lt;/td&gt;&lt;td&gt;faster / slower in fine steps&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Page Down / Right&lt;/td&gt;&lt;td&gt;half a screen on&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Page Up / Left&lt;/td&gt;&lt;td&gt;half a screen back&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Home / End&lt;/td&gt;&lt;td&gt;start / end of the script&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;B or .&lt;/td&gt;&lt;td&gt;blank the screen / show it again&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Space, F5, left button&lt;/td&gt;&lt;td&gt;pause / resume&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;U / D&lt;/td&gt;&lt;td&gt;scroll up / down&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;] / [, Shift+Page Down / Up&lt;/td&gt;&lt;td&gt;next / previous marker&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;g, a slug, Enter&lt;/td&gt;&lt;td&gt;go to that marker (Backspace or 3 s: cancel)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Esc&lt;/td&gt;&lt;td&gt;end the presentation&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
-        <translation>&lt;table cellspacing=&apos;2&apos;&gt;&lt;tr&gt;&lt;td&gt;0 … 9&lt;/td&gt;&lt;td&gt;Geschwindigkeit wählen (1 bis 1550 Pixel pro Sekunde)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Auf / Ab, + / -, Mausrad&lt;/td&gt;&lt;td&gt;schneller / langsamer in feinen Schritten&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Bild ab / Rechts&lt;/td&gt;&lt;td&gt;einen halben Bildschirm weiter&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Bild auf / Links&lt;/td&gt;&lt;td&gt;einen halben Bildschirm zurück&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Pos1 / Ende&lt;/td&gt;&lt;td&gt;Anfang / Ende des Skripts&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;B oder .&lt;/td&gt;&lt;td&gt;den Bildschirm leeren / wieder zeigen&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Leertaste, F5, linke Maustaste&lt;/td&gt;&lt;td&gt;anhalten / fortsetzen&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;U / D&lt;/td&gt;&lt;td&gt;nach oben / unten rollen&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;] / [, Umschalt+Bild ab / auf&lt;/td&gt;&lt;td&gt;nächste / vorige Marke&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;g, ein Kürzel, Eingabe&lt;/td&gt;&lt;td&gt;zu dieser Marke gehen (Rücktaste oder 3 s: abbrechen)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Esc&lt;/td&gt;&lt;td&gt;die Präsentation beenden&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
-    </message>
     <message>
         <source>Primary screen</source>
         <translation>Hauptbildschirm</translation>
@@ -548,6 +599,30 @@ Mit %1 Wörtern pro Minute endet es pünktlich.</translation>
     <message>
         <source>Presentation options...</source>
         <translation>Präsentationsoptionen …</translation>
+    </message>
+    <message>
+        <source>&lt;table cellspacing=&apos;2&apos;&gt;&lt;tr&gt;&lt;td&gt;0 … 9&lt;/td&gt;&lt;td&gt;set the speed (1 to 1550 pixels per second)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Up / Down, + / -, wheel&lt;/td&gt;&lt;td&gt;faster / slower in fine steps&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Page Down / Right&lt;/td&gt;&lt;td&gt;half a screen on&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Page Up / Left&lt;/td&gt;&lt;td&gt;half a screen back&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Home / End&lt;/td&gt;&lt;td&gt;start / end of the script&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;B or .&lt;/td&gt;&lt;td&gt;blank the screen / show it again&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Space, F5, left button&lt;/td&gt;&lt;td&gt;pause / resume&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;U / D&lt;/td&gt;&lt;td&gt;scroll up / down&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;] / [, Shift+Page Down / Up&lt;/td&gt;&lt;td&gt;next / previous marker&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;g, a slug, Enter&lt;/td&gt;&lt;td&gt;go to that marker (Backspace or 3 s: cancel)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;V&lt;/td&gt;&lt;td&gt;voice follow on / off&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Esc&lt;/td&gt;&lt;td&gt;end the presentation&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
+        <translation>&lt;table cellspacing=&apos;2&apos;&gt;&lt;tr&gt;&lt;td&gt;0 … 9&lt;/td&gt;&lt;td&gt;Geschwindigkeit wählen (1 bis 1550 Pixel pro Sekunde)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Auf / Ab, + / -, Mausrad&lt;/td&gt;&lt;td&gt;schneller / langsamer in feinen Schritten&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Bild ab / Rechts&lt;/td&gt;&lt;td&gt;einen halben Bildschirm weiter&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Bild auf / Links&lt;/td&gt;&lt;td&gt;einen halben Bildschirm zurück&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Pos1 / Ende&lt;/td&gt;&lt;td&gt;Anfang / Ende des Skripts&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;B oder .&lt;/td&gt;&lt;td&gt;den Bildschirm leeren / wieder zeigen&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Leertaste, F5, linke Maustaste&lt;/td&gt;&lt;td&gt;anhalten / fortsetzen&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;U / D&lt;/td&gt;&lt;td&gt;nach oben / unten rollen&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;] / [, Umschalt+Bild ab / auf&lt;/td&gt;&lt;td&gt;nächste / vorige Marke&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;g, ein Kürzel, Eingabe&lt;/td&gt;&lt;td&gt;zu dieser Marke gehen (Rücktaste oder 3 s: abbrechen)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;V&lt;/td&gt;&lt;td&gt;Stimmverfolgung ein / aus&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Esc&lt;/td&gt;&lt;td&gt;die Präsentation beenden&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
+    </message>
+    <message>
+        <source>Default microphone</source>
+        <translation>Standardmikrofon</translation>
+    </message>
+    <message>
+        <source>Follow the reader&apos;s voice (English scripts)</source>
+        <translation>Der Stimme des Sprechers folgen (englische Skripte)</translation>
+    </message>
+    <message>
+        <source>The text moves as the presenter reads it aloud, holds when they pause, and finds them when they skip. Speech is recognised on this computer; nothing leaves it.</source>
+        <translation>Der Text bewegt sich, während der Sprecher ihn vorliest, hält an, wenn er pausiert, und findet ihn wieder, wenn er etwas überspringt. Die Sprache wird auf diesem Computer erkannt; nichts verlässt ihn.</translation>
+    </message>
+    <message>
+        <source>Microphone:</source>
+        <translation>Mikrofon:</translation>
+    </message>
+    <message>
+        <source>Microphone level:</source>
+        <translation>Mikrofonpegel:</translation>
     </message>
 </context>
 <context>
