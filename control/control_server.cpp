@@ -16,6 +16,7 @@
 #include "control/command_parser.h"
 #include "control/http_connection.h"
 #include "control/secret_compare.h"
+#include "control/websocket_handover.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ ControlServer::ControlServer(std::shared_ptr<ControlHub> hub, QByteArray token, 
       m_token(std::move(token)),
       m_loader(std::move(loader)),
       m_tcpServer(new QTcpServer(this)),
-      m_webSocketServer(
-          new QWebSocketServer("Lumacue Pro", QWebSocketServer::NonSecureMode, this)) {
+      m_webSocketServer(new QWebSocketServer("Lumacue Pro", QWebSocketServer::NonSecureMode, this)),
+      m_handover(new WebSocketHandover(*m_webSocketServer, this)) {
     m_webSocketServer->setHandshakeTimeout(std::chrono::seconds(kRequestSeconds));
     connect(m_tcpServer, &QTcpServer::newConnection, this, &ControlServer::AcceptConnections);
     connect(m_webSocketServer, &QWebSocketServer::newConnection, this,
@@ -143,28 +144,13 @@ void ControlServer::HandleRequest(HttpConnection* connection) {
 }
 
 void ControlServer::HandleUpgrade(QTcpSocket* socket) {
-    socket->setParent(this);
-    m_upgrading.insert(socket->peerPort(), socket);
-    // A handshake that fails leaves the connection to us.
-    connect(socket, &QAbstractSocket::disconnected, this, [this, socket] {
-        const auto it = m_upgrading.find(socket->peerPort());
-        if (it == m_upgrading.end() || it.value() != socket) return;
-        m_upgrading.erase(it);
-        socket->deleteLater();
-    });
-    m_webSocketServer->handleConnection(socket);
+    m_handover->HandOver(socket);
 }
 
 void ControlServer::AcceptWebSocket() {
     while (m_webSocketServer->hasPendingConnections()) {
         QWebSocket* socket = m_webSocketServer->nextPendingConnection();
-        socket->setParent(this);
-        connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
-        // The WebSocket does not own the connection it was made from: that goes with it.
-        const QPointer<QTcpSocket> connection = m_upgrading.take(socket->peerPort());
-        connect(socket, &QObject::destroyed, this, [connection] {
-            if (connection) connection->deleteLater();
-        });
+        m_handover->Adopt(socket);
         const QNetworkRequest request = socket->request();
         const QByteArray queryToken =
             QUrlQuery(request.url()).queryItemValue("token", QUrl::FullyDecoded).toLatin1();

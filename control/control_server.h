@@ -19,6 +19,7 @@ class QTcpServer;
 class QTcpSocket;
 class QWebSocket;
 class QWebSocketServer;
+class WebSocketHandover;
 class HttpConnection;
 
 // ControlServer
@@ -79,7 +80,7 @@ private:
     ScriptLoader m_loader;
     QTcpServer* m_tcpServer;
     QWebSocketServer* m_webSocketServer;
-    QHash<quint16, QPointer<QTcpSocket>> m_upgrading;  // by the client's port
+    WebSocketHandover* m_handover;
     QList<QWebSocket*> m_clients;
     QHash<QWebSocket*, qint64> m_unsent;
     QTimer m_eventTimer;

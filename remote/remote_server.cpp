@@ -16,6 +16,7 @@
 #include "control/command_parser.h"
 #include "control/http_connection.h"
 #include "control/presentation_link.h"
+#include "control/websocket_handover.h"
 #include "remote/page_addresses.h"
 #include "remote/pairing.h"
 
@@ -74,10 +75,6 @@ QByteArray ErrorMessage(const QString& command, const QString& error) {
          {"command", command.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(command)}});
 }
 
-QString ClientKey(const QHostAddress& address, quint16 port) {
-    return address.toString() + ' ' + QString::number(port);
-}
-
 }  // namespace
 
 RemoteServer::RemoteServer(Pairing& pairing, ReadingWords readingWords, QObject* parent)
@@ -85,8 +82,8 @@ RemoteServer::RemoteServer(Pairing& pairing, ReadingWords readingWords, QObject*
       m_pairing(pairing),
       m_readingWords(std::move(readingWords)),
       m_tcpServer(new QTcpServer(this)),
-      m_webSocketServer(
-          new QWebSocketServer("Lumacue Pro", QWebSocketServer::NonSecureMode, this)) {
+      m_webSocketServer(new QWebSocketServer("Lumacue Pro", QWebSocketServer::NonSecureMode, this)),
+      m_handover(new WebSocketHandover(*m_webSocketServer, this)) {
     m_webSocketServer->setHandshakeTimeout(std::chrono::seconds(kRequestSeconds));
     connect(m_tcpServer, &QTcpServer::newConnection, this, &RemoteServer::AcceptConnections);
     connect(m_webSocketServer, &QWebSocketServer::newConnection, this,
@@ -272,30 +269,13 @@ void RemoteServer::HandlePair(HttpConnection* connection) {
 }
 
 void RemoteServer::HandleUpgrade(QTcpSocket* socket) {
-    socket->setParent(this);
-    const QString key = ClientKey(socket->peerAddress(), socket->peerPort());
-    m_upgrading.insert(key, socket);
-    // A handshake that fails leaves the connection to us.
-    connect(socket, &QAbstractSocket::disconnected, this, [this, socket, key] {
-        const auto it = m_upgrading.find(key);
-        if (it == m_upgrading.end() || it.value() != socket) return;
-        m_upgrading.erase(it);
-        socket->deleteLater();
-    });
-    m_webSocketServer->handleConnection(socket);
+    m_handover->HandOver(socket);
 }
 
 void RemoteServer::AcceptWebSocket() {
     while (m_webSocketServer->hasPendingConnections()) {
         QWebSocket* socket = m_webSocketServer->nextPendingConnection();
-        socket->setParent(this);
-        connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
-        // The WebSocket does not own the connection it was made from: that goes with it.
-        const QPointer<QTcpSocket> connection =
-            m_upgrading.take(ClientKey(socket->peerAddress(), socket->peerPort()));
-        connect(socket, &QObject::destroyed, this, [connection] {
-            if (connection) connection->deleteLater();
-        });
+        m_handover->Adopt(socket);
         const QUrl url = socket->request().url();
         const QByteArray token =
             QUrlQuery(url).queryItemValue("token", QUrl::FullyDecoded).toLatin1();

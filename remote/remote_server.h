@@ -22,6 +22,7 @@ class QTcpServer;
 class QTcpSocket;
 class QWebSocket;
 class QWebSocketServer;
+class WebSocketHandover;
 
 // RemoteServer
 // The phone page's server on the local network. It lives in the editor, so a paired device
@@ -87,8 +88,8 @@ private:
     ReadingWords m_readingWords;
     QTcpServer* m_tcpServer;
     QWebSocketServer* m_webSocketServer;
+    WebSocketHandover* m_handover;
     QPointer<PresentationLink> m_link;
-    QHash<QString, QPointer<QTcpSocket>> m_upgrading;  // by the client's address and port
     QList<QWebSocket*> m_clients;
     QHash<QWebSocket*, qint64> m_unsent;
     QTimer m_eventTimer;
