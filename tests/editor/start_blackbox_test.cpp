@@ -503,10 +503,15 @@ TEST_F(StartBlackBox, TheWindowShownWhileAPresentationStartsTakesNoInput) {
             RunCommand({"xdotool", "key", "Return"});
             ++clicks;
         }
-        ASSERT_TRUE(WaitUntil([&] { return !FullScreenWindows(window).empty(); }, kPatience));
+        std::vector<std::string> pictures;
+        ASSERT_TRUE(
+            WaitUntil([&] { return !(pictures = FullScreenWindows(window)).empty(); }, kPatience));
 
         EXPECT_TRUE(StartScriptsIn(m_dataHome).empty()) << "the window saved its text";
         EXPECT_TRUE(PresentationsIn(m_dataHome).empty()) << "the window launched a presentation";
+        // A click that reached the window just as the picture covered it may have taken the
+        // keyboard there (no window manager keeps it on the picture): Esc goes to the picture.
+        RunCommand({"xdotool", "windowfocus", "--sync", pictures.front()});
         Key("Escape");
         EXPECT_EQ(presentation.WaitForExit(kPatience), std::optional<int>(0));
         EXPECT_TRUE(std::filesystem::exists(script)) << "the user's own script was removed";
