@@ -12,10 +12,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +26,7 @@
 #include "speech/script_words.h"
 #include "speech/speech_engine_factory.h"
 #include "tests/support/child_process.h"
+#include "tests/support/screen_picture.h"
 #include "tests/support/temporary_folder.h"
 
 namespace {
@@ -147,6 +150,31 @@ struct RunningPresentation {
     }
 };
 
+// The screen once it has stopped changing: two screenshots in a row alike.
+ScreenPicture StillScreen(const std::string& folder) {
+    ScreenPicture last;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            ScreenPicture shot = TakeScreenPicture(folder);
+            const bool same = shot.Read() && shot.SamePixels(last);
+            last = std::move(shot);
+            return same;
+        },
+        kPatience));
+    return last;
+}
+
+// Whether the rows from `top` to `bottom` are alike, pixel for pixel, in both pictures.
+bool SameRows(const ScreenPicture& one, const ScreenPicture& other, int top, int bottom) {
+    const std::size_t rowBytes = std::size_t(ScreenPicture::kScreenWidth) * 3;
+    top = std::max(top, 0);
+    bottom = std::min(bottom, ScreenPicture::kScreenHeight - 1);
+    if (!one.Read() || !other.Read() || top > bottom) return false;
+    return std::equal(one.rgb.begin() + std::ptrdiff_t(top * rowBytes),
+                      one.rgb.begin() + std::ptrdiff_t((bottom + 1) * rowBytes),
+                      other.rgb.begin() + std::ptrdiff_t(top * rowBytes));
+}
+
 int64_t LastWordOfParagraph(std::size_t paragraph) {
     std::string text;
     for (std::size_t i = 0; i <= paragraph; ++i) text += kParagraphs[i] + "\n";
@@ -207,6 +235,32 @@ TEST(PresentationVoice, TheTextFollowsTheVoiceAndHoldsInSilence) {
     EXPECT_EQ(silent.value("position").toDouble(), settled.value("position").toDouble());
     EXPECT_EQ(silent.value("line").toDouble(), settled.value("line").toDouble());
     EXPECT_EQ(silent.value("voice").toObject().value("word").toDouble(), double(lastRead));
+
+    // The picture shows the last word's line at the reading line: the rows about the reading
+    // line are those of the same presentation sent there by hand. That line is the last of the
+    // paragraph read (the next screen line is not of it).
+    const ScreenPicture followed = StillScreen(sounds.path());
+    ASSERT_TRUE(channel.Command(R"({"command":"pause"})").value("paused").toBool());
+    ASSERT_FALSE(channel.Command(R"({"command":"voiceFollow","on":false})")
+                     .value("voice")
+                     .toObject()
+                     .value("on")
+                     .toBool());
+    const double position = silent.value("position").toDouble();
+    const int lineHeight = int(silent.value("lineHeight").toDouble());
+    const int readingLine = int(silent.value("readingLine").toDouble());
+    const auto goTo = [&](double to) {
+        return channel.Command(QJsonDocument(QJsonObject{{"command", "goTo"}, {"position", to}})
+                                   .toJson(QJsonDocument::Compact));
+    };
+    EXPECT_NE(goTo(position + lineHeight).value("paragraph").toDouble(-1), double(kRead - 1));
+    ASSERT_TRUE(channel.Command(R"({"command":"toStart"})").value("position").isDouble());
+    const ScreenPicture atStart = StillScreen(sounds.path());
+    EXPECT_FALSE(SameRows(followed, atStart, readingLine - lineHeight, readingLine + lineHeight));
+    ASSERT_EQ(goTo(position).value("position").toDouble(), position);
+    const ScreenPicture sent = StillScreen(sounds.path());
+    EXPECT_TRUE(SameRows(followed, sent, readingLine - lineHeight, readingLine + lineHeight))
+        << "the picture at the end is not that of the last word's line at the reading line";
 
     int exitCode = -1;
     RunCommand({"xdotool", "key", "Escape"}, &exitCode);
