@@ -9,6 +9,7 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "speech/english_check.h"
 #include "speech/language_model.h"
 #include "speech/letter_to_sound.h"
 #include "speech/pronunciation_dictionary.h"
@@ -19,6 +20,8 @@ namespace {
 
 constexpr const char* kAcousticModel = "en-us";
 constexpr const char* kPronouncingDictionary = "cmudict-en-us.dict";
+constexpr const char* kNotEnglish =
+    "This script does not look like English; voice follow understands English only.";
 
 // A folder of its own in the temporary directory, for the files the decoder loads once; removed
 // with everything in it when it goes.
@@ -139,6 +142,10 @@ bool PocketSphinxEngine::Prepare(const std::vector<std::string>& spokenWords, st
     std::vector<std::string> modelWords = Without(spokenWords, m_unpronounceable);
     if (modelWords.empty()) {
         error = "None of the script's words could be given a pronunciation.";
+        return false;
+    }
+    if (!LooksEnglish(spokenWords, {dictionary.listed.begin(), dictionary.listed.end()})) {
+        error = kNotEnglish;
         return false;
     }
 

@@ -38,6 +38,7 @@ ScriptDictionary DictionaryFor(const std::vector<std::string>& words, std::istre
     std::vector<std::vector<std::string>> found = LookUp(words, dictionary);
     ScriptDictionary result;
     for (size_t i = 0; i < words.size(); ++i) {
+        if (!found[i].empty()) result.listed.push_back(words[i]);
         if (found[i].empty()) {
             std::string guessed = guess(words[i]);
             if (guessed.empty()) {

@@ -16,6 +16,7 @@ struct Pronunciation {
 struct ScriptDictionary {
     std::vector<Pronunciation> pronunciations;  // a word's alternates follow each other
     std::vector<std::string> unpronounceable;   // in the order given
+    std::vector<std::string> listed;            // words the dictionary gives, in the order given
 };
 
 // Phones for a word the dictionary lacks; "" when none can be made.

@@ -12,10 +12,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +26,7 @@
 #include "speech/script_words.h"
 #include "speech/speech_engine_factory.h"
 #include "tests/support/child_process.h"
+#include "tests/support/screen_picture.h"
 #include "tests/support/temporary_folder.h"
 
 namespace {
@@ -52,14 +55,14 @@ QCoreApplication& Application() {
 }
 
 // A script as the editor saves it, white on grey at speed key '2'.
-fs::path WriteScript(const fs::path& folder) {
+fs::path WriteScript(const fs::path& folder, const std::vector<std::string>& paragraphs) {
     const fs::path path = folder / "voice script.tpt";
     std::ofstream file(path, std::ios::binary);
     for (const char* setting : {"8421504", "16777215", "46", "2", "0", "0", "0", "40", "0"}) {
         file << setting << "\r\n";
     }
     file << "[@$000000FF  !]";
-    for (const std::string& paragraph : kParagraphs) file << paragraph << "\r\n";
+    for (const std::string& paragraph : paragraphs) file << paragraph << "\r\n";
     file << "[!SECTIONEND@]\r\n";
     return path;
 }
@@ -124,11 +127,13 @@ private:
 struct RunningPresentation {
     TemporaryFolder home;
     std::string runtimeFolder = home.File("runtime");
-    fs::path script = WriteScript(home.path());
+    fs::path script;
     std::unique_ptr<ChildProcess> process;
     std::string runtimeFile;
 
-    explicit RunningPresentation(const std::string& audioFile) {
+    explicit RunningPresentation(const std::string& audioFile,
+                                 const std::vector<std::string>& paragraphs = kParagraphs)
+        : script(WriteScript(home.path(), paragraphs)) {
         Application();
         ::mkdir(runtimeFolder.c_str(), 0700);
         process = std::make_unique<ChildProcess>(
@@ -146,6 +151,31 @@ struct RunningPresentation {
         return WaitUntil([&] { return fs::exists(runtimeFile); }, kPatience);
     }
 };
+
+// The screen once it has stopped changing: two screenshots in a row alike.
+ScreenPicture StillScreen(const std::string& folder) {
+    ScreenPicture last;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            ScreenPicture shot = TakeScreenPicture(folder);
+            const bool same = shot.Read() && shot.SamePixels(last);
+            last = std::move(shot);
+            return same;
+        },
+        kPatience));
+    return last;
+}
+
+// Whether the rows from `top` to `bottom` are alike, pixel for pixel, in both pictures.
+bool SameRows(const ScreenPicture& one, const ScreenPicture& other, int top, int bottom) {
+    const std::size_t rowBytes = std::size_t(ScreenPicture::kScreenWidth) * 3;
+    top = std::max(top, 0);
+    bottom = std::min(bottom, ScreenPicture::kScreenHeight - 1);
+    if (!one.Read() || !other.Read() || top > bottom) return false;
+    return std::equal(one.rgb.begin() + std::ptrdiff_t(top * rowBytes),
+                      one.rgb.begin() + std::ptrdiff_t((bottom + 1) * rowBytes),
+                      other.rgb.begin() + std::ptrdiff_t(top * rowBytes));
+}
 
 int64_t LastWordOfParagraph(std::size_t paragraph) {
     std::string text;
@@ -208,37 +238,81 @@ TEST(PresentationVoice, TheTextFollowsTheVoiceAndHoldsInSilence) {
     EXPECT_EQ(silent.value("line").toDouble(), settled.value("line").toDouble());
     EXPECT_EQ(silent.value("voice").toObject().value("word").toDouble(), double(lastRead));
 
+    // The picture shows the last word's line at the reading line: the rows about the reading
+    // line are those of the same presentation sent there by hand. That line is the last of the
+    // paragraph read (the next screen line is not of it).
+    const ScreenPicture followed = StillScreen(sounds.path());
+    ASSERT_TRUE(channel.Command(R"({"command":"pause"})").value("paused").toBool());
+    ASSERT_FALSE(channel.Command(R"({"command":"voiceFollow","on":false})")
+                     .value("voice")
+                     .toObject()
+                     .value("on")
+                     .toBool());
+    const double position = silent.value("position").toDouble();
+    const int lineHeight = int(silent.value("lineHeight").toDouble());
+    const int readingLine = int(silent.value("readingLine").toDouble());
+    const auto goTo = [&](double to) {
+        return channel.Command(QJsonDocument(QJsonObject{{"command", "goTo"}, {"position", to}})
+                                   .toJson(QJsonDocument::Compact));
+    };
+    EXPECT_NE(goTo(position + lineHeight).value("paragraph").toDouble(-1), double(kRead - 1));
+    ASSERT_TRUE(channel.Command(R"({"command":"toStart"})").value("position").isDouble());
+    const ScreenPicture atStart = StillScreen(sounds.path());
+    EXPECT_FALSE(SameRows(followed, atStart, readingLine - lineHeight, readingLine + lineHeight));
+    ASSERT_EQ(goTo(position).value("position").toDouble(), position);
+    const ScreenPicture sent = StillScreen(sounds.path());
+    EXPECT_TRUE(SameRows(followed, sent, readingLine - lineHeight, readingLine + lineHeight))
+        << "the picture at the end is not that of the last word's line at the reading line";
+
     int exitCode = -1;
     RunCommand({"xdotool", "key", "Escape"}, &exitCode);
     EXPECT_EQ(presentation.process->WaitForExit(kPatience), std::optional<int>(0));
 }
 
-// Without a recogniser, or with a sound file that is no sound, voice follow says why and the
-// presentation goes on by hand.
+// Without a recogniser, with a sound file that is no sound, or with a script in a language it
+// does not know, voice follow says why and the presentation goes on by hand.
 TEST(PresentationVoice, WhenItCannotFollowItSaysWhyAndTheTextScrollsByHand) {
     TemporaryFolder sounds;
     const std::string notSound = sounds.File("notes.wav");
     std::ofstream(notSound) << "these are notes, not sound";
-    RunningPresentation presentation(notSound);
-    ASSERT_TRUE(presentation.Announced());
-    const Channel channel(presentation.runtimeFile);
-    const QJsonObject on = channel.Command(R"({"command":"voiceFollow","on":true})");
-    ASSERT_TRUE(on.value("voice").toObject().value("on").toBool());
-    ASSERT_TRUE(
-        WaitUntil([&] { return channel.Voice().value("status") == "unavailable"; }, kPatience));
-    const std::string problem = channel.Voice().value("problem").toString().toStdString();
-    if (MakeSpeechEngine()) {
-        EXPECT_EQ(problem, "The sound file " + notSound + " cannot be used: it is no WAV file.");
-    } else {
-        EXPECT_EQ(problem, "Voice follow needs a speech recogniser, and none is installed.");
-    }
-    const double position = channel.State().value("position").toDouble();
-    EXPECT_TRUE(WaitUntil(
-        [&] { return channel.State().value("position").toDouble() > position + 20; }, kPatience));
+    struct Case {
+        const char* name;
+        std::vector<std::string> paragraphs;
+        std::string problem;  // with a recogniser
+    } cases[] = {
+        {"a sound file that is no sound", kParagraphs,
+         "The sound file " + notSound + " cannot be used: it is no WAV file."},
+        {"a German script",
+         {"Guten Abend und herzlich willkommen zum Bericht aus dem Hafen.",
+          "Die Fischereiflotte kehrte heute Morgen fr\u00fch zur\u00fcck, nachdem St\u00fcrme "
+          "die n\u00f6rdliche K\u00fcste getroffen hatten.",
+          "Die Reparatur der alten Mole beginnt am Donnerstag, sagte der Rat."},
+         "This script does not look like English; voice follow understands English only."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunningPresentation presentation(notSound, c.paragraphs);
+        ASSERT_TRUE(presentation.Announced());
+        const Channel channel(presentation.runtimeFile);
+        const QJsonObject on = channel.Command(R"({"command":"voiceFollow","on":true})");
+        ASSERT_TRUE(on.value("voice").toObject().value("on").toBool());
+        ASSERT_TRUE(
+            WaitUntil([&] { return channel.Voice().value("status") == "unavailable"; }, kPatience));
+        const std::string problem = channel.Voice().value("problem").toString().toStdString();
+        if (MakeSpeechEngine()) {
+            EXPECT_EQ(problem, c.problem);
+        } else {
+            EXPECT_EQ(problem, "Voice follow needs a speech recogniser, and none is installed.");
+        }
+        const double position = channel.State().value("position").toDouble();
+        EXPECT_TRUE(
+            WaitUntil([&] { return channel.State().value("position").toDouble() > position + 20; },
+                      kPatience));
 
-    int exitCode = -1;
-    RunCommand({"xdotool", "key", "Escape"}, &exitCode);
-    EXPECT_EQ(presentation.process->WaitForExit(kPatience), std::optional<int>(0));
+        int exitCode = -1;
+        RunCommand({"xdotool", "key", "Escape"}, &exitCode);
+        EXPECT_EQ(presentation.process->WaitForExit(kPatience), std::optional<int>(0));
+    }
 }
 
 }  // namespace

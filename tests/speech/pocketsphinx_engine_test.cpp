@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 
+#include "speech/script_words.h"
 #include "tests/speech/synthesized_speech.h"
 
 namespace {
@@ -28,6 +29,67 @@ std::vector<std::string> Split(const std::string& text) {
     std::vector<std::string> words;
     for (std::string word; in >> word;) words.push_back(word);
     return words;
+}
+
+// The words a reader says in `text`, as the speech thread gives them to Prepare().
+std::vector<std::string> SpokenTextsOf(const std::string& text) {
+    std::vector<std::string> texts;
+    for (const SpokenWord& word : SpokenWordsOf(text)) texts.push_back(word.text);
+    return texts;
+}
+
+TEST(PocketSphinxEngine, PrepareRefusesAScriptThatIsNotEnglish) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool english;
+    } cases[] = {
+        {"English",
+         "Good evening and welcome. Tonight we look at how the city plans to rebuild the old "
+         "harbour, and what it will cost the people who live there.",
+         true},
+        {"English with foreign names and places",
+         "Good evening, I'm Siobhan N\u00ed Dhuibhir with Krzysztof W\u00f3jcik in "
+         "Reykjav\u00edk. Tonight we talk about the Fjalls\u00e1rl\u00f3n lagoon and what the "
+         "\u00deingvellir park means for tourism.",
+         true},
+        {"a short English greeting", "Hello everyone, and welcome!", true},
+        {"German",
+         "Guten Abend und herzlich willkommen. Heute Abend sprechen wir dar\u00fcber, wie die "
+         "Stadt den alten Hafen wieder aufbauen will und was das die Menschen kostet, die dort "
+         "wohnen.",
+         false},
+        {"French",
+         "Bonsoir et bienvenue. Ce soir, nous regardons comment la ville veut reconstruire le "
+         "vieux port, et ce que cela co\u00fbtera aux gens qui y habitent.",
+         false},
+        {"Russian",
+         "\u0414\u043e\u0431\u0440\u044b\u0439 \u0432\u0435\u0447\u0435\u0440 \u0438 "
+         "\u0434\u043e\u0431\u0440\u043e \u043f\u043e\u0436\u0430\u043b\u043e\u0432"
+         "\u0430\u0442\u044c. \u0421\u0435\u0433\u043e\u0434\u043d\u044f \u043c\u044b "
+         "\u043f\u043e\u0441\u043c\u043e\u0442\u0440\u0438\u043c \u0441\u0442\u0430"
+         "\u0440\u044b\u0439 \u043f\u043e\u0440\u0442.",
+         false},
+        {"Hindi",
+         "\u0936\u0941\u092d \u0938\u0902\u0927\u094d\u092f\u093e \u0914\u0930 "
+         "\u0906\u092a\u0915\u093e \u0938\u094d\u0935\u093e\u0917\u0924 \u0939\u0948"
+         "\u0964 \u0906\u091c \u0930\u093e\u0924 \u0939\u092e \u0926\u0947\u0916"
+         "\u0947\u0902\u0917\u0947\u0964",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PocketSphinxEngine engine;
+        std::string error;
+        EXPECT_EQ(engine.Prepare(SpokenTextsOf(c.text), error), c.english) << error;
+        if (c.english) {
+            EXPECT_THAT(error, IsEmpty());
+        } else {
+            EXPECT_EQ(error,
+                      "This script does not look like English; voice follow understands English "
+                      "only.");
+        }
+    }
 }
 
 TEST(PocketSphinxEngine, PrepareSaysWhyItCannotFollow) {

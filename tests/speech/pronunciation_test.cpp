@@ -58,6 +58,7 @@ TEST(DictionaryFor, GuessesWordsItLacksAndReportsThoseWithNone) {
         DictionaryFor({"lumacue", "reader", "\u266a", "zzgx"}, dictionary, KnowsOnlyLumacue);
     EXPECT_EQ(PocketSphinxDictionaryText(found), "lumacue L UW M AH K Y UW\nreader R IY D ER\n");
     EXPECT_THAT(found.unpronounceable, ElementsAre("\u266a", "zzgx"));
+    EXPECT_THAT(found.listed, ElementsAre("reader")) << "a guessed word is not the dictionary's";
 }
 
 TEST(DictionaryFor, ReadsTheInstalledPronouncingDictionary) {
