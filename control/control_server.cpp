@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "control/command_parser.h"
+#include "control/connection_limit.h"
 #include "control/http_connection.h"
 #include "control/secret_compare.h"
 #include "control/websocket_handover.h"
@@ -88,21 +89,7 @@ bool ControlServer::Authorized(const QByteArray& authorization,
 void ControlServer::AcceptConnections() {
     while (m_tcpServer->hasPendingConnections()) {
         QTcpSocket* socket = m_tcpServer->nextPendingConnection();
-        if (m_openConnections >= kLargestConnectionCount) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        // Counted until the connection closes or the socket goes, whichever comes first, whether
-        // it served a request or a WebSocket.
-        ++m_openConnections;
-        const auto counted = std::make_shared<bool>(true);
-        const auto release = [this, counted] {
-            if (!std::exchange(*counted, false)) return;
-            --m_openConnections;
-        };
-        connect(socket, &QAbstractSocket::disconnected, this, release);
-        connect(socket, &QObject::destroyed, this, release);
+        if (!m_connectionLimit.Admit(socket, this)) continue;
         auto* connection = new HttpConnection(socket, kRequestSeconds, this);
         connect(connection, &HttpConnection::RequestArrived, this, &ControlServer::HandleRequest);
         connect(connection, &HttpConnection::UpgradeArrived, this,

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "control/connection_limit.h"
 #include "control/control_hub.h"
 
 class QTcpServer;
@@ -87,5 +88,5 @@ private:
     std::optional<PresentationState> m_lastSent;
     QHash<uint64_t, Waiting> m_waiting;
     uint64_t m_nextId = 1;
-    int m_openConnections = 0;
+    ConnectionLimit m_connectionLimit{kLargestConnectionCount};
 };

@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "control/command_parser.h"
+#include "control/connection_limit.h"
 #include "control/http_connection.h"
 #include "control/presentation_link.h"
 #include "control/websocket_handover.h"
@@ -183,18 +184,7 @@ void RemoteServer::DropDevices() {
 void RemoteServer::AcceptConnections() {
     while (m_tcpServer->hasPendingConnections()) {
         QTcpSocket* socket = m_tcpServer->nextPendingConnection();
-        if (m_openConnections >= kLargestConnectionCount) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        ++m_openConnections;
-        const auto counted = std::make_shared<bool>(true);
-        const auto release = [this, counted] {
-            if (std::exchange(*counted, false)) --m_openConnections;
-        };
-        connect(socket, &QAbstractSocket::disconnected, this, release);
-        connect(socket, &QObject::destroyed, this, release);
+        if (!m_connectionLimit.Admit(socket, this)) continue;
         auto* connection = new HttpConnection(socket, kRequestSeconds, this);
         connect(connection, &HttpConnection::RequestArrived, this, &RemoteServer::HandleRequest);
         connect(connection, &HttpConnection::UpgradeArrived, this,

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+#include "control/connection_limit.h"
 #include "control/presentation_state.h"
 
 class HttpConnection;
@@ -95,5 +96,5 @@ private:
     QTimer m_eventTimer;
     QByteArray m_lastSent;
     bool m_stateChanged = false;
-    int m_openConnections = 0;
+    ConnectionLimit m_connectionLimit{kLargestConnectionCount};
 };
