@@ -1,6 +1,8 @@
 #include "app/script_to_present.h"
 
 #include <exception>
+#include <optional>
+#include <stdexcept>
 
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include "script/run_records.h"
 #include "script/script_file.h"
 #include "script/script_settings.h"
+#include "script/script_shape.h"
 
 namespace {
 
@@ -26,6 +29,11 @@ bool IsOwnPresentedScript(const std::string& path) {
 LoadedScript LoadScriptToPresent(const std::string& path) {
     StringList script = ReadScriptFile(path);
     if (IsOwnPresentedScript(path)) ::unlink(path.c_str());
+    // A file has no signature; one that does not read as a script would put whatever it holds
+    // in front of the speaker.
+    if (const std::optional<std::string> reason = WhyNotAScript(script)) {
+        throw std::runtime_error("\"" + path + "\" is not a script: " + *reason + ".");
+    }
     LoadedScript loaded;
     StringListToVars(script, loaded.settings);
     MakeLinesUtf8(script);
