@@ -13,9 +13,12 @@
 #include <utility>
 #include <variant>
 
+#include <unistd.h>
+
 #include "control/command_parser.h"
-#include "control/connection_limit.h"
+#include "control/guarded_tcp_server.h"
 #include "control/http_connection.h"
+#include "control/peer_user.h"
 #include "control/secret_compare.h"
 #include "control/websocket_handover.h"
 
@@ -39,6 +42,18 @@ QByteArray ErrorMessage(const QString& command, const std::string& error) {
     return QJsonDocument(message).toJson(QJsonDocument::Compact);
 }
 
+// Only this user's programs: another user on the same computer has no business here, not even
+// with a half request that holds a connection open.
+bool IsSameUser(int descriptor) {
+    const std::optional<uid_t> user = LoopbackPeerUser(descriptor);
+    return !user || *user == ::geteuid();
+}
+
+// A browser says where a page came from; a script or the editor says nothing.
+bool FromWebPage(const HttpRequest& request) {
+    return request.headers.contains("origin");
+}
+
 QByteArray BearerToken(const QByteArray& authorization) {
     const QByteArray trimmed = authorization.trimmed();
     if (!trimmed.left(7).toLower().startsWith("bearer ")) return {};
@@ -51,10 +66,14 @@ ControlServer::ControlServer(std::shared_ptr<ControlHub> hub, QByteArray token, 
     : m_hub(std::move(hub)),
       m_token(std::move(token)),
       m_loader(std::move(loader)),
-      m_tcpServer(new QTcpServer(this)),
+      m_tcpServer(new GuardedTcpServer({.waiting = kLargestWaitingCount,
+                                        .waitingPerAddress = kLargestWaitingCount,
+                                        .authenticated = kLargestConnectionCount},
+                                       IsSameUser, this)),
       m_webSocketServer(new QWebSocketServer("Lumacue Pro", QWebSocketServer::NonSecureMode, this)),
       m_handover(new WebSocketHandover(*m_webSocketServer, this)) {
-    m_webSocketServer->setHandshakeTimeout(std::chrono::seconds(kRequestSeconds));
+    // The handshake's head has arrived whole before the WebSocket server sees it.
+    m_webSocketServer->setHandshakeTimeout(std::chrono::milliseconds(kHeadMilliseconds));
     connect(m_tcpServer, &QTcpServer::newConnection, this, &ControlServer::AcceptConnections);
     connect(m_webSocketServer, &QWebSocketServer::newConnection, this,
             &ControlServer::AcceptWebSocket);
@@ -89,16 +108,22 @@ bool ControlServer::Authorized(const QByteArray& authorization,
 void ControlServer::AcceptConnections() {
     while (m_tcpServer->hasPendingConnections()) {
         QTcpSocket* socket = m_tcpServer->nextPendingConnection();
-        if (!m_connectionLimit.Admit(socket, this)) continue;
-        auto* connection = new HttpConnection(socket, kRequestSeconds, this);
+        auto* connection =
+            new HttpConnection(socket, {kHeadMilliseconds, kRequestSeconds * 1000}, this);
+        connect(connection, &HttpConnection::HeadArrived, this, &ControlServer::HandleHead);
         connect(connection, &HttpConnection::RequestArrived, this, &ControlServer::HandleRequest);
-        connect(connection, &HttpConnection::UpgradeArrived, this,
-                [this](HttpConnection*, QTcpSocket* upgraded) { HandleUpgrade(upgraded); });
+        connect(connection, &HttpConnection::UpgradeArrived, this, &ControlServer::HandleUpgrade);
     }
 }
 
-void ControlServer::HandleRequest(HttpConnection* connection) {
+// Whoever has not the token is answered before the body is read, and whoever has it no longer
+// waits among strangers.
+void ControlServer::HandleHead(HttpConnection* connection) {
     const HttpRequest& request = connection->Request();
+    if (FromWebPage(request)) {
+        connection->Reply(403, JsonError("The control channel takes no requests from web pages."));
+        return;
+    }
     if (!Authorized(request.headers.value("authorization"), {})) {
         connection->Reply(401,
                           JsonError("A valid token is needed: Authorization: Bearer <token> "
@@ -106,6 +131,13 @@ void ControlServer::HandleRequest(HttpConnection* connection) {
                           "WWW-Authenticate: Bearer\r\n");
         return;
     }
+    if (!m_tcpServer->Limit().Authenticate(connection->Socket())) {
+        connection->Reply(503, JsonError("Too many connections are open; try again."));
+    }
+}
+
+void ControlServer::HandleRequest(HttpConnection* connection) {
+    const HttpRequest& request = connection->Request();
     if (request.path == "/api/state") {
         if (request.method != "GET") {
             connection->Reply(405, JsonError("/api/state is read with GET."), "Allow: GET\r\n");
@@ -130,20 +162,30 @@ void ControlServer::HandleRequest(HttpConnection* connection) {
                                      "; the API is /api/state, /api/command and /api/events."));
 }
 
-void ControlServer::HandleUpgrade(QTcpSocket* socket) {
-    m_handover->HandOver(socket);
+void ControlServer::HandleUpgrade(HttpConnection* connection) {
+    // A page in a browser may open a WebSocket anywhere; a leaked token must not let it steer.
+    if (FromWebPage(connection->Request())) {
+        connection->Reply(403,
+                          JsonError("The control channel takes no WebSockets from web pages."));
+        return;
+    }
+    m_handover->HandOver(connection->TakeSocket());
 }
 
 void ControlServer::AcceptWebSocket() {
     while (m_webSocketServer->hasPendingConnections()) {
         QWebSocket* socket = m_webSocketServer->nextPendingConnection();
-        m_handover->Adopt(socket);
+        QTcpSocket* connection = m_handover->Adopt(socket);
         const QNetworkRequest request = socket->request();
         const QByteArray queryToken =
             QUrlQuery(request.url()).queryItemValue("token", QUrl::FullyDecoded).toLatin1();
         if (request.url().path() != "/api/events" ||
             !Authorized(request.rawHeader("Authorization"), queryToken)) {
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated, "unauthorized");
+            continue;
+        }
+        if (!m_tcpServer->Limit().Authenticate(connection)) {
+            socket->close(QWebSocketProtocol::CloseCodeGoingAway, "too many connections");
             continue;
         }
         socket->setMaxAllowedIncomingMessageSize(quint64(kLargestCommandBytes));

@@ -13,10 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "control/connection_limit.h"
 #include "control/control_hub.h"
 
-class QTcpServer;
+class GuardedTcpServer;
 class QTcpSocket;
 class QWebSocket;
 class QWebSocketServer;
@@ -29,16 +28,22 @@ class HttpConnection;
 //   POST /api/command   a command; the reply is the state once the frame loop carried it out
 //   GET  /api/events    a WebSocket: the state at once and on every change (at most 10 a
 //                       second), commands as text messages
-// Every request needs the token (Authorization: Bearer, or ?token= for the WebSocket). Hostile
-// clients are expected: requests and messages beyond 64 KiB are refused without being read
-// whole, a request must be complete within kRequestSeconds, at most kLargestConnectionCount
-// connections are open at once (further ones are closed at once), and a client that does not
-// read its events is dropped before they pile up. It lives on the thread it was made on, whose
-// event loop must run; the frame loop is only ever reached through the hub.
+// Every request needs the token (Authorization: Bearer, or ?token= for the WebSocket). It is
+// for the programs of the user who runs the presentation, never for web pages: connections
+// from another user's processes are closed before anything is read, and a request or WebSocket
+// handshake that carries a browser's Origin is refused (403). Hostile clients are expected:
+// requests and messages beyond 64 KiB are refused without being read whole, a request's head
+// must arrive within kHeadMilliseconds and is refused at once (401) without the token, its body
+// within kRequestSeconds, connections that have not shown the token cannot fill the places of
+// those that have (ConnectionLimit), and a client that does not read its events is dropped
+// before they pile up. It lives on the thread it was made on, whose event loop must run; the
+// frame loop is only ever reached through the hub.
 class ControlServer : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kLargestConnectionCount = 64;
+    static constexpr int kLargestConnectionCount = 64;  // that showed the token
+    static constexpr int kLargestWaitingCount = 32;     // that have not yet
+    static constexpr int kHeadMilliseconds = 2000;
     static constexpr int kRequestSeconds = 10;
     static constexpr int kReplyMilliseconds = 1000;  // for the frame loop to take a command
     static constexpr int kEventMilliseconds = 100;   // between two state messages
@@ -62,8 +67,9 @@ private:
     };
 
     void AcceptConnections();
+    void HandleHead(HttpConnection* connection);
     void HandleRequest(HttpConnection* connection);
-    void HandleUpgrade(QTcpSocket* socket);
+    void HandleUpgrade(HttpConnection* connection);
     bool Authorized(const QByteArray& authorization, const QByteArray& queryToken) const;
     void AcceptWebSocket();
     void ReceiveMessage(QWebSocket* socket, const QString& message);
@@ -79,7 +85,7 @@ private:
     std::shared_ptr<ControlHub> m_hub;
     QByteArray m_token;
     ScriptLoader m_loader;
-    QTcpServer* m_tcpServer;
+    GuardedTcpServer* m_tcpServer;
     QWebSocketServer* m_webSocketServer;
     WebSocketHandover* m_handover;
     QList<QWebSocket*> m_clients;
@@ -88,5 +94,4 @@ private:
     std::optional<PresentationState> m_lastSent;
     QHash<uint64_t, Waiting> m_waiting;
     uint64_t m_nextId = 1;
-    ConnectionLimit m_connectionLimit{kLargestConnectionCount};
 };

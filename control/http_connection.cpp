@@ -8,6 +8,8 @@
 
 #include <sys/socket.h>
 
+#include <utility>
+
 namespace {
 
 // How long a replied connection may go on sending before it is cut off.
@@ -76,8 +78,8 @@ QByteArray JsonError(const QString& message) {
     return QJsonDocument(QJsonObject{{"error", message}}).toJson(QJsonDocument::Compact);
 }
 
-HttpConnection::HttpConnection(QTcpSocket* socket, int requestSeconds, QObject* parent)
-    : QObject(parent), m_socket(socket) {
+HttpConnection::HttpConnection(QTcpSocket* socket, Deadlines deadlines, QObject* parent)
+    : QObject(parent), m_socket(socket), m_deadlines(deadlines) {
     m_socket->setParent(this);
     // Qt holds no more than this of what the client sends; the rest waits in the kernel.
     m_socket->setReadBufferSize(kLargestHeadBytes);
@@ -92,7 +94,7 @@ HttpConnection::HttpConnection(QTcpSocket* socket, int requestSeconds, QObject* 
             Refuse(408, "The request did not arrive in time.");
         }
     });
-    m_deadline.start(requestSeconds * 1000);
+    m_deadline.start(m_deadlines.headMilliseconds);
     // Bytes may have come with the connection itself.
     QMetaObject::invokeMethod(this, &HttpConnection::Read, Qt::QueuedConnection);
 }
@@ -118,15 +120,10 @@ void HttpConnection::ReadHead() {
     m_request = std::move(*request);
     if (m_request.WantsWebSocket()) {
         // The WebSocket server reads the handshake itself, from the unread head.
-        m_phase = Phase::kReplied;
+        m_phase = Phase::kUpgrade;
         m_deadline.stop();
-        disconnect(m_socket, nullptr, this, nullptr);
-        m_socket->setParent(nullptr);
-        m_socket->setReadBufferSize(0);
-        QTcpSocket* socket = m_socket;
-        m_socket = nullptr;
-        emit UpgradeArrived(this, socket);
-        deleteLater();
+        emit UpgradeArrived(this);
+        if (m_phase == Phase::kUpgrade) Refuse(400, "There is no WebSocket here.");
         return;
     }
     m_socket->skip(end + 4);
@@ -147,7 +144,20 @@ void HttpConnection::ReadHead() {
     }
     m_bodyLength = qsizetype(length);
     m_phase = Phase::kBody;
+    m_deadline.start(m_deadlines.bodyMilliseconds);
     m_socket->setReadBufferSize(kLargestBodyBytes);
+    emit HeadArrived(this);
+}
+
+QTcpSocket* HttpConnection::TakeSocket() {
+    if (m_phase != Phase::kUpgrade || m_socket == nullptr) return nullptr;
+    m_phase = Phase::kReplied;
+    disconnect(m_socket, nullptr, this, nullptr);
+    m_socket->setParent(nullptr);
+    m_socket->setReadBufferSize(0);
+    QTcpSocket* socket = std::exchange(m_socket, nullptr);
+    deleteLater();
+    return socket;
 }
 
 void HttpConnection::ReadBody() {

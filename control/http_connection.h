@@ -28,35 +28,50 @@ struct HttpRequest {
 std::optional<HttpRequest> ParseRequestHead(const QByteArray& head);
 
 // HttpConnection
-// One client's connection, read with bounds: the head must end within kLargestHeadBytes, a body
-// may be at most kLargestBodyBytes (the length must be declared; larger ones are refused from
-// the head alone), and the whole request must arrive within `requestSeconds`. Whatever arrives
-// is only ever held up to those bounds. One request per connection: after the reply the
-// connection closes once the client stops sending (briefly waiting so the client reads the
-// reply rather than a reset).
+// One client's connection, read with bounds: the head must end within kLargestHeadBytes and
+// arrive within the head deadline (short: a connection that has shown nothing yet is a
+// stranger's until it does), a body may be at most kLargestBodyBytes (the length must be
+// declared; larger ones are refused from the head alone) and must arrive within the body
+// deadline. Whatever arrives is only ever held up to those bounds. One request per connection:
+// after the reply the connection closes once the client stops sending (briefly waiting so the
+// client reads the reply rather than a reset).
 class HttpConnection : public QObject {
     Q_OBJECT
 public:
     static constexpr qsizetype kLargestHeadBytes = 16 * 1024;
     static constexpr qsizetype kLargestBodyBytes = 64 * 1024;
 
-    HttpConnection(QTcpSocket* socket, int requestSeconds, QObject* parent);
+    struct Deadlines {
+        int headMilliseconds;  // from the connection to the end of the head
+        int bodyMilliseconds;  // from the end of the head to the end of the body
+    };
+
+    HttpConnection(QTcpSocket* socket, Deadlines deadlines, QObject* parent);
 
     const HttpRequest& Request() const { return m_request; }
+    // The connection's socket while this object has it.
+    QTcpSocket* Socket() const { return m_socket; }
 
     // Sends the reply with a JSON body and closes the connection.
     void Reply(int status, const QByteArray& json, const QByteArray& extraHeaders = {});
     // The same with a body of another type, e.g. "text/html; charset=utf-8".
     void ReplyWith(int status, const QByteArray& contentType, const QByteArray& body,
                    const QByteArray& extraHeaders = {});
+    // For a WebSocket upgrade: gives up the socket, its head still unread, to the caller, who
+    // then owns it; this object goes.
+    QTcpSocket* TakeSocket();
 
 signals:
-    // A whole request arrived (for a WebSocket upgrade: its head, still unread on the socket).
+    // The head arrived and its body, if any, is about to be read: a reply now (e.g. 401) skips
+    // the body.
+    void HeadArrived(HttpConnection* connection);
+    // A whole request arrived.
     void RequestArrived(HttpConnection* connection);
-    void UpgradeArrived(HttpConnection* connection, QTcpSocket* socket);
+    // A WebSocket upgrade's head arrived: the receiver takes the socket (TakeSocket) or replies.
+    void UpgradeArrived(HttpConnection* connection);
 
 private:
-    enum class Phase { kHead, kBody, kReplied };
+    enum class Phase { kHead, kBody, kUpgrade, kReplied };
 
     void Read();
     void ReadHead();
@@ -66,6 +81,7 @@ private:
 
     QTcpSocket* m_socket;
     QTimer m_deadline;
+    Deadlines m_deadlines;
     Phase m_phase = Phase::kHead;
     HttpRequest m_request;
     qsizetype m_bodyLength = 0;

@@ -29,7 +29,7 @@ void WebSocketHandover::HandOver(QTcpSocket* connection) {
     m_server.handleConnection(connection);
 }
 
-void WebSocketHandover::Adopt(QWebSocket* socket) {
+QTcpSocket* WebSocketHandover::Adopt(QWebSocket* socket) {
     socket->setParent(m_owner);
     connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
     const QPointer<QTcpSocket> connection =
@@ -37,4 +37,5 @@ void WebSocketHandover::Adopt(QWebSocket* socket) {
     connect(socket, &QObject::destroyed, this, [connection] {
         if (connection) connection->deleteLater();
     });
+    return connection.data();
 }

@@ -23,8 +23,9 @@ public:
     // Gives `connection` (its request head unread) to the server for the handshake; `owner`
     // becomes its parent.
     void HandOver(QTcpSocket* connection);
-    // Ties the connection `socket` was made from to `socket`, whose parent becomes `owner`.
-    void Adopt(QWebSocket* socket);
+    // Ties the connection `socket` was made from to `socket`, whose parent becomes `owner`;
+    // returns that connection (none when it is not known).
+    QTcpSocket* Adopt(QWebSocket* socket);
 
 private:
     QWebSocketServer& m_server;

@@ -7,9 +7,11 @@
 class QTextDocument;
 
 // ReadingWords()
-// The words the presentation shows at its reading line, from the editor's text: its paragraph
-// from the offset the state names, cut after at most kMostReadingWordsCharacters at a word's end;
+// The words the presentation shows from its reading line on, from the editor's text: its
+// paragraph from the offset the state names, and the paragraphs after it while there is room,
+// cut after at most kMostReadingWordsCharacters at a word's end (about two lines on a phone);
 // empty when no text line is at the reading line.
-//   paragraph "Good evening and welcome to the news", offset 5 -> "evening and welcome to the news"
-inline constexpr int kMostReadingWordsCharacters = 60;
+//   paragraphs "Good evening and welcome", "to the news", offset 5
+//     -> "evening and welcome to the news"
+inline constexpr int kMostReadingWordsCharacters = 120;
 QString ReadingWords(const QTextDocument& document, const PresentationState& state);

@@ -1,6 +1,7 @@
 #include "remote/pairing.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -37,7 +38,18 @@ QByteArray NewSessionToken() {
 Pairing::Pairing(std::function<Clock::time_point()> now)
     : m_now(std::move(now)), m_passcode(NewPasscode()) {}
 
+QString Pairing::Passcode() const {
+    const std::lock_guard lock(m_mutex);
+    return m_passcode;
+}
+
+int Pairing::SessionCount() const {
+    const std::lock_guard lock(m_mutex);
+    return int(m_sessions.size());
+}
+
 void Pairing::Renew() {
+    const std::lock_guard lock(m_mutex);
     m_passcode = NewPasscode();
     m_sessions.clear();
     m_wrongInARow = 0;
@@ -45,6 +57,11 @@ void Pairing::Renew() {
 }
 
 std::optional<std::chrono::seconds> Pairing::LockedFor() const {
+    const std::lock_guard lock(m_mutex);
+    return LockedForLocked();
+}
+
+std::optional<std::chrono::seconds> Pairing::LockedForLocked() const {
     if (!m_lockedUntil) return std::nullopt;
     const Clock::time_point now = m_now();
     if (now >= *m_lockedUntil) return std::nullopt;
@@ -52,7 +69,8 @@ std::optional<std::chrono::seconds> Pairing::LockedFor() const {
 }
 
 Pairing::Attempt Pairing::TryPasscode(const QString& passcode) {
-    if (const std::optional<std::chrono::seconds> left = LockedFor()) {
+    const std::lock_guard lock(m_mutex);
+    if (const std::optional<std::chrono::seconds> left = LockedForLocked()) {
         return {Outcome::kLocked, {}, *left};
     }
     if (m_lockedUntil) {
@@ -60,7 +78,10 @@ Pairing::Attempt Pairing::TryPasscode(const QString& passcode) {
         m_lockedUntil.reset();
         m_wrongInARow = 0;
     }
-    if (!SameSecret(passcode.trimmed().toLatin1(), m_passcode.toLatin1())) {
+    // The editor shows the passcode in two groups ("703 360"); typed either way, it is the same.
+    QString digits = passcode;
+    digits.remove(QRegularExpression(QStringLiteral("\\s")));
+    if (!SameSecret(digits.toLatin1(), m_passcode.toLatin1())) {
         if (++m_wrongInARow < kWrongInARowLimit) return {Outcome::kWrongPasscode, {}, {}};
         m_lockedUntil = m_now() + kLockTime;
         return {Outcome::kWrongPasscode, {}, kLockTime};
@@ -73,6 +94,7 @@ Pairing::Attempt Pairing::TryPasscode(const QString& passcode) {
 }
 
 bool Pairing::IsSession(const QByteArray& token) const {
+    const std::lock_guard lock(m_mutex);
     // Every session is compared, so the time taken says nothing about which one came close.
     bool found = false;
     for (const QByteArray& session : m_sessions) found |= SameSecret(token, session);

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 // Pairing
@@ -18,7 +19,9 @@
 //     again.
 //   - At most kLargestSessionCount sessions are kept; a new one beyond that pushes out the
 //     oldest.
-// Time comes from `now` (a monotonic clock), so that tests need not wait out the lock.
+// Time comes from `now` (a monotonic clock), so that tests need not wait out the lock. The editor
+// shows and renews it while the page's server checks passcodes and tokens on its own thread:
+// every call may come from either.
 class Pairing {
 public:
     using Clock = std::chrono::steady_clock;
@@ -36,23 +39,27 @@ public:
 
     explicit Pairing(std::function<Clock::time_point()> now = &Clock::now);
 
-    const QString& Passcode() const { return m_passcode; }
+    QString Passcode() const;
     // A new passcode; every session ends and the count of wrong passcodes starts again.
     void Renew();
 
     // TryPasscode()
-    // Pairs a device that shows `passcode` (blanks around it do not count).
-    //   TryPasscode(Passcode()) -> kPaired with a token; TryPasscode("000000") -> kWrongPasscode
+    // Pairs a device that shows `passcode`; blanks anywhere in it do not count.
+    //   TryPasscode("703 360") with Passcode() "703360" -> kPaired with a token;
+    //   TryPasscode("000000") -> kWrongPasscode
     Attempt TryPasscode(const QString& passcode);
 
     // Whether `token` belongs to a session, compared in constant time.
     bool IsSession(const QByteArray& token) const;
-    int SessionCount() const { return int(m_sessions.size()); }
+    int SessionCount() const;
 
     // How long pairing stays locked from now; nothing when it is open.
     std::optional<std::chrono::seconds> LockedFor() const;
 
 private:
+    std::optional<std::chrono::seconds> LockedForLocked() const;
+
+    mutable std::mutex m_mutex;
     std::function<Clock::time_point()> m_now;
     QString m_passcode;
     QList<QByteArray> m_sessions;  // oldest first

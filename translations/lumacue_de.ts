@@ -776,6 +776,233 @@ Mit %1 Wörtern pro Minute endet es pünktlich.</translation>
     </message>
 </context>
 <context>
+    <name>RemotePage</name>
+    <message>
+        <source>Lumacue Pro remote</source>
+        <translation>Lumacue Pro Fernsteuerung</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message>
+        <source>No presentation</source>
+        <translation>Keine Präsentation</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Angehalten</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>Läuft</translation>
+    </message>
+    <message>
+        <source>Pair this device</source>
+        <translation>Dieses Gerät koppeln</translation>
+    </message>
+    <message>
+        <source>Passcode shown in the editor&apos;s Remote window</source>
+        <translation>Code aus dem Fernsteuerungsfenster des Editors</translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>Koppeln</translation>
+    </message>
+    <message>
+        <source>Steering</source>
+        <translation>Steuerung</translation>
+    </message>
+    <message>
+        <source>Live view</source>
+        <translation>Live-Ansicht</translation>
+    </message>
+    <message>
+        <source>Elapsed</source>
+        <translation>Vergangen</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Verbleibend</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Tempo</translation>
+    </message>
+    <message>
+        <source>Words at the reading line</source>
+        <translation>Wörter an der Leselinie</translation>
+    </message>
+    <message>
+        <source>Marker</source>
+        <translation>Marke</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>Slower</source>
+        <translation>Langsamer</translation>
+    </message>
+    <message>
+        <source>Faster</source>
+        <translation>Schneller</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Back half a screen</source>
+        <translation>Einen halben Bildschirm zurück</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>On half a screen</source>
+        <translation>Einen halben Bildschirm weiter</translation>
+    </message>
+    <message>
+        <source>Blank</source>
+        <translation>Dunkel</translation>
+    </message>
+    <message>
+        <source>Blank the screen</source>
+        <translation>Bildschirm dunkel schalten</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Zeigen</translation>
+    </message>
+    <message>
+        <source>Show the text again</source>
+        <translation>Den Text wieder zeigen</translation>
+    </message>
+    <message>
+        <source>◀ Marker</source>
+        <translation>◀ Marke</translation>
+    </message>
+    <message>
+        <source>Previous marker</source>
+        <translation>Vorige Marke</translation>
+    </message>
+    <message>
+        <source>Marker ▶</source>
+        <translation>Marke ▶</translation>
+    </message>
+    <message>
+        <source>Next marker</source>
+        <translation>Nächste Marke</translation>
+    </message>
+    <message>
+        <source>Go to a marker</source>
+        <translation>Zu einer Marke springen</translation>
+    </message>
+    <message>
+        <source>Go to a marker…</source>
+        <translation>Zu einer Marke…</translation>
+    </message>
+    <message>
+        <source>To start</source>
+        <translation>Zum Anfang</translation>
+    </message>
+    <message>
+        <source>To the start</source>
+        <translation>Zum Anfang des Skripts</translation>
+    </message>
+    <message>
+        <source>Go back to the start of the script?</source>
+        <translation>Zurück zum Anfang des Skripts?</translation>
+    </message>
+    <message>
+        <source>Yes, to the start</source>
+        <translation>Ja, zum Anfang</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>%1 px/s</source>
+        <translation>%1 px/s</translation>
+    </message>
+    <message>
+        <source>%1 wpm</source>
+        <translation>%1 Wörter/min</translation>
+    </message>
+    <message>
+        <source>Not connected: nothing was sent.</source>
+        <translation>Nicht verbunden: Es wurde nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>This device is no longer paired: enter the passcode the editor shows now.</source>
+        <translation>Dieses Gerät ist nicht mehr gekoppelt: Geben Sie den Code ein, den der Editor jetzt zeigt.</translation>
+    </message>
+    <message>
+        <source>Not connected: the editor did not answer.</source>
+        <translation>Nicht verbunden: Der Editor hat nicht geantwortet.</translation>
+    </message>
+    <message>
+        <source>Pairing failed.</source>
+        <translation>Koppeln fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Open the page by this computer&apos;s address.</source>
+        <translation>Öffnen Sie die Seite über die Adresse dieses Computers.</translation>
+    </message>
+    <message>
+        <source>Pairing is a POST.</source>
+        <translation>Koppeln geht nur mit POST.</translation>
+    </message>
+    <message>
+        <source>Pairing is only open to this page.</source>
+        <translation>Koppeln ist nur von dieser Seite aus möglich.</translation>
+    </message>
+    <message>
+        <source>Pairing takes JSON: Content-Type: application/json.</source>
+        <translation>Koppeln erwartet JSON: Content-Type: application/json.</translation>
+    </message>
+    <message>
+        <source>The page is read with GET.</source>
+        <translation>Die Seite wird mit GET gelesen.</translation>
+    </message>
+    <message>
+        <source>There is nothing here.</source>
+        <translation>Hier gibt es nichts.</translation>
+    </message>
+    <message>
+        <source>Send {&quot;passcode&quot;: &quot;&lt;the six digits&gt;&quot;}.</source>
+        <translation>Senden Sie {&quot;passcode&quot;: &quot;&lt;die sechs Ziffern&gt;&quot;}.</translation>
+    </message>
+    <message>
+        <source>That is not the passcode the editor shows.</source>
+        <translation>Das ist nicht der Code, den der Editor zeigt.</translation>
+    </message>
+    <message>
+        <source>Too many wrong passcodes: pairing is locked for %1 s.</source>
+        <translation>Zu viele falsche Codes: Koppeln ist für %1 s gesperrt.</translation>
+    </message>
+    <message>
+        <source>The remote cannot do that.</source>
+        <translation>Das kann die Fernsteuerung nicht.</translation>
+    </message>
+    <message>
+        <source>No presentation is running.</source>
+        <translation>Es läuft keine Präsentation.</translation>
+    </message>
+</context>
+<context>
     <name>RemotePanel</name>
     <message>
         <source>Remote control</source>

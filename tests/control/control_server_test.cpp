@@ -2,6 +2,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTest>
 #include <QWebSocket>
@@ -17,9 +19,11 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "control/control_channel.h"
 #include "presenter/core/scroll_control.h"
+#include "tests/support/connection_flood.h"
 #include "tests/support/temporary_folder.h"
 
 // Failures name the text rather than its UTF-16 units.
@@ -318,21 +322,46 @@ TEST_F(ControlServerTest, RefusesLargeAndEndlessBodiesWithoutReadingThem) {
     EXPECT_EQ(Request("GET", "/api/state").status, 200);
 }
 
-TEST_F(ControlServerTest, AHalfRequestIsCutOffAndOthersAreServedMeanwhile) {
-    QTcpSocket slow;
-    slow.connectToHost(QHostAddress::LocalHost, m_port);
-    ASSERT_TRUE(slow.waitForConnected(kDeadlineMilliseconds));
-    slow.write("POST /api/command HTTP/1.1\r\nContent-Length: 100\r\n\r\n{\"comm");
-    slow.waitForBytesWritten(kDeadlineMilliseconds);
-    // The half request holds nobody up.
-    EXPECT_EQ(Request("GET", "/api/state").status, 200);
-    // It is answered with a timeout and closed.
+// Reads what the server sends until it closes the connection.
+QByteArray ReadToTheEnd(QTcpSocket& socket) {
     QByteArray received;
-    while (slow.state() == QAbstractSocket::ConnectedState &&
-           slow.waitForReadyRead(kDeadlineMilliseconds)) {
-        received += slow.readAll();
+    while (socket.state() == QAbstractSocket::ConnectedState &&
+           socket.waitForReadyRead(kDeadlineMilliseconds)) {
+        received += socket.readAll();
     }
-    EXPECT_TRUE(received.startsWith("HTTP/1.1 408")) << received.toStdString();
+    return received + socket.readAll();
+}
+
+TEST_F(ControlServerTest, AHalfRequestIsCutOffAndOthersAreServedMeanwhile) {
+    const QByteArray authorization =
+        "Authorization: Bearer " + QByteArray::fromStdString(m_channel->Token()) + "\r\n";
+    struct Case {
+        const char* name;
+        QByteArray half;
+        const char* answer;
+    } cases[] = {
+        // The owner's body may take its time; a stranger's head may not.
+        {"a body that stops",
+         "POST /api/command HTTP/1.1\r\n" + authorization + "Content-Length: 100\r\n\r\n{\"comm",
+         "HTTP/1.1 408"},
+        {"a head that stops", "POST /api/command HTTP/1.1\r\nContent-Le", "HTTP/1.1 408"},
+        // Without the token the body is not waited for.
+        {"a body without the token", "POST /api/command HTTP/1.1\r\nContent-Length: 100\r\n\r\n{",
+         "HTTP/1.1 401"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTcpSocket slow;
+        slow.connectToHost(QHostAddress::LocalHost, m_port);
+        ASSERT_TRUE(slow.waitForConnected(kDeadlineMilliseconds));
+        slow.write(c.half);
+        slow.waitForBytesWritten(kDeadlineMilliseconds);
+        // The half request holds nobody up.
+        EXPECT_EQ(Request("GET", "/api/state").status, 200);
+        const QByteArray received = ReadToTheEnd(slow);
+        EXPECT_TRUE(received.startsWith(c.answer)) << received.toStdString();
+    }
+    EXPECT_TRUE(m_frameLoop.Applied().empty());
 }
 
 TEST_F(ControlServerTest, ConnectionsBeyondTheLimitAreClosedAtOnceAndTheRestStillServed) {
@@ -536,6 +565,78 @@ TEST_F(ControlServerTest, ClosedWebSocketsGiveTheirConnectionsBack) {
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return Request("GET", "/api/state").status == 200; },
                                 kDeadlineMilliseconds));
+}
+
+// Another user of the computer holds ~70 connections with half requests, opening a new one
+// whenever one is closed: the owner's requests and WebSocket go on as before. Run as root, the
+// flood runs as the user nobody; otherwise it comes from this user, from another loopback address.
+TEST_F(ControlServerTest, AStrangersFloodOfHalfRequestsLeavesTheOwnerServed) {
+    EventClient owner;
+    owner.socket.open(EventsUrl(*m_channel));
+    ASSERT_TRUE(owner.WaitFor([](const QJsonObject& m) { return m.value("type") == "state"; }));
+
+    std::unique_ptr<ConnectionFlood> sameUser;
+    QProcess otherUser;
+    const QString runuser = QStandardPaths::findExecutable("runuser");
+    if (::geteuid() == 0 && !runuser.isEmpty()) {
+        otherUser.start(runuser, {"-u", "nobody", "--", QStringLiteral(LUMACUE_CONNECTION_FLOOD),
+                                  QString::number(m_port), "70"});
+        ASSERT_TRUE(otherUser.waitForStarted(kDeadlineMilliseconds));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                otherUser.waitForReadyRead(10);
+                return otherUser.readAllStandardOutput().contains("flooding") ||
+                       otherUser.state() != QProcess::Running;
+            },
+            kDeadlineMilliseconds));
+        ASSERT_EQ(otherUser.state(), QProcess::Running)
+            << otherUser.readAllStandardError().toStdString();
+    } else {
+        sameUser = std::make_unique<ConnectionFlood>(
+            ConnectionFlood::Settings{.port = m_port, .source = "127.0.0.2", .count = 70});
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return sameUser->Opened() >= 140; }, kDeadlineMilliseconds));
+    }
+
+    int answered = 0;
+    for (int i = 0; i < 40; ++i) answered += Request("GET", "/api/state").status == 200 ? 1 : 0;
+    EXPECT_EQ(answered, 40);
+    owner.socket.sendTextMessage(R"({"command":"speed","pxPerSecond":321})");
+    EXPECT_TRUE(owner.WaitFor([](const QJsonObject& m) { return m.value("speed") == 321; }));
+    EXPECT_FALSE(owner.closeCode.has_value()) << "the owner's WebSocket was closed";
+
+    if (otherUser.state() == QProcess::Running) {
+        otherUser.closeWriteChannel();
+        otherUser.terminate();
+        otherUser.waitForFinished(kDeadlineMilliseconds);
+    }
+}
+
+// Web pages have no business with the channel: a page the user happens to have open must not
+// steer the presentation, even with a token that leaked.
+TEST_F(ControlServerTest, RequestsAndWebSocketsFromWebPagesAreRefused) {
+    for (const char* origin : {"http://127.0.0.1:8000", "null", "https://evil.example"}) {
+        SCOPED_TRACE(origin);
+        EventClient page;
+        QNetworkRequest request(EventsUrl(*m_channel));
+        request.setRawHeader("Origin", origin);
+        page.socket.open(request);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return page.socket.state() == QAbstractSocket::UnconnectedState; },
+            kDeadlineMilliseconds));
+        EXPECT_TRUE(page.messages.empty());
+
+        const HttpReply reply =
+            Raw("POST /api/command HTTP/1.1\r\nHost: 127.0.0.1\r\nOrigin: " + QByteArray(origin) +
+                "\r\nAuthorization: Bearer " + QByteArray::fromStdString(m_channel->Token()) +
+                "\r\nContent-Length: 19\r\n\r\n{\"command\":\"pause\"}");
+        EXPECT_EQ(reply.status, 403);
+    }
+    EXPECT_TRUE(m_frameLoop.Applied().empty());
+    // The same without a page's Origin, as scripts and the editor connect.
+    EventClient script;
+    script.socket.open(EventsUrl(*m_channel));
+    EXPECT_TRUE(script.WaitFor([](const QJsonObject& m) { return m.value("type") == "state"; }));
 }
 
 }  // namespace

@@ -97,6 +97,19 @@ TEST(Pairing, OnlyAWholeSessionTokenOpens) {
     }
 }
 
+TEST(Pairing, BlanksAnywhereInThePasscodeDoNotCount) {
+    Pairing pairing;
+    const QString code = pairing.Passcode();
+    for (const QString& typed :
+         {code.left(3) + " " + code.mid(3), " " + code + "\n", code.left(3) + "\t" + code.mid(3),
+          code.left(1) + "  " + code.mid(1)}) {
+        SCOPED_TRACE(typed.toStdString());
+        EXPECT_EQ(pairing.TryPasscode(typed).outcome, Pairing::Outcome::kPaired);
+    }
+    EXPECT_EQ(pairing.TryPasscode(code.left(3) + "-" + code.mid(3)).outcome,
+              Pairing::Outcome::kWrongPasscode);
+}
+
 TEST(Pairing, RenewingEndsEverySessionAndTheLock) {
     TestClock clock;
     Pairing pairing(clock.Function());

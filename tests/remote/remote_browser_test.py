@@ -3,7 +3,9 @@
 private X display and steers the full-screen presentation the editor started, through Esc and the
 next Start. Run by CTest under scripts/with-display.sh, with LUMACUE_EXECUTABLE set."""
 
+import functools
 import glob
+import http.server
 import json
 import os
 import shutil
@@ -11,6 +13,7 @@ import signal
 import socket
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 import urllib.request
@@ -19,6 +22,7 @@ from selenium import webdriver
 from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+from selenium.webdriver.support.select import Select
 
 # Generous bounds for a loaded machine; they only stop a broken run from hanging.
 PATIENCE = 60
@@ -75,6 +79,62 @@ def picture_stands(folder):
     before = screen_picture(folder)
     time.sleep(0.4)
     return before == screen_picture(folder)
+
+
+# A site of someone else's, open in the same browser: served from another port on this computer.
+FOREIGN_PAGE = """<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Someone else's page</title></head><body><script>
+window.results = {fetches: 0, phone: 'pending', channel: 'pending'};
+async function lockAndSteer(pairUrl, wrong, sockets) {
+  for (let i = 0; i < 6; i++) {
+    try {
+      await fetch(pairUrl, {method: 'POST', mode: 'no-cors',
+                            headers: {'Content-Type': 'text/plain'},
+                            body: JSON.stringify({passcode: wrong})});
+    } catch (error) {}
+    results.fetches++;
+  }
+  for (const [name, url] of Object.entries(sockets)) {
+    const socket = new WebSocket(url);
+    socket.onopen = () => { socket.send(JSON.stringify({command: 'pause'})); };
+    socket.onmessage = () => { results[name] = 'steers'; };
+    socket.onclose = () => { if (results[name] === 'pending') results[name] = 'refused'; };
+  }
+}
+</script></body></html>
+"""
+
+
+def serve_foreign_page(folder):
+    with open(os.path.join(folder, 'index.html'), 'w') as page:
+        page.write(FOREIGN_PAGE)
+    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+# Records what the page sends, for the test to read.
+RECORD_SENT = """
+window.sentCommands = [];
+const send = WebSocket.prototype.send;
+WebSocket.prototype.send = function (data) {
+  window.sentCommands.push(JSON.parse(data).command);
+  return send.call(this, data);
+};
+"""
+
+# Two presses 50 ms apart, as two phones (or one thumb twice) do.
+PRESS_TWICE = """
+const button = document.getElementById(arguments[0]);
+button.click();
+setTimeout(() => button.click(), 50);
+"""
+
+MARKED_SCRIPT = ('0\r\n16777215\r\n46\r\n5\r\n0\r\n0\r\n0\r\n0\r\n0\r\n[@$00FFFFFF  !]' +
+                 '\r\n'.join('[%s] %s' % (slug, ' '.join(['Words of %s.' % slug] * 40))
+                              for slug in ('Intro', 'Weather', 'Sport')) +
+                 '[!SECTIONEND@]\r\n')
 
 
 class RemotePageInABrowser(unittest.TestCase):
@@ -172,10 +232,35 @@ class RemotePageInABrowser(unittest.TestCase):
         self.element(name).click()
 
     def pair(self, passcode):
+        # Typed as the editor's Remote window shows it, in two groups.
+        typed = passcode[:3] + ' ' + passcode[3:]
         field = self.element('passcode')
         field.clear()
-        field.send_keys(passcode)
+        field.send_keys(typed)
+        self.assertEqual(field.get_attribute('value'), typed)
         self.press('pair')
+
+    def phone_pairing(self, passcode):
+        request = urllib.request.Request(
+            'http://127.0.0.1:%d/api/pair' % self.port,
+            data=json.dumps({'passcode': passcode}).encode(),
+            headers={'Content-Type': 'application/json'})
+        with urllib.request.urlopen(request, timeout=10) as reply:
+            return json.load(reply)['token']
+
+    def sent(self):
+        return self.browser.execute_script('return window.sentCommands')
+
+    def check_control(self, name):
+        control = self.element(name)
+        self.assertTrue(control.is_displayed(), name)
+        self.assertTrue(control.get_attribute('aria-label') or control.text, name)
+        self.assertGreaterEqual(control.rect['height'], 48, name)
+        self.assertGreaterEqual(control.rect['width'], 48, name)
+        self.assertGreaterEqual(control.rect['x'], 0, name)
+        self.assertLessEqual(control.rect['x'] + control.rect['width'], PHONE[0], name)
+        self.assertGreaterEqual(control.rect['y'], 0, name)
+        self.assertLessEqual(control.rect['y'] + control.rect['height'], PHONE[1], name)
 
     def test_a_phone_pairs_once_and_steers_presentation_after_presentation(self):
         page = 'http://127.0.0.1:%d/' % self.port
@@ -190,6 +275,23 @@ class RemotePageInABrowser(unittest.TestCase):
         # The presentation's process serves no phones of its own: the passcode stays.
         self.assertEqual(read_text(self.passcode_file).strip(), passcode)
 
+        # Another site in the same browser, with a phone's token and the channel's that leaked:
+        # it can neither lock pairing nor steer.
+        leaked = self.phone_pairing(passcode)
+        foreign = serve_foreign_page(os.path.join(self.folder, 'foreign'))
+        self.addCleanup(foreign.shutdown)
+        self.browser.get('http://127.0.0.1:%d/' % foreign.server_address[1])
+        self.browser.execute_script('lockAndSteer(arguments[0], arguments[1], arguments[2])',
+                                    page + 'api/pair', wrong, {
+                                        'phone': 'ws://127.0.0.1:%d/api/events?token=%s' % (
+                                            self.port, leaked),
+                                        'channel': announcement['url'].replace('http', 'ws') +
+                                        '/api/events?token=' + announcement['token']})
+        results = wait_until(lambda: (lambda r: r if 'pending' not in r.values() else None)(
+            self.browser.execute_script('return window.results')), 'the foreign page done')
+        self.assertEqual(results, {'fetches': 6, 'phone': 'refused', 'channel': 'refused'})
+        self.assertFalse(self.state(announcement)['paused'])
+
         # Pairing: a wrong passcode is refused, the right one gives the controls.
         self.browser.get(page)
         self.assertTrue(self.element('pairing').is_displayed())
@@ -200,21 +302,77 @@ class RemotePageInABrowser(unittest.TestCase):
         wait_until(lambda: self.element('remote').is_displayed(), 'the controls after pairing')
         wait_until(lambda: self.text('status') == 'Running', 'the page showing the presentation')
 
-        # The phone-sized page shows every control whole, big enough for a thumb.
+        # The phone-sized page shows every control whole, big enough for a thumb: the marker
+        # buttons and list among them.
         self.assertEqual(self.browser.execute_script('return [innerWidth, innerHeight]'),
                          list(PHONE))
-        for key in self.browser.find_elements(By.CSS_SELECTOR, '.key'):
+        keys = self.browser.find_elements(By.CSS_SELECTOR, '.key')
+        self.assertTrue({'previous-marker', 'next-marker', 'markers', 'start'} <=
+                        {key.get_attribute('id') for key in keys})
+        for key in keys:
             with self.subTest(key=key.get_attribute('id')):
-                self.assertTrue(key.get_attribute('aria-label'))
-                self.assertGreaterEqual(key.rect['height'], 48)
-                self.assertGreaterEqual(key.rect['x'], 0)
-                self.assertLessEqual(key.rect['x'] + key.rect['width'], PHONE[0])
-                self.assertLessEqual(key.rect['y'] + key.rect['height'], PHONE[1])
+                self.check_control(key.get_attribute('id'))
+        self.assertTrue(self.element('marker').is_displayed())
+        # The words from the reading line on get two lines.
+        lines = self.browser.execute_script(
+            'const words = document.getElementById("words");'
+            'return words.clientHeight / parseFloat(getComputedStyle(words).lineHeight);')
+        self.assertGreaterEqual(lines, 2)
         shot = os.path.join(self.folder, 'page.png')
         self.assertTrue(self.browser.save_screenshot(shot))
         size, colours = run('identify', '-format', '%wx%h %k', shot).split()
         self.assertEqual(size, '%dx%d' % PHONE)
         self.assertGreater(int(colours), 16, 'the screenshot is blank')
+
+        # Two presses of Play or Blank in quick succession: the page says what it shows should
+        # happen, so both mean the same and the last one wins.
+        self.browser.execute_script(RECORD_SENT)
+        self.browser.execute_script(PRESS_TWICE, 'toggle')
+        wait_until(lambda: len(self.sent()) == 2, 'two presses sent')
+        self.assertEqual(self.sent(), ['pause', 'pause'])
+        wait_until(lambda: self.text('toggle') == 'Play', 'the page showing the pause')
+        self.assertTrue(self.state(announcement)['paused'])
+        self.browser.execute_script(PRESS_TWICE, 'blank')
+        wait_until(lambda: len(self.sent()) == 4, 'two more presses sent')
+        self.assertEqual(self.sent()[2:], ['blank', 'blank'])
+        wait_until(lambda: self.text('blank') == 'Show', 'the page showing the blank screen')
+        self.assertTrue(self.state(announcement)['blank'])
+        self.press('blank')
+        wait_until(lambda: not self.state(announcement)['blank'], 'unblank from the phone')
+        self.assertEqual(self.sent()[-1], 'unblank')
+        self.press('toggle')
+        wait_until(lambda: not self.state(announcement)['paused'], 'resume from the phone')
+        self.assertEqual(self.sent()[-1], 'resume')
+
+        # Markers: the current one, the next and previous ones, and any from the list.
+        script = os.path.join(self.folder, 'marked.tpt')
+        with open(script, 'w', newline='') as file:
+            file.write(MARKED_SCRIPT)
+        self.command(announcement, {'command': 'loadScript', 'path': script})
+        self.command(announcement, {'command': 'pause'})
+        wait_until(lambda: len(Select(self.element('markers')).options) == 4, 'the marker list')
+        Select(self.element('markers')).select_by_value('Sport')
+        wait_until(lambda: self.state(announcement)['marker'] == 'Sport', 'a jump from the list')
+        wait_until(lambda: self.text('marker') == 'Sport', 'the page showing the marker')
+        self.press('previous-marker')
+        wait_until(lambda: self.state(announcement)['marker'] == 'Weather', 'the previous marker')
+        self.press('next-marker')
+        wait_until(lambda: self.state(announcement)['marker'] == 'Sport', 'the next marker')
+
+        # To start asks first: Cancel leaves the place, Yes goes to the start.
+        self.press('start')
+        wait_until(lambda: self.element('confirm-start').is_displayed(), 'the question')
+        for choice in ('confirm-start-yes', 'confirm-start-cancel'):
+            self.check_control(choice)
+        self.press('confirm-start-cancel')
+        wait_until(lambda: not self.element('confirm-start').is_displayed(), 'the question gone')
+        self.assertNotIn('toStart', self.sent())
+        self.assertEqual(self.state(announcement)['marker'], 'Sport')
+        self.press('start')
+        wait_until(lambda: self.element('confirm-start').is_displayed(), 'the question again')
+        self.press('confirm-start-yes')
+        wait_until(lambda: self.state(announcement)['position'] == 0, 'the jump to the start')
+        self.command(announcement, {'command': 'resume'})
 
         # Play/pause: the presentation's state and picture follow.
         self.press('toggle')
@@ -283,9 +441,19 @@ class RemotePageInABrowser(unittest.TestCase):
         wait_until(lambda: not self.state(announcement)['paused'], 'resume from the reopened page')
         wait_until(lambda: picture_moves(self.folder), 'the new presentation moving')
 
+        # A phone that prefers German gets the page in German, from the program's translation.
+        user_agent = self.browser.execute_script('return navigator.userAgent')
+        self.browser.execute_cdp_cmd('Emulation.setUserAgentOverride', {
+            'userAgent': user_agent, 'acceptLanguage': 'de-DE,de;q=0.9'})
+        self.browser.refresh()
+        wait_until(lambda: self.text('status') == 'Läuft', 'the German page')
+        self.assertEqual(self.browser.execute_script('return document.documentElement.lang'), 'de')
+        self.assertEqual(self.text('toggle'), 'Pause')
+        self.assertEqual(self.text('start'), 'Zum Anfang')
+
         # The editor gone, the page says so plainly and its buttons are off.
         self.end_editor()
-        wait_until(lambda: self.text('status') == 'Not connected', 'the page seeing the editor go')
+        wait_until(lambda: self.text('status') == 'Nicht verbunden', 'the page seeing the editor go')
         self.assertFalse(self.element('toggle').is_enabled())
 
 

@@ -13,22 +13,33 @@
 
 namespace {
 
-TEST(ReadingWords, AreTheReadingLinesTextFromTheEditor) {
+TEST(ReadingWords, AreTwoLinesOfTheEditorsTextFromTheReadingLineOn) {
     QTextDocument document;
     document.setPlainText(
         "Good evening and welcome to the news\n"
         "\n"
-        "A long line that goes on and on far beyond what fits on a phone in one line of text\n");
+        "A long line that goes on and on far beyond what fits on a phone in one line of text, "
+        "and then on for a second line and further still, past what two lines of a phone hold\n"
+        "Short one.\n"
+        "The end");
     struct Case {
         std::optional<int64_t> paragraph;
         std::optional<int64_t> offset;
         const char* words;
     } cases[] = {
-        {0, 0, "Good evening and welcome to the news"},
-        {0, 5, "evening and welcome to the news"},
+        {0, 0,
+         "Good evening and welcome to the news A long line that goes on and on far beyond what "
+         "fits on a phone in one line of…"},
+        {0, 5,
+         "evening and welcome to the news A long line that goes on and on far beyond what fits "
+         "on a phone in one line of text, and…"},
         {1, 0, ""},
-        {2, 0, "A long line that goes on and on far beyond what fits on a…"},
-        {2, 200, ""},
+        {2, 0,
+         "A long line that goes on and on far beyond what fits on a phone in one line of text, "
+         "and then on for a second line and…"},
+        {2, 134, "past what two lines of a phone hold Short one. The end"},
+        {4, 0, "The end"},
+        {2, 400, ""},
         {9, 0, ""},
         {std::nullopt, std::nullopt, ""},
     };
@@ -37,7 +48,9 @@ TEST(ReadingWords, AreTheReadingLinesTextFromTheEditor) {
         PresentationState state;
         state.paragraph = c.paragraph;
         state.paragraphOffset = c.offset;
-        EXPECT_EQ(ReadingWords(document, state), QString::fromUtf8(c.words));
+        const QString words = ReadingWords(document, state);
+        EXPECT_EQ(words, QString::fromUtf8(c.words));
+        EXPECT_LE(words.size(), kMostReadingWordsCharacters + 1);
     }
 }
 
