@@ -329,6 +329,9 @@ void ConnectHandlers(TFormDialog& form) {
     Bind(form, form.Controls().TmrEnable, &QTimer::timeout, &TFormDialog::TmrEnableTimer);
     Bind(form, form.Controls().TmrAnimate, &QTimer::timeout, &TFormDialog::TmrAnimateTimer);
     new TLinkFilter(form.Controls().Label14, [&form] { Guarded([&] { form.Label14Click(); }); });
+    // Text typed with nothing to take its colour from is the presentation's, as the opening
+    // preview shows all text.
+    form.Controls().RichText->SetPlainTextColor([&form] { return form.FontColorChosen(); });
 }
 
 // Only the user's changes of the settings count as edits; SetVars fills the controls silently.

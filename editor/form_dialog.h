@@ -59,6 +59,8 @@ public:
     void SettingsEdited();
     // After the text was replaced (Load, New): the format the next typed character gets.
     void ResetTypingFormat();
+    // The font colour the settings list shows, white while it shows none.
+    TColor FontColorChosen() const;
 
     // File commands.
     bool CheckSave();

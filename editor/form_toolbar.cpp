@@ -103,8 +103,7 @@ void TFormDialog::ResetTypingFormat() {
         params = m_controls.RichText->CharAttributes(0);
     } else {
         params = m_controls.RichText->GetTextAttributes(m_controls.RichText->SelStart());
-        const int fontItem = m_controls.CmbFontColor->currentIndex();
-        params.color = fontItem >= 0 && fontItem < kColorCount ? ColorTable[fontItem] : 0xFFFFFF;
+        params.color = FontColorChosen();
         params.bold = false;
         params.italic = false;
         params.underline = false;
@@ -113,4 +112,9 @@ void TFormDialog::ResetTypingFormat() {
     m_controls.RichText->SetSelStart(0);
     m_controls.RichText->SetTextAttributes(0, 0, params);
     UpdateToolbar();
+}
+
+TColor TFormDialog::FontColorChosen() const {
+    const int fontItem = m_controls.CmbFontColor->currentIndex();
+    return fontItem >= 0 && fontItem < kColorCount ? ColorTable[fontItem] : 0xFFFFFF;
 }

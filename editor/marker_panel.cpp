@@ -99,7 +99,7 @@ void MarkerPanel::Refresh() {
     m_refresh->stop();
     list->clear();
     for (const EditorMarker& marker : MarkersOfDocument(*m_text.document())) {
-        auto* item = new QListWidgetItem(QString("[%1] %2").arg(marker.slug, marker.text), list);
+        auto* item = new QListWidgetItem(MarkerEntryText(marker), list);
         item->setData(Qt::UserRole, marker.paragraph);
     }
     const QString path = m_scriptPath();
@@ -132,7 +132,10 @@ void MarkerPanel::GoToMarker(int row) {
     QTextCursor cursor(block);
     m_text.setTextCursor(cursor);
     m_text.ensureCursorVisible();
-    m_text.setFocus();
+    // The keyboard goes back to the text, in the editor's window, where the cursor now shows.
+    m_text.window()->raise();
+    m_text.window()->activateWindow();
+    m_text.setFocus(Qt::OtherFocusReason);
 }
 
 void MarkerPanel::TargetChanged() {

@@ -142,6 +142,8 @@ TRichTextControl::TRichTextControl(QTextEdit* edit)
     }
     m_edit->setPalette(palette);
 
+    connect(m_edit, &QTextEdit::textChanged, this,
+            &TRichTextControl::GivePlainAttributesToEmptiedText);
     connect(m_edit, &QTextEdit::textChanged, this, &TRichTextControl::OnChange);
     connect(m_edit, &QTextEdit::currentCharFormatChanged, this,
             &TRichTextControl::KeepMarkOutOfTypedText);
@@ -333,6 +335,44 @@ void TRichTextControl::KeepMarkOutOfTypedText() {
     m_edit->setCurrentCharFormat(format);
 }
 
+void TRichTextControl::SetPlainTextColor(std::function<TColor()> color) {
+    m_plainColor = std::move(color);
+}
+
+TIntFontParams TRichTextControl::PlainParams() const {
+    TIntFontParams params = ParamsOf(QTextCharFormat());
+    if (m_plainColor) params.color = m_plainColor();
+    return params;
+}
+
+// Qt gives a caret no foreground of its own where no text lent it one; every attribute this
+// control sets has one.
+bool TRichTextControl::CaretHasNoAttributes() const {
+    return m_edit->currentCharFormat().foreground().style() == Qt::NoBrush;
+}
+
+void TRichTextControl::GivePlainAttributesToEmptiedText() {
+    if (m_programEdits > 0 || !m_plainColor || !m_edit->document()->isEmpty()) return;
+    m_edit->setCurrentCharFormat(FormatOf(PlainParams()));
+}
+
+// Typing over the whole text starts an empty one: Qt would give the typed text the attributes
+// of the first character replaced.
+void TRichTextControl::GivePlainAttributesBeforeTyping(const QKeyEvent& key) {
+    if (!m_plainColor) return;
+    const bool lineBreak = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    if (!lineBreak && (key.text().isEmpty() || !key.text().front().isPrint())) return;
+    QTextCursor caret = m_edit->textCursor();
+    if (caret.hasSelection() && caret.selectionStart() == 0 &&
+        caret.selectionEnd() == m_edit->document()->characterCount() - 1) {
+        caret.removeSelectedText();
+        m_edit->setTextCursor(caret);
+        GivePlainAttributesToEmptiedText();
+    } else if (!caret.hasSelection() && CaretHasNoAttributes()) {
+        m_edit->setCurrentCharFormat(FormatOf(PlainParams()));
+    }
+}
+
 void TRichTextControl::StepOverDisplayBreak(const QKeyEvent& key) {
     const bool backspace = key.key() == Qt::Key_Backspace;
     if (!backspace && key.key() != Qt::Key_Delete) return;
@@ -395,7 +435,8 @@ void TRichTextControl::SelectAll() {
 TIntFontParams TRichTextControl::GetTextAttributes(int position) const {
     const QTextCursor caret = m_edit->textCursor();
     if (!caret.hasSelection() && Breaks().ToText(caret.position()) == position) {
-        return ParamsOf(caret.charFormat());
+        return m_plainColor && CaretHasNoAttributes() ? PlainParams()
+                                                      : ParamsOf(caret.charFormat());
     }
     return CharAttributes(position);
 }
@@ -544,6 +585,7 @@ bool TRichTextControl::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         StepOverDisplayBreak(*key);
+        GivePlainAttributesBeforeTyping(*key);
         // Delete edits the text but types no character.
         if (!key->text().isEmpty() && key->key() != Qt::Key_Delete) emit OnKeyPress();
     } else if (watched == m_edit && event->type() == QEvent::KeyRelease) {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "editor/display_breaks.h"
@@ -80,6 +81,13 @@ public:
     // grows with the text, not with the text times its stretches.
     std::vector<TStyleStretch> StyleStretches() const;
 
+    // Text typed where there is no text to take its attributes from gets the document's face
+    // and size, regular, in the colour `color` gives at that moment: in a text the user emptied
+    // (select all and Delete, Backspace, Cut or typing over it, Undo back to nothing) and on a
+    // line no attributes were ever given to (the empty line after a loaded text's last break).
+    // Attributes chosen for typed text in an empty text (SetTextAttributes) stay.
+    void SetPlainTextColor(std::function<TColor()> color);
+
     void SetBackgroundColor(TColor color);
     void Repaint();
     void SetFocus();
@@ -116,6 +124,12 @@ private:
     void StepOverDisplayBreak(const QKeyEvent& key);
     // Text typed next to a display break must not take the format that marks the break.
     void KeepMarkOutOfTypedText();
+    // See SetPlainTextColor(): after the user's edit that emptied the text, and before a key
+    // types over the whole text or where the caret has no attributes.
+    TIntFontParams PlainParams() const;
+    bool CaretHasNoAttributes() const;
+    void GivePlainAttributesToEmptiedText();
+    void GivePlainAttributesBeforeTyping(const QKeyEvent& key);
 
     // Counts the program's own edits in progress; their changes are no user edits.
     class ProgramEdit;
@@ -126,6 +140,7 @@ private:
     // attributes only.
     QString m_seenText;
     int m_programEdits = 0;
+    std::function<TColor()> m_plainColor;
     // Display breaks exist only after SetText() put some in; until the next SetText() or
     // Clear(), Undo can bring back those the user deleted.
     bool m_mayHaveBreaks = false;

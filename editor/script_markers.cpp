@@ -39,6 +39,18 @@ QList<EditorMarker> MarkersOfDocument(const QTextDocument& document) {
     return markers;
 }
 
+QString MarkerEntryText(const EditorMarker& marker) {
+    QString words = marker.text;
+    if (words.size() > kMarkerEntryLetters) {
+        words.truncate(kMarkerEntryLetters);
+        const qsizetype lastSpace = words.lastIndexOf(' ');
+        // One long word is cut where it must be.
+        if (lastSpace > kMarkerEntryLetters / 3) words.truncate(lastSpace);
+        words = words.trimmed() + QString(u'…');
+    }
+    return QString("[%1] %2").arg(marker.slug, words);
+}
+
 QString FreeSlug(const QTextDocument& document) {
     QSet<QString> used;
     for (const EditorMarker& marker : MarkersOfDocument(document))

@@ -24,6 +24,14 @@ struct EditorMarker {
 // Every marker of the document, top to bottom.
 QList<EditorMarker> MarkersOfDocument(const QTextDocument& document);
 
+// MarkerEntryText()
+// A marker as the marker window lists it: the slug in brackets and the first words of its
+// paragraph, cut after the last whole word within kMarkerEntryLetters characters.
+//   MarkerEntryText({"A12", 3, "Weather today"}) == "[A12] Weather today"
+//   a paragraph of 200 characters: "[A12] " + its words up to the 60th character + "…"
+inline constexpr int kMarkerEntryLetters = 60;
+QString MarkerEntryText(const EditorMarker& marker);
+
 // FreeSlug()
 // The first of "M1", "M2", ... that no marker of the document uses yet.
 QString FreeSlug(const QTextDocument& document);

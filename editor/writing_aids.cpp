@@ -1,6 +1,7 @@
 #include "editor/writing_aids.h"
 
 #include <QCoreApplication>
+#include <QLayout>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "editor/marker_panel.h"
 #include "editor/reading_time.h"
 #include "editor/rich_text_control.h"
+#include "editor/side_window.h"
 #include "editor/spelling.h"
 #include "platform/desktop.h"
 
@@ -106,6 +108,11 @@ MarkerPanel& WritingAids::Markers() {
 
 void WritingAids::ShowMarkers() {
     Markers().Refresh();
+    if (!Markers().isVisible()) {
+        const QMargins margins = Markers().layout()->contentsMargins();
+        PlaceBeside(Markers(), m_form,
+                    ListWidthForEntries(*Markers().list) + margins.left() + margins.right());
+    }
     Markers().show();
     Markers().raise();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/system.h"
@@ -16,6 +17,7 @@
 #include "presenter/presentation_voice.h"
 #include "presenter/presentation_window.h"
 #include "presenter/presenter_overlays.h"
+#include "presenter/screen_saver_hold.h"
 #include "presenter/tile_bitmap.h"
 #include "presenter/window_focus.h"
 #include "script/script_settings.h"
@@ -53,4 +55,6 @@ struct Presentation {
     std::function<void()> onScreen;
     ChannelLink channel;  // the control channel, once RunPresentation opened it
     VoiceLink voice;      // voice following, once switched on
+    // Keeps the screen awake from the first frame to the end; none before the window is up.
+    std::unique_ptr<ScreenSaverHold> screenSaver;
 };

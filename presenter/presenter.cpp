@@ -26,6 +26,8 @@
 #include "presenter/window_focus.h"
 #include "presenter/window_watch.h"
 
+#include <GL/glx.h>
+
 namespace {
 
 // The presentation GLUT's callbacks serve: they carry no context of their own. Set once, by
@@ -196,6 +198,7 @@ void RunPresentation(Presentation& presentation) {
     WatchPresentationWindow(presentation.window.kind == WindowKind::kGameMode
                                 ? WatchedKeys::kNone
                                 : WatchedKeys::kEscape);
+    presentation.screenSaver = std::make_unique<ScreenSaverHold>(glXGetCurrentDisplay());
     if (!presentation.channel.scriptPath.empty()) StartPresentationChannel(presentation);
     StartVoiceIfWanted(presentation);
     presentation.Scroll.LastTick.reset();
@@ -325,6 +328,7 @@ void EndPresentation(Presentation& presentation) {
     // Nothing is left to save, and the X server frees the window and its textures with the
     // process's connection: waiting for the paint worker or a busy X server would only keep
     // the presenter's screen. Game mode alone changed the screen, which must be put back.
+    if (presentation.screenSaver) presentation.screenSaver->Release();
     if (presentation.window.kind == WindowKind::kGameMode) {
         ClosePresentationWindow(presentation.window);
     }
@@ -336,6 +340,7 @@ void EndPresentationAfterError(Presentation& presentation, const char* message) 
                  qPrintable(QCoreApplication::translate("Presenter",
                                                         "Lumacue Pro: the presentation stopped: %1")
                                 .arg(QString::fromStdString(TerminalSafe(message)))));
+    if (presentation.screenSaver) presentation.screenSaver->Release();
     FreeLineTiles(presentation);
     ClosePresentationWindow(presentation.window);
     EndProcess(1);

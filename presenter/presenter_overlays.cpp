@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "presenter/core/overlay_bands.h"
 #include "presenter/overlay_texts.h"
 #include "presenter/presentation.h"
 #include "presenter/presentation_timers.h"
@@ -234,14 +235,46 @@ int32_t ReadingCueWidth(int32_t screenHeight) {
     return measures.size + 2 * measures.pad;
 }
 
+namespace {
+
+// The overlays at the picture's top and bottom edges, each placed (see OverlayBands()).
+std::vector<OverlayArea> PlaceEdgeOverlays(Presentation& presentation) {
+    std::vector<OverlayArea> areas;
+    if (presentation.timers.clock != ClockCorner::kOff) areas.push_back(PlaceClock(presentation));
+    if (presentation.Scroll.SpeedNoticeLeft > 0) areas.push_back(PlaceNotice(presentation));
+    return areas;
+}
+
+// The bands kept for the edge overlays `edge`, the overlays' margin beyond them.
+std::vector<PixelRect> BandsFor(const Presentation& presentation,
+                                const std::vector<OverlayArea>& edge) {
+    std::vector<PixelRect> rects;
+    for (const OverlayArea& area : edge) rects.push_back(area.rect);
+    return OverlayBands(rects, presentation.ScreenWidth, presentation.ScreenHeight,
+                        NoticePixelSize(presentation.ScreenHeight) / 2);
+}
+
+// Fills `band` with the background colour, over the lines drawn there.
+void DrawBand(const PixelRect& band, TColor backColor) {
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glColor3ub(RedOf(backColor), GreenOf(backColor), BlueOf(backColor));
+    glRecti(band.x, band.y, band.x + band.width, band.y + band.height);
+}
+
+}  // namespace
+
 std::vector<OverlayArea> PlaceOverlays(Presentation& presentation) {
     std::vector<OverlayArea> areas;
     if (presentation.Scroll.Blank) return areas;
-    // The order they are drawn in: the cue, the clock, the notice (under a clock in its corner),
-    // the countdown.
+    const std::vector<OverlayArea> edge = PlaceEdgeOverlays(presentation);
+    // The order they are drawn in: the bands, the cue, the clock, the notice (under a clock in
+    // its corner), the countdown.
+    for (const PixelRect& band : BandsFor(presentation, edge)) {
+        areas.push_back({band, int64_t(band.y) << 32 | band.height});
+    }
     if (presentation.overlays.cue.shown) areas.push_back(PlaceCue(presentation));
-    if (presentation.timers.clock != ClockCorner::kOff) areas.push_back(PlaceClock(presentation));
-    if (presentation.Scroll.SpeedNoticeLeft > 0) areas.push_back(PlaceNotice(presentation));
+    areas.insert(areas.end(), edge.begin(), edge.end());
     if (presentation.timers.countdown.Running()) areas.push_back(PlaceCountdown(presentation));
     return areas;
 }
@@ -252,9 +285,14 @@ void DrawOverlays(Presentation& presentation) {
     const bool countdown = presentation.timers.countdown.Running();
     const bool clock = presentation.timers.clock != ClockCorner::kOff;
     if (!notice && !cue && !countdown && !clock) return;
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT);
+    for (const PixelRect& band : BandsFor(presentation, PlaceEdgeOverlays(presentation))) {
+        DrawBand(band, presentation.ScriptSettings.BackColor);
+    }
     // The frame's state (SetupRenderState) draws opaque textures; the pictures carry
     // premultiplied alpha and blend over the lines.
-    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT);
+    glColor4f(1, 1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);

@@ -83,16 +83,18 @@ struct Presentation;
 
 // PlaceOverlays()
 // Where the overlays the current frame shows go, in the frame's unmirrored picture, each with a
-// value that changes when its picture does: the cue's height, the notice's speed and pace, the
-// clock's text, the countdown's number. Makes their
-// textures as DrawOverlays would. None on a blank frame.
+// value that changes when its picture does: the bands kept for the overlays at the top and
+// bottom edges (see OverlayBands()), the cue's height, the notice's speed and pace, the clock's
+// text, the countdown's number. Makes their textures as DrawOverlays would. None on a blank
+// frame.
 std::vector<OverlayArea> PlaceOverlays(Presentation& presentation);
 
 // DrawOverlays()
 // Draws the speed notice (top right, while Scroll.SpeedNoticeLeft lasts, below the clock when
 // that is there too), the reading cue, the countdown's number (in the centre) and the clock (in
-// its corner) over the lines of the current frame. Makes a texture only when what it shows
-// changed. Leaves the GL state as it found it.
+// its corner) over the lines of the current frame. The clock and the notice stand on a band of
+// the background colour across the whole width, so that no line shows under or beside them.
+// Makes a texture only when what it shows changed. Leaves the GL state as it found it.
 void DrawOverlays(Presentation& presentation);
 
 // Frees the overlays' textures.

@@ -6,6 +6,9 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-httpserver-dev qt6-multimedia-dev libgl-dev libglu1-mesa-dev freeglut3-dev libx11-dev libgl1-mesa-dri
+  # Holding the screen saver off during a presentation: the X extension and the session bus
+  # (the tests run a bus of their own)
+  libxss-dev dbus-daemon
   # Translations: Qt Linguist's CMake functions, lupdate and lrelease, and Qt's own translations
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   fontconfig fonts-dejavu-core

@@ -652,6 +652,10 @@ Mit %1 Wörtern pro Minute endet es pünktlich.</translation>
         <translation>Lumacue Pro: Die Verbindung zur X-Anzeige ist abgebrochen; die Präsentation wurde beendet.</translation>
     </message>
     <message>
+        <source>A presentation is being read from the screen</source>
+        <translation>Vom Bildschirm wird eine Präsentation abgelesen</translation>
+    </message>
+    <message>
         <source>%1  %2 left</source>
         <translation>%1  noch %2</translation>
     </message>

@@ -324,6 +324,64 @@ TEST_F(PresentationGlTest, TextStaysClearOfTheReadingCue) {
     }
 }
 
+// With the clock and the speed notice on and no margins, the lines passing their corner never
+// show under them: round their pictures no pixel has any of the text's red, in any corner and
+// mirrored (the overlays are yellow and black on grey, all with as much red as green); the text
+// still shows on the rest of the screen.
+TEST_F(PresentationGlTest, NoTextShowsUnderTheClockOrTheSpeedNotice) {
+    m_settings.FontColor = 0x00FFFF;  // yellow, outlined in black
+    m_settings.LeftMargin = 0;
+    m_settings.RightMargin = 0;
+    std::string words;
+    for (int i = 0; i < 400; ++i) words += "WWWWW HHHHH ";
+    LayOut({"[@$000000FF  !]" + words});
+    m_scroll.Speed = 28;
+    struct Case {
+        const char* name;
+        ClockCorner clock;
+        bool notice;
+        bool horizontal, vertical;
+    } cases[] = {{"clock top right", ClockCorner::kTopRight, false, false, false},
+                 {"notice alone", ClockCorner::kOff, true, false, false},
+                 {"clock and notice under it", ClockCorner::kTopRight, true, false, false},
+                 {"clock bottom left, notice", ClockCorner::kBottomLeft, true, false, false},
+                 {"mirrored", ClockCorner::kTopRight, true, true, false},
+                 {"upside down", ClockCorner::kBottomRight, true, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_presentation.timers.clock = c.clock;
+        m_scroll.SpeedNoticeLeft = c.notice ? 1000 : 0;
+        m_settings.FlipHorizontal = c.horizontal;
+        m_settings.FlipVertical = c.vertical;
+        // At position 0 the text waits below the screen: the overlays alone.
+        const Frame overlaysOnly = RenderAt(0);
+        const Frame withText = RenderAt(PositionFor(0, 0));
+        int textPixels = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) textPixels += withText.At(x, y) == RgbOf(kRed);
+        }
+        EXPECT_GT(textPixels, 100000) << "the text does not fill the screen";
+        // Each edge's overlays, a few pixels round their ink.
+        for (const bool upper : {true, false}) {
+            Ink ink;
+            for (int y = upper ? 0 : kHeight / 2; y < (upper ? kHeight / 2 : kHeight); ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    if (overlaysOnly.At(x, y) != RgbOf(kGrey)) ink.Add(x, y);
+                }
+            }
+            if (ink.count == 0) continue;
+            for (int y = std::max(0, ink.top - 8); y <= std::min(kHeight - 1, ink.bottom + 8);
+                 ++y) {
+                for (int x = std::max(0, ink.left - 8); x <= std::min(kWidth - 1, ink.right + 8);
+                     ++x) {
+                    const QRgb pixel = withText.At(x, y);
+                    ASSERT_LE(std::abs(qRed(pixel) - qGreen(pixel)), 3) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(PresentationGlTest, BlankShowsTheBackgroundOnly) {
     LayOut({"[@$000000FF  !]HHHHHH"});
     m_presentation.overlays.cue = {true, 50};
