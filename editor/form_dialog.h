@@ -9,6 +9,7 @@
 #include "editor/desktop_actions.h"
 #include "editor/form_controls.h"
 #include "editor/presentation_start.h"
+#include "editor/text_import.h"
 #include "editor/user_prompts.h"
 #include "platform/file_version.h"
 #include "script/lookup_tables.h"
@@ -23,6 +24,7 @@ class RemoteControl;
 class TFileChangeWatch;
 class WritingAids;
 class WindowInputBlock;
+class DocumentImport;
 
 // The editor window, the program's only window. Handlers are named after the control and the
 // event they serve; each reports its own errors (see Guarded()).
@@ -70,11 +72,16 @@ public:
     void BtnLoadClick();
     void BtnSaveClick();
     void BtnSaveAsClick();
-    // Loads a script, or imports a plain text or Markdown file (chosen by its name); nothing
-    // happens when no such file exists or it is a folder.
+    // Loads a script, or imports a plain text, Markdown file or document (chosen by its name);
+    // nothing happens when no such file exists or it is a folder.
     void LoadFromFile(const QString& fileName);
     // Replaces the text by a .txt or .md file's text as a new, unsaved script; the settings stay.
     void ImportText(const QString& fileName);
+    // The same for a word processor's document, read while the window goes on painting (see
+    // DocumentImport); a document that cannot be read is reported and changes nothing.
+    void ImportDocument(const QString& fileName);
+    bool ImportingDocument() const;
+    void ShowImportedRuns(const std::vector<ImportedRun>& runs);
     // A file dropped on the window loads as if chosen in Load's dialog.
     void FileDropped(const QString& fileName);
 
@@ -164,4 +171,5 @@ private:
     bool m_presentationLaunched = false;  // Start has launched a presentation
     OperatorSession* m_operator = nullptr;
     RemoteControl* m_remote = nullptr;
+    DocumentImport* m_documentImport = nullptr;
 };

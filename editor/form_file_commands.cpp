@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <string_view>
 
+#include "documents/document_reader.h"
 #include "editor/error_box.h"
 #include "editor/file_change_watch.h"
 #include "editor/form_dialog.h"
@@ -122,6 +123,10 @@ void TFormDialog::LoadFromFile(const QString& fileName) {
     if (IsImportedTextFile(fileName)) {
         ImportText(fileName);
         LeaveFileOnDisk();
+        return;
+    }
+    if (IsDocumentFile(fileName)) {
+        ImportDocument(fileName);
         return;
     }
 

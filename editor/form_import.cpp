@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "editor/form_dialog.h"
+#include "editor/pasted_text.h"
 #include "editor/rich_text_control.h"
 #include "editor/text_import.h"
 
@@ -25,10 +26,17 @@ std::vector<ImportedRun> ReadImportedRuns(const QString& fileName) {
 // The imported text shows as the presentation will show it: in the font colour chosen in the
 // settings, in the text's face and size. It has no script file yet, so Save asks for a name.
 void TFormDialog::ImportText(const QString& fileName) {
-    const std::vector<ImportedRun> runs = ReadImportedRuns(fileName);
+    ShowImportedRuns(ReadImportedRuns(fileName));
+}
+
+// A run's own colour stays where it can be read on the back colour, as a paste's does.
+void TFormDialog::ShowImportedRuns(const std::vector<ImportedRun>& runs) {
     const int fontItem = m_controls.CmbFontColor->currentIndex();
     const TColor fontColor =
         fontItem >= 0 && fontItem < kColorCount ? ColorTable[fontItem] : 0xFFFFFF;
+    const int backItem = m_controls.CmbBackColor->currentIndex();
+    const TColor backColor =
+        backItem >= 0 && backItem < kColorCount ? ColorTable[backItem] : 0x000000;
 
     QString text;
     for (const ImportedRun& run : runs) text += run.text;
@@ -41,6 +49,7 @@ void TFormDialog::ImportText(const QString& fileName) {
     for (const ImportedRun& run : runs) {
         params.bold = run.bold;
         params.italic = run.italic;
+        params.color = run.color && IsReadableOn(*run.color, backColor) ? *run.color : fontColor;
         const int length = static_cast<int>(run.text.size());
         if (length > 0) stretches.push_back({start, length, params});
         start += length;

@@ -2,6 +2,8 @@
 #include <QTimer>
 #include <exception>
 
+#include "documents/document_reader.h"
+#include "editor/document_import.h"
 #include "editor/form_dialog.h"
 #include "editor/legacy_encoding.h"
 #include "editor/presented_script.h"
@@ -57,7 +59,10 @@ void TFormDialog::FormShow() {
 void TFormDialog::TmrAnimateTimer() {
     m_controls.TmrAnimate->stop();
     try {
-        StringList script = ReadScriptFile(*m_presentScriptPath);
+        // A document is presented in the settings the editor has.
+        const QString path = QString::fromStdString(*m_presentScriptPath);
+        StringList script = IsDocumentFile(path) ? DocumentScript(path, ScriptSettings)
+                                                 : ReadScriptFile(*m_presentScriptPath);
         RemoveIfPresentedScript(*m_presentScriptPath);
         StringListToVars(script, ScriptSettings);
         MakeLinesUtf8(script);

@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <vector>
+
+#include "script/lookup_tables.h"
 
 class QTextBlock;
 class QTextFragment;
@@ -15,11 +18,13 @@ class QTextFragment;
 //   "a\r\nb\rc" -> "a\nb\nc"
 QString DecodeText(const QByteArray& bytes);
 
-// A stretch of imported text that is bold, italic, both or neither.
+// A stretch of imported text that is bold, italic, both or neither, in its own colour or
+// (nullopt) the font colour.
 struct ImportedRun {
     QString text;
     bool bold = false;
     bool italic = false;
+    std::optional<TColor> color = std::nullopt;
 
     bool operator==(const ImportedRun&) const = default;
 };

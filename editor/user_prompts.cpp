@@ -14,6 +14,7 @@ namespace {
 QStringList OpenFilters() {
     return {kScriptFilter, QCoreApplication::translate("UserPrompts", kPlainTextFilter),
             QCoreApplication::translate("UserPrompts", kMarkdownFilter),
+            QCoreApplication::translate("UserPrompts", kDocumentsFilter),
             QCoreApplication::translate("UserPrompts", kAllFilesFilter)};
 }
 

@@ -59,6 +59,8 @@ inline constexpr const char* kPlainTextFilter =
     QT_TRANSLATE_NOOP("UserPrompts", "Plain text (*.txt)");
 inline constexpr const char* kMarkdownFilter =
     QT_TRANSLATE_NOOP("UserPrompts", "Markdown (*.md *.markdown)");
+inline constexpr const char* kDocumentsFilter =
+    QT_TRANSLATE_NOOP("UserPrompts", "Documents (*.docx *.odt *.rtf *.pdf *.pptx *.odp)");
 inline constexpr const char* kAllFilesFilter = QT_TRANSLATE_NOOP("UserPrompts", "All files (*)");
 inline constexpr const char* kScriptSuffix = "tpt";
 

@@ -1,4 +1,5 @@
 #include "editor/writing_aids.h"
+#include "documents/document_reader.h"
 
 #include <QCoreApplication>
 #include <QLayout>
@@ -55,7 +56,7 @@ WritingAids::WritingAids(TFormDialog& form)
     UpdateWordCount();
 
     auto* drop = new FileDrop(
-        {"tpt", "txt", "md", "markdown"},
+        QStringList{"tpt", "txt", "md", "markdown"} + DocumentSuffixes(),
         [&form](const QString& path) { Guarded([&] { form.FileDropped(path); }); }, this);
     drop->Watch(&form);
     drop->Watch(form.Controls().MmoText->viewport());

@@ -18,6 +18,9 @@ packages=(
   # the tests
   libpocketsphinx-dev pocketsphinx-en-us libespeak-ng-dev espeak-ng sox pocketsphinx-testdata
   libqrencode-dev
+  # Importing documents: zipped ones (.docx, .odt, .pptx, .odp) through QuaZip, PDFs' text
+  # through Poppler
+  libquazip1-qt6-dev libpoppler-qt6-dev
   # The phone page's browser test: Chromium driven by Selenium
   chromium chromium-driver python3-selenium
   # Fallback faces for what DejaVu lacks (it has Hebrew and Arabic): Devanagari, Thai, emoji

@@ -9,6 +9,52 @@
     </message>
 </context>
 <context>
+    <name>DocumentImport</name>
+    <message>
+        <source>Could not import %1: %2</source>
+        <translation>%1 konnte nicht importiert werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentReader</name>
+    <message>
+        <source>The document is damaged or not of the kind its name says.</source>
+        <translation>Das Dokument ist beschädigt oder nicht von der Art, die sein Name angibt.</translation>
+    </message>
+    <message>
+        <source>The document is protected by a password. Save it without one in its program, then import it.</source>
+        <translation>Das Dokument ist durch ein Passwort geschützt. Speichern Sie es in seinem Programm ohne Passwort und importieren Sie es dann.</translation>
+    </message>
+    <message>
+        <source>The document holds more than %1 million characters of text, more than a script can hold.</source>
+        <translation>Das Dokument enthält mehr als %1 Millionen Zeichen Text, mehr als ein Skript fassen kann.</translation>
+    </message>
+    <message>
+        <source>The document&apos;s text unpacks to more than %1 MB: it is refused as a possible zip bomb.</source>
+        <translation>Der Text des Dokuments entpackt sich zu mehr als %1 MB: Es wird als mögliche Zip-Bombe abgewiesen.</translation>
+    </message>
+    <message>
+        <source>%1 is no document that can be imported.</source>
+        <translation>%1 ist kein Dokument, das importiert werden kann.</translation>
+    </message>
+    <message>
+        <source>Could not read %1: %2</source>
+        <translation>%1 konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>The document is larger than %1 MB and is not read.</source>
+        <translation>Das Dokument ist größer als %1 MB und wird nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>The PDF has more than %1 pages, more than a script can hold.</source>
+        <translation>Das PDF hat mehr als %1 Seiten, mehr als ein Skript fassen kann.</translation>
+    </message>
+    <message>
+        <source>The document declares entities of its own, as no document of its kind does: it is refused as a possible attack.</source>
+        <translation>Das Dokument deklariert eigene Entitäten, wie es kein Dokument seiner Art tut: Es wird als möglicher Angriff abgewiesen.</translation>
+    </message>
+</context>
+<context>
     <name>ErrorBox</name>
     <message>
         <source>Continue</source>
@@ -1151,6 +1197,10 @@ Mit %1 Wörtern pro Minute endet es pünktlich.</translation>
     <message>
         <source>All files (*)</source>
         <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Documents (*.docx *.odt *.rtf *.pdf *.pptx *.odp)</source>
+        <translation>Dokumente (*.docx *.odt *.rtf *.pdf *.pptx *.odp)</translation>
     </message>
 </context>
 <context>

@@ -295,4 +295,20 @@ TEST_F(DesktopDatabase, OpeningAScriptPresentsIt) {
     EXPECT_THAT(defaultLine, ::testing::EndsWith(": " + kAppId + ".Present.desktop")) << report;
 }
 
+// A word processor's document can be presented from the file manager too ("Open with").
+TEST_F(DesktopDatabase, DocumentsCanBePresented) {
+    const char* types[] = {
+        "application/vnd.openxmlformats-officedocument.wordprocessingml.document",
+        "application/vnd.oasis.opendocument.text",
+        "application/rtf",
+        "application/pdf",
+        "application/vnd.openxmlformats-officedocument.presentationml.presentation",
+        "application/vnd.oasis.opendocument.presentation"};
+    for (const char* type : types) {
+        SCOPED_TRACE(type);
+        // "Registered applications:\n\t<entry>\n…"
+        EXPECT_THAT(Ask({"gio", "mime", type}), ::testing::HasSubstr(kAppId + ".Present.desktop"));
+    }
+}
+
 }  // namespace
