@@ -106,9 +106,12 @@ void RenderShiftedFrame(Presentation& presentation, const FramePlan& plan, const
     ReleaseFarLines(presentation, visible);
 }
 
-// The first frame after the window has come up and taken the keyboard runs onScreen, once.
+// The first frame after the window has come up and taken the keyboard runs onScreen, once. The
+// window shown meanwhile goes then: a focus it still holds moves to the picture first, since a
+// withdrawn window's focus would fall to no window.
 void AnnounceOnScreen(Presentation& presentation) {
     if (!presentation.onScreen || !KeyboardFocusSettled(presentation.focus)) return;
+    TakeKeyboardFromOwnWindows(presentation.focus);
     const std::function<void()> onScreen = std::move(presentation.onScreen);
     presentation.onScreen = nullptr;
     onScreen();
@@ -224,13 +227,14 @@ void DisplayFrame(Presentation& presentation) {
             UpdateScroll(presentation.Scroll, now, presentation.ContentHeight);
             SteerByVoice(presentation, now);
         }
+        // A second Start in the editor: the window comes to the front and takes the keyboard,
+        // asked for before the frame, so that the first picture shows with the keyboard.
+        if (TakeFrontRequest()) BeginTakingKeyboardFocus(presentation.focus);
+        TakeKeyboardFocus(presentation.focus, presentation.clock());
         // A driver that paces frames by the swap needs one in every frame.
         if (RenderNextFrame(presentation, !FramesPacedBySwap(presentation.pacing))) {
             glutSwapBuffers();
         }
-        // A second Start in the editor: the window comes to the front and takes the keyboard.
-        if (TakeFrontRequest()) BeginTakingKeyboardFocus(presentation.focus);
-        TakeKeyboardFocus(presentation.focus, presentation.clock());
         AnnounceOnScreen(presentation);
         PublishChannelState(presentation);
     } catch (const std::exception& error) {
