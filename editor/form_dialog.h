@@ -38,6 +38,8 @@ public:
     // Presentation mode: once the window has been shown, the script file `scriptPath` is read
     // and handed to `start`. Call before the window is first shown.
     void PresentOnShow(std::string scriptPath, PresentationStart start);
+    // Whether the window stands for a presentation's start (PresentOnShow was called).
+    bool PresentsOnShow() const { return m_presentScriptPath.has_value(); }
 
     // Startup and hand-over to the presentation.
     void FormShow();

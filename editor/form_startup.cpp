@@ -10,6 +10,7 @@
 #include "editor/rich_text_control.h"
 #include "editor/text_reflow.h"
 #include "editor/window_input_block.h"
+#include "editor/writing_aids.h"
 #include "platform/desktop.h"
 #include "platform/system.h"
 #include "script/script_file.h"
@@ -71,6 +72,7 @@ void TFormDialog::TmrAnimateTimer() {
         // No presentation: the window is the editor from now on.
         delete m_startupInputBlock;
         m_startupInputBlock = nullptr;
+        m_aids->OpenDictionary();
         throw;
     }
 }

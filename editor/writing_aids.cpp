@@ -65,13 +65,17 @@ WritingAids::WritingAids(TFormDialog& form)
         QString::fromStdString(LocalDataFolder() + "lumacue-pro/words.txt"));
     // Opening a dictionary takes a moment; the window shows first.
     QTimer::singleShot(0, this, [this] {
-        if (!m_spelling->Decided()) {
-            m_spelling->FindAndUseDictionary(DictionaryFolders(), QLocale::system().name());
-        }
+        if (!m_form.PresentsOnShow()) OpenDictionary();
     });
     form.Controls().MmoText->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(form.Controls().MmoText, &QWidget::customContextMenuRequested, this,
             &WritingAids::ShowTextMenu);
+}
+
+void WritingAids::OpenDictionary() {
+    if (!m_spelling->Decided()) {
+        m_spelling->FindAndUseDictionary(DictionaryFolders(), QLocale::system().name());
+    }
 }
 
 void WritingAids::ShowTextMenu(const QPoint& place) {

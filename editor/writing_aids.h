@@ -28,6 +28,10 @@ public:
     bool WordCountPending() const;
 
     Spelling& Spell() { return *m_spelling; }
+    // Opens the dictionary for the user's language, unless one was chosen already. The window
+    // made the moment the editor shows; never for a window that only stands for a presentation's
+    // start, whose process shows nothing that spell checking would mark.
+    void OpenDictionary();
 
     // The markers and target time window, made on first use; Ctrl+Shift+M shows it. Ctrl+M
     // inserts a marker at the start of the cursor's paragraph.

@@ -4,6 +4,7 @@
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +16,9 @@
 #include <GL/glx.h>
 
 namespace {
+
+constexpr GLbitfield kColorBufferBit = 0x00004000;  // GL_COLOR_BUFFER_BIT
+constexpr GLenum kNearest = 0x2600;                 // GL_NEAREST
 
 using BlitFunction = void (*)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield,
                               GLenum);
@@ -41,8 +45,97 @@ BlitFunction Blit() {
     return blit;
 }
 
-constexpr GLbitfield kColorBufferBit = 0x00004000;  // GL_COLOR_BUFFER_BIT
-constexpr GLenum kNearest = 0x2600;                 // GL_NEAREST
+template <typename Function>
+Function Find(const char* name) {
+    return reinterpret_cast<Function>(glXGetProcAddress(reinterpret_cast<const GLubyte*>(name)));
+}
+
+// The framebuffer object calls of OpenGL 3.0 (or ARB_framebuffer_object), all or none.
+struct FramebufferCalls {
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
+
+    bool Complete() const {
+        return genFramebuffers && bindFramebuffer && genRenderbuffers && bindRenderbuffer &&
+               renderbufferStorage && framebufferRenderbuffer && checkFramebufferStatus &&
+               deleteRenderbuffers;
+    }
+};
+
+FramebufferCalls FindFramebufferCalls() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if ((version == nullptr || std::atoi(version) < 3) &&
+        !ListsExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)),
+                        "GL_ARB_framebuffer_object")) {
+        return {};
+    }
+    FramebufferCalls calls;
+    calls.genFramebuffers = Find<PFNGLGENFRAMEBUFFERSPROC>("glGenFramebuffers");
+    calls.bindFramebuffer = Find<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer");
+    calls.genRenderbuffers = Find<PFNGLGENRENDERBUFFERSPROC>("glGenRenderbuffers");
+    calls.bindRenderbuffer = Find<PFNGLBINDRENDERBUFFERPROC>("glBindRenderbuffer");
+    calls.renderbufferStorage = Find<PFNGLRENDERBUFFERSTORAGEPROC>("glRenderbufferStorage");
+    calls.framebufferRenderbuffer =
+        Find<PFNGLFRAMEBUFFERRENDERBUFFERPROC>("glFramebufferRenderbuffer");
+    calls.checkFramebufferStatus =
+        Find<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus");
+    calls.deleteRenderbuffers = Find<PFNGLDELETERENDERBUFFERSPROC>("glDeleteRenderbuffers");
+    return calls.Complete() ? calls : FramebufferCalls{};
+}
+
+// Looked up once, as the blit is.
+const FramebufferCalls& Framebuffers() {
+    static const FramebufferCalls calls = FindFramebufferCalls();
+    return calls;
+}
+
+// A move of up to this many bands goes in bands: each is one blit of rows that are not read
+// again, so a few cost no more than the two full copies through the scratch framebuffer.
+constexpr std::size_t kMostBands = 2;
+
+// Makes `scratch` at least width x rows pixels; false when the driver cannot.
+bool ProvideScratch(ScratchRows& scratch, int32_t width, int32_t rows) {
+    if (scratch.unavailable) return false;
+    if (scratch.framebuffer != 0 && scratch.width >= width && scratch.height >= rows) return true;
+    const FramebufferCalls& gl = Framebuffers();
+    if (!gl.Complete()) {
+        scratch.unavailable = true;
+        return false;
+    }
+    if (scratch.framebuffer == 0) {
+        gl.genFramebuffers(1, &scratch.framebuffer);
+        gl.genRenderbuffers(1, &scratch.renderbuffer);
+    }
+    const int32_t newWidth = std::max(width, scratch.width);
+    const int32_t newHeight = std::max(rows, scratch.height);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, scratch.renderbuffer);
+    gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, newWidth, newHeight);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, scratch.framebuffer);
+    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                               scratch.renderbuffer);
+    const bool complete = gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        scratch.unavailable = true;
+        return false;
+    }
+    scratch.width = newWidth;
+    scratch.height = newHeight;
+    return true;
+}
+
+// One blit of whole rows from the read framebuffer to the draw framebuffer.
+void BlitRows(int32_t width, int32_t source, int32_t destination, int32_t rows) {
+    Blit()(0, source, width, source + rows, 0, destination, width, destination + rows,
+           kColorBufferBit, kNearest);
+}
 
 // The test picture is drawn and read back a band of rows at a time, so that even at 4K it
 // costs no more than a few hundred kilobytes.
@@ -127,7 +220,7 @@ bool FullRedrawForced() {
     return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
-bool DriverMovesFrames(int32_t width, int32_t height, uint32_t backColor) {
+bool DriverMovesFrames(ScratchRows& scratch, int32_t width, int32_t height, uint32_t backColor) {
     if (Blit() == nullptr || width <= 0 || height < 8) return false;
     glDrawBuffer(GL_BACK);
     DrawPattern(width, height, backColor);
@@ -137,11 +230,12 @@ bool DriverMovesFrames(int32_t width, int32_t height, uint32_t backColor) {
     std::iota(origin.begin(), origin.end(), 0);
     if (!BackBufferHolds(origin, width, backColor)) return false;
 
-    // Up and down, by a row and by a third of the screen; each copy overlaps itself.
+    // Up and down, by a row (through the scratch framebuffer) and by a third of the screen (in
+    // bands).
     const int64_t large = height / 3;
     for (const int64_t shift : {int64_t{1}, int64_t{-1}, large, -large}) {
         const RowCopy copy = ShiftCopy(shift, height, false);
-        ShiftBackBuffer(copy, width);
+        ShiftBackBuffer(scratch, copy, width);
         const std::vector<int32_t> before = origin;
         std::copy_n(before.begin() + copy.source, copy.rows, origin.begin() + copy.destination);
         if (!BackBufferHolds(origin, width, backColor)) return false;
@@ -149,13 +243,23 @@ bool DriverMovesFrames(int32_t width, int32_t height, uint32_t backColor) {
     return true;
 }
 
-void ShiftBackBuffer(const RowCopy& copy, int32_t width) {
-    if (copy.rows <= 0) return;
+void ShiftBackBuffer(ScratchRows& scratch, const RowCopy& copy, int32_t width) {
+    const std::vector<RowCopy> bands = BandsWithoutOverlap(copy);
+    if (bands.empty()) return;
     glDisable(GL_SCISSOR_TEST);
     glReadBuffer(GL_BACK);
     glDrawBuffer(GL_BACK);
-    Blit()(0, copy.source, width, copy.source + copy.rows, 0, copy.destination, width,
-           copy.destination + copy.rows, kColorBufferBit, kNearest);
+    if (bands.size() <= kMostBands || !ProvideScratch(scratch, width, copy.rows)) {
+        for (const RowCopy& band : bands) BlitRows(width, band.source, band.destination, band.rows);
+        return;
+    }
+    const FramebufferCalls& gl = Framebuffers();
+    gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, scratch.framebuffer);
+    BlitRows(width, copy.source, 0, copy.rows);
+    gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.bindFramebuffer(GL_READ_FRAMEBUFFER, scratch.framebuffer);
+    BlitRows(width, 0, copy.destination, copy.rows);
+    gl.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
 }
 
 void ClipDrawingTo(const std::optional<PixelRect>& area, const FrameLook& look) {

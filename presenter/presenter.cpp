@@ -97,7 +97,8 @@ FrameRecord CurrentFrame(Presentation& presentation) {
 void RenderShiftedFrame(Presentation& presentation, const FramePlan& plan, const FrameLook& look) {
     SetupRenderState(presentation);
     const VisibleLines visible = PrepareLines(presentation);
-    ShiftBackBuffer(ShiftCopy(plan.shift, look.screenHeight, look.flipVertical), look.screenWidth);
+    ShiftBackBuffer(presentation.frames.scratch,
+                    ShiftCopy(plan.shift, look.screenHeight, look.flipVertical), look.screenWidth);
     for (const PixelRect& area : plan.redraw) {
         ClipDrawingTo(area, look);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -108,9 +109,12 @@ void RenderShiftedFrame(Presentation& presentation, const FramePlan& plan, const
     ReleaseFarLines(presentation, visible);
 }
 
-// The first frame after the window has come up and taken the keyboard runs onScreen, once.
+// The first frame after the window has come up and taken the keyboard runs onScreen, once. The
+// window shown meanwhile goes then: a focus it still holds moves to the picture first, since a
+// withdrawn window's focus would fall to no window.
 void AnnounceOnScreen(Presentation& presentation) {
     if (!presentation.onScreen || !KeyboardFocusSettled(presentation.focus)) return;
+    TakeKeyboardFromOwnWindows(presentation.focus);
     const std::function<void()> onScreen = std::move(presentation.onScreen);
     presentation.onScreen = nullptr;
     onScreen();
@@ -227,13 +231,14 @@ void DisplayFrame(Presentation& presentation) {
             UpdateScroll(presentation.Scroll, now, presentation.ContentHeight);
             SteerByVoice(presentation, now);
         }
+        // A second Start in the editor: the window comes to the front and takes the keyboard,
+        // asked for before the frame, so that the first picture shows with the keyboard.
+        if (TakeFrontRequest()) BeginTakingKeyboardFocus(presentation.focus);
+        TakeKeyboardFocus(presentation.focus, presentation.clock());
         // A driver that paces frames by the swap needs one in every frame.
         if (RenderNextFrame(presentation, !FramesPacedBySwap(presentation.pacing))) {
             glutSwapBuffers();
         }
-        // A second Start in the editor: the window comes to the front and takes the keyboard.
-        if (TakeFrontRequest()) BeginTakingKeyboardFocus(presentation.focus);
-        TakeKeyboardFocus(presentation.focus, presentation.clock());
         AnnounceOnScreen(presentation);
         PublishChannelState(presentation);
     } catch (const std::exception& error) {
@@ -292,8 +297,9 @@ bool RenderNextFrame(Presentation& presentation, bool mayKeepPicture) {
     const bool oneToOne =
         look.viewportWidth == look.screenWidth && look.viewportHeight == look.screenHeight;
     if (!frames.shiftWorks && oneToOne) {
-        frames.shiftWorks = DriverMovesFrames(look.viewportWidth, look.viewportHeight,
-                                              static_cast<uint32_t>(look.backColor));
+        frames.shiftWorks =
+            DriverMovesFrames(frames.scratch, look.viewportWidth, look.viewportHeight,
+                              static_cast<uint32_t>(look.backColor));
         frames.shown.reset();
     }
     const FramePlan plan = PlanFrame(frames.shown, next, frames.shiftWorks.value_or(false));

@@ -175,6 +175,17 @@ void TakeKeyboardFocus(KeyboardFocus& focus, uint64_t now) {
     }
 }
 
+void TakeKeyboardFromOwnWindows(const KeyboardFocus& focus) {
+    if (focus.display == nullptr || !CanTakeFocus(focus.display, focus.window)) return;
+    const Window holder = FocusHolder(focus.display);
+    if (holder == focus.window || holder == None || holder == PointerRoot ||
+        OwningProcess(focus.display, holder) != long(getpid())) {
+        return;
+    }
+    XSetInputFocus(focus.display, focus.window, RevertToParent, CurrentTime);
+    XFlush(focus.display);
+}
+
 bool HoldsKeyboardFocus(const KeyboardFocus& focus) {
     return focus.held;
 }

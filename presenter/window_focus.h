@@ -37,6 +37,13 @@ void BeginTakingKeyboardFocus(KeyboardFocus& focus);
 // meanwhile, which ends the taking for good. After that it costs nothing.
 void TakeKeyboardFocus(KeyboardFocus& focus, uint64_t now);
 
+// TakeKeyboardFromOwnWindows()
+// When the focus is on another window of this process (the window shown while the presentation
+// started), moves it to the presentation window, so that withdrawing that window never leaves
+// the keyboard on no window. The focus is this process's to move then, with or without a window
+// manager. Nothing happens when the presentation window is not viewable.
+void TakeKeyboardFromOwnWindows(const KeyboardFocus& focus);
+
 // Whether the focus is known to be the presentation window's (false before it was asked for).
 bool HoldsKeyboardFocus(const KeyboardFocus& focus);
 

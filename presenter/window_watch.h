@@ -14,6 +14,12 @@
 // code 0, as for a closed window), or when an X connection breaks (exit code 1, with a message:
 // the presenter did not end it). Nothing is left to save then; the X server frees the window
 // with the process's connections.
+//
+// The same watch keeps the keyboard on the window for the whole presentation: when the focus
+// leaves it for no window at all (none, the pointer's window, the root window), as a withdrawn
+// window of the start or a program giving up the focus may leave it, a key would go nowhere,
+// so the window takes it back at once. A focus the user gave another program's window stays
+// there.
 
 // What the watch ends the process on, besides the loss of the window.
 enum class WatchedKeys {

@@ -73,3 +73,19 @@ RowCopy ShiftCopy(int64_t shift, int32_t height, bool flipVertical) {
     copy.destination = windowUp ? rows : 0;
     return copy;
 }
+
+std::vector<RowCopy> BandsWithoutOverlap(const RowCopy& copy) {
+    const int32_t distance = std::abs(copy.destination - copy.source);
+    std::vector<RowCopy> bands;
+    if (distance == 0 || copy.rows <= 0) return bands;
+    // Moving towards higher rows, the highest band goes first, so that each band writes only
+    // rows that were read before; moving towards lower rows, the lowest.
+    const bool upwards = copy.destination > copy.source;
+    for (int32_t done = 0; done < copy.rows;) {
+        const int32_t rows = std::min(distance, copy.rows - done);
+        const int32_t offset = upwards ? copy.rows - done - rows : done;
+        bands.push_back({copy.source + offset, copy.destination + offset, rows});
+        done += rows;
+    }
+    return bands;
+}

@@ -104,3 +104,11 @@ struct RowCopy {
 // unless the picture is upside down.
 //   shift 3, height 1080, upright: rows 0..1076 go to 3..1079
 RowCopy ShiftCopy(int64_t shift, int32_t height, bool flipVertical);
+
+// BandsWithoutOverlap()
+// The same copy as bands no taller than the distance it moves, in the order to copy them: no
+// band's source overlaps its destination, and no band reads rows an earlier band wrote. A copy
+// whose source and destination overlap in one buffer is undefined in OpenGL. A copy that moves
+// nothing gives no bands.
+//   rows 0..7 to 3..10 -> {5..7 to 8..10}, {2..4 to 5..7}, {0..1 to 3..4}
+std::vector<RowCopy> BandsWithoutOverlap(const RowCopy& copy);

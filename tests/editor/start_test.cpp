@@ -13,10 +13,13 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "editor/error_box.h"
 #include "editor/help_page.h"
 #include "editor/presented_script.h"
+#include "editor/spelling.h"
+#include "editor/writing_aids.h"
 #include "platform/desktop.h"
 #include "script/script_file.h"
 #include "tests/editor/editor_test_support.h"
@@ -342,6 +345,44 @@ TEST(WebLink, WritesTheHelpPageWhenOpenedAndRefreshesAStaleOne) {
     EXPECT_EQ(ReadFileBytes(page), kHelpPageHtml);
     EXPECT_THAT(editor.openedAddresses, ElementsAre(HelpPageAddress(), HelpPageAddress()));
     EXPECT_THAT(errors.messages, IsEmpty());
+}
+
+// The window of a presentation's start opens no dictionary: the presentation process shows no
+// text that spelling would mark, and a dictionary costs a good part of the start. The editor's
+// window opens one as soon as it shows, and so does a start window that turns into the editor
+// because its script cannot be read.
+TEST(PresentationMode, TheStartWindowOpensNoDictionary) {
+    TemporaryFolder folder;
+    const std::string script = FilePathIn(folder, "talk.tpt").toStdString();
+    WriteFileBytes(script,
+                   "0\r\n16777215\r\n46\r\n5\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"
+                   "[@$00FFFFFF  !]Hi[!SECTIONEND@]\r\n");
+    struct Case {
+        const char* name;
+        std::optional<std::string> presented;
+        bool opensDictionary;
+    } cases[] = {
+        {"editor", std::nullopt, true},
+        {"presentation", script, false},
+        {"presentation of a missing file", FilePathIn(folder, "missing.tpt").toStdString(), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TErrorRecorder errors;
+        bool handedOver = false;
+        TFormDialog form;
+        if (c.presented) {
+            form.PresentOnShow(*c.presented,
+                               [&](const TScriptSettings&, StringList) { handedOver = true; });
+        }
+        form.show();
+        if (c.opensDictionary) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return form.Aids().Spell().Decided(); }, 30000));
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return handedOver; }, 30000));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form.Aids().Spell().Decided()) << "the start window opened a dictionary";
+    }
 }
 
 // In presentation mode the shown window reads the script and hands its settings and run section

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -212,6 +214,44 @@ TEST(ShiftCopy, MovesTheRowsThatStayOnScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.shift) + (c.vertical ? " upside down" : " upright"));
         EXPECT_EQ(ShiftCopy(c.shift, 1080, c.vertical), c.expected);
+    }
+}
+
+// The bands, copied one after the other within one buffer, must move every row as the whole
+// copy says, and no band may copy onto rows it reads.
+TEST(BandsWithoutOverlap, MoveEveryRowAsTheCopySaysWithoutACopyOntoItself) {
+    struct Case {
+        RowCopy copy;
+        std::vector<RowCopy> expected;
+    } cases[] = {
+        {{0, 3, 8}, {{5, 8, 3}, {2, 5, 3}, {0, 3, 2}}},
+        {{3, 0, 8}, {{3, 0, 3}, {6, 3, 3}, {9, 6, 2}}},
+        {{0, 1, 3}, {{2, 3, 1}, {1, 2, 1}, {0, 1, 1}}},
+        {{0, 360, 720}, {{360, 720, 360}, {0, 360, 360}}},
+        {{0, 700, 380}, {{0, 700, 380}}},
+        {{5, 5, 10}, {}},
+        {{0, 1080, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.copy.source) + " to " + std::to_string(c.copy.destination) +
+                     ", " + std::to_string(c.copy.rows) + " rows");
+        const std::vector<RowCopy> bands = BandsWithoutOverlap(c.copy);
+        EXPECT_EQ(bands, c.expected);
+
+        // Each row of a buffer tagged with its own number must end where the whole copy puts it.
+        std::vector<int32_t> rows(1200), expected(1200);
+        std::iota(rows.begin(), rows.end(), 0);
+        expected = rows;
+        for (int32_t r = 0; r < c.copy.rows; ++r) {
+            expected[std::size_t(c.copy.destination + r)] = c.copy.source + r;
+        }
+        for (const RowCopy& band : bands) {
+            EXPECT_TRUE(band.source + band.rows <= band.destination ||
+                        band.destination + band.rows <= band.source)
+                << "a band overlaps itself";
+            std::copy_n(rows.begin() + band.source, band.rows, rows.begin() + band.destination);
+        }
+        EXPECT_EQ(rows, expected);
     }
 }
 

@@ -10,12 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/focus_watch.h"
 #include "tests/support/private_display.h"
 #include "tests/support/temporary_folder.h"
 
@@ -38,6 +40,16 @@ fs::path WriteScript(const fs::path& folder, const std::string& text) {
     }
     file << "[@$00FFFFFF  !]" << text << "[!SECTIONEND@]\r\n";
     return path;
+}
+
+// The environment of a presentation in the fresh home folder `home` on `display`.
+std::map<std::string, std::string> FreshUser(const TemporaryFolder& home,
+                                             const std::string& display) {
+    return {{"DISPLAY", display},
+            {"HOME", home.path()},
+            {"XDG_CONFIG_HOME", home.File("config")},
+            {"XDG_DATA_HOME", home.File("data")},
+            {"XDG_CACHE_HOME", home.File("cache")}};
 }
 
 // A short script as a user writes one: eight paragraphs.
@@ -70,11 +82,7 @@ Run PresentAndPressEsc(const PrivateDisplay::Options& options, const std::string
     const TemporaryFolder home;
     ChildProcess presentation(std::getenv("LUMACUE_EXECUTABLE"),
                               {WriteScript(home.path(), text).string(), "/A"},
-                              {{"DISPLAY", display.name()},
-                               {"HOME", home.path()},
-                               {"XDG_CONFIG_HOME", home.File("config")},
-                               {"XDG_DATA_HOME", home.File("data")},
-                               {"XDG_CACHE_HOME", home.File("cache")}});
+                              FreshUser(home, display.name()));
     run.windowShown =
         WaitUntil([] { return !VisibleWindows("^Lumacue Pro Presentation$").empty(); }, kPatience);
     if (!run.windowShown) return run;
@@ -135,6 +143,64 @@ TEST(PresentationEsc, EndsAHostileScriptAsSoonAsItsWindowShows) {
                   << std::chrono::duration_cast<std::chrono::milliseconds>(run.afterKey).count()
                   << " ms after Esc\n";
     }
+}
+
+// The start settles in steps (the picture's first frame, the keyboard taken, the window shown
+// meanwhile withdrawn, the taking of the keyboard ended): a presenter who sees the wrong script
+// presses Esc right in them. Twenty presentations on one display, one after the other, each
+// ended by Esc a set time after its start, from 1.8 s to 3.0 s: each ends within a second, and
+// from the moment the picture first holds the keyboard to its end the keyboard never leaves it.
+void PresentOnOneDisplayAndPressEscAsTheStartSettles(const PrivateDisplay::Options& options) {
+    ASSERT_NE(std::getenv("LUMACUE_EXECUTABLE"), nullptr);
+    constexpr auto kWithinASecond = 1s;
+    const PrivateDisplay display(options);
+    ASSERT_FALSE(display.name().empty()) << "the X server did not start";
+    setenv("DISPLAY", display.name().c_str(), 1);
+    const TemporaryFolder home;
+    std::string text;
+    for (int part = 0; part < 6; ++part) text += TalkText();  // about a thousand words
+    const fs::path script = WriteScript(home.path(), text);
+
+    int prompt = 0;
+    constexpr int kTimes = 20;
+    for (int i = 0; i < kTimes; ++i) {
+        const auto escAfter = 1800ms + 200ms * (i % 7);
+        SCOPED_TRACE("presentation " + std::to_string(i + 1) + ", Esc " +
+                     std::to_string(escAfter.count()) + " ms after the start");
+        const Clock::time_point started = Clock::now();
+        ChildProcess presentation(std::getenv("LUMACUE_EXECUTABLE"), {script.string(), "/A"},
+                                  FreshUser(home, display.name()));
+        std::vector<std::string> pictures;
+        ASSERT_TRUE(WaitUntil(
+            [&] { return !(pictures = VisibleWindows("^Lumacue Pro Presentation$")).empty(); },
+            kPatience))
+            << "no presentation window";
+        const FocusWatch focus(pictures.front());
+        ASSERT_TRUE(focus.Started()) << "the presentation window cannot be watched";
+        // The moment is the point of the test; on a slow machine the window may come later.
+        std::this_thread::sleep_until(started + escAfter);
+        RunCommand({"xdotool", "key", "Escape"});
+        const Clock::time_point pressed = Clock::now();
+        const std::optional<int> exitCode = presentation.WaitForExit(kPatience);
+        const auto afterKey = Clock::now() - pressed;
+        EXPECT_EQ(exitCode, std::optional<int>(0)) << "Esc did not end the presentation";
+        EXPECT_LE(afterKey, kWithinASecond);
+        EXPECT_TRUE(focus.WaitForEnd(kPatience)) << "the presentation window stayed";
+        for (const std::string& where : focus.Losses()) {
+            ADD_FAILURE() << "the keyboard left the picture for " << where;
+        }
+        if (exitCode == 0 && afterKey <= kWithinASecond && focus.Losses().empty()) ++prompt;
+    }
+    std::cout << "ended within a second of Esc, the keyboard always on the picture: " << prompt
+              << " of " << kTimes << "\n";
+}
+
+TEST(PresentationEsc, EndsEveryPresentationOnOneDisplayWhileItsStartSettles) {
+    PresentOnOneDisplayAndPressEscAsTheStartSettles({});
+}
+
+TEST(PresentationEsc, EndsEveryPresentationUnderAWindowManagerWhileItsStartSettles) {
+    PresentOnOneDisplayAndPressEscAsTheStartSettles({.windowManager = true});
 }
 
 }  // namespace
