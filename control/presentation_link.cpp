@@ -57,6 +57,10 @@ std::optional<int64_t> OptionalIndex(const QJsonObject& object, const char* name
     return static_cast<int64_t>(*number);
 }
 
+// Far more than a script has, and longer than any slug the presentation takes.
+constexpr std::size_t kMostMarkers = 10000;
+constexpr qsizetype kLongestSlug = 64;
+
 // Clamped into range first: a hostile number never makes the conversion undefined.
 int64_t WholeOr(const QJsonObject& object, const char* name, int64_t fallback) {
     const double number = NumberOr(object, name, static_cast<double>(fallback));
@@ -125,6 +129,15 @@ PresentationState ParsePresentationState(const QJsonObject& message) {
     state.wordsPerMinute = OptionalNumber(message, "wordsPerMinute");
     state.scriptRevision = WholeOr(message, "scriptRevision", 0);
     state.frames = WholeOr(message, "frames", 0);
+    // The phone page shows them; a list the presentation never sends is not kept whole.
+    for (const QJsonValue slug : message.value("markers").toArray()) {
+        if (state.markers.size() >= kMostMarkers) break;
+        if (slug.isString())
+            state.markers.push_back(slug.toString().left(kLongestSlug).toStdString());
+    }
+    if (message.value("marker").isString()) {
+        state.marker = message.value("marker").toString().left(kLongestSlug).toStdString();
+    }
     const QJsonObject voice = message.value("voice").toObject();
     state.voiceOn = voice.value("on").toBool(false);
     state.voiceWord = OptionalIndex(voice, "word");

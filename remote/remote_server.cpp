@@ -29,6 +29,9 @@ RemoteServer::RemoteServer(Pairing& pairing, ReadingWords readingWords, QObject*
       m_thread(std::make_unique<QThread>()) {
     m_thread->setObjectName("Lumacue phone page");
     // The editor's window comes first, whatever clients do to the page's server.
+    m_context = new QObject;
+    m_context->moveToThread(m_thread.get());
+    connect(m_thread.get(), &QThread::finished, m_context, &QObject::deleteLater);
     m_thread->start(QThread::LowPriority);
     RunOnServerThread([&] { m_page = new PageServer(pairing); });
     connect(m_page, &PageServer::CommandArrived, this, &RemoteServer::Relay);
@@ -51,9 +54,7 @@ RemoteServer::~RemoteServer() {
 }
 
 void RemoteServer::RunOnServerThread(const std::function<void()>& work) {
-    QObject context;
-    context.moveToThread(m_thread.get());
-    QMetaObject::invokeMethod(&context, work, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(m_context, work, Qt::BlockingQueuedConnection);
 }
 
 bool RemoteServer::Listen(const QHostAddress& address, quint16 port) {

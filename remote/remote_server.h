@@ -74,6 +74,7 @@ private:
 
     ReadingWords m_readingWords;
     std::unique_ptr<QThread> m_thread;
+    QObject* m_context = nullptr;  // lives on m_thread, for work run there
     PageServer* m_page = nullptr;  // lives on m_thread
     QPointer<PresentationLink> m_link;
     QTimer m_eventTimer;

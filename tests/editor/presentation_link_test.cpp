@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <climits>
@@ -17,6 +18,7 @@
 
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::Optional;
 
 constexpr char kScript[] = "/data/lumacue-start-Abc123.tpt";
@@ -254,6 +256,17 @@ TEST(PresentationStateTest, KeepsDefaultsForFieldsOfTheWrongType) {
     EXPECT_EQ(state.direction, -1);
     EXPECT_THAT(state.wordsPerMinute, Optional(151.5));
     EXPECT_EQ(state.scriptRevision, 3);
+}
+
+// The script's markers and the current one, for the phone page and the bar.
+TEST(PresentationStateTest, CarriesTheMarkers) {
+    const PresentationState state =
+        ParsePresentationState({{"type", "state"},
+                                {"markers", QJsonArray{"Intro", 7, "Weather", QString(200, 'x')}},
+                                {"marker", "Weather"}});
+    EXPECT_THAT(state.markers, ElementsAre("Intro", "Weather", std::string(64, 'x')));
+    EXPECT_THAT(state.marker, Optional(std::string("Weather")));
+    EXPECT_EQ(ParsePresentationState({{"marker", 3}}).marker, std::nullopt);
 }
 
 }  // namespace

@@ -106,6 +106,7 @@ async function lockAndSteer(pairUrl, wrong, sockets) {
 
 
 def serve_foreign_page(folder):
+    os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, 'index.html'), 'w') as page:
         page.write(FOREIGN_PAGE)
     handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder)
