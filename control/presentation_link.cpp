@@ -125,6 +125,12 @@ PresentationState ParsePresentationState(const QJsonObject& message) {
     state.wordsPerMinute = OptionalNumber(message, "wordsPerMinute");
     state.scriptRevision = WholeOr(message, "scriptRevision", 0);
     state.frames = WholeOr(message, "frames", 0);
+    for (const QJsonValue slug : message.value("markers").toArray()) {
+        if (slug.isString()) state.markers.push_back(slug.toString().toStdString());
+    }
+    if (message.value("marker").isString()) {
+        state.marker = message.value("marker").toString().toStdString();
+    }
     const QJsonObject voice = message.value("voice").toObject();
     state.voiceOn = voice.value("on").toBool(false);
     state.voiceWord = OptionalIndex(voice, "word");
