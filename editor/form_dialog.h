@@ -69,6 +69,9 @@ public:
     // File commands.
     bool CheckSave();
     bool ConfirmStorableText();
+    // Why the text cannot be stored as it stands (what ConfirmStorableText() asks about), for a
+    // message that follows "Not sent: "; empty when it can.
+    QString UnstorableTextReason() const;
     bool DoSaveText();
     void BtnNewClick();
     void BtnLoadClick();
@@ -96,7 +99,8 @@ public:
     void TmrEnableTimer();
     void Label14Click();
     // The text as it stands, written to a new presented script for the running presentation;
-    // like Start's save, it does not count as the user's save. Returns the file's path.
+    // like Start's save, it does not count as the user's save. Returns the file's path; throws
+    // with UnstorableTextReason() for a text that Start would ask about.
     std::string WritePresentedScript();
     // The operator bar's session with the presentation this editor started; none while no
     // presentation of this editor is found.

@@ -81,6 +81,23 @@ bool TFormDialog::ConfirmStorableText() {
            UserPrompts().AskSaveDespiteRunHeader();
 }
 
+// The questions ConfirmStorableText() asks, as statements: an edit sent while presenting has no
+// one to answer them, so it is not sent.
+QString TFormDialog::UnstorableTextReason() const {
+    if (RunTextHoldsEndMarker(*m_controls.RichText)) {
+        return tr(
+            "The text contains \"[!SECTIONEND@]\", which the script format cannot store; "
+            "the text after it would be lost.");
+    }
+    if (RunTextHoldsHeaderStart(*m_controls.RichText)) {
+        return tr(
+            "The text contains \"[@$\", which the presentation reads as the start of a "
+            "colour mark; it would leave out these three characters and the twelve after "
+            "them.");
+    }
+    return {};
+}
+
 // Writes the settings and the formatted text to CurrentFileName; false when there is no name.
 // A failed write throws and leaves TextModified as it was.
 bool TFormDialog::DoSaveText() {

@@ -119,6 +119,9 @@ std::string TFormDialog::PresentedScriptFolder() const {
 }
 
 std::string TFormDialog::WritePresentedScript() {
+    if (const QString reason = UnstorableTextReason(); !reason.isEmpty()) {
+        throw std::runtime_error(reason.toStdString());
+    }
     const std::string path = CreatePresentedScript(PresentedScriptFolder());
     try {
         const TKeptFileState kept(*this);

@@ -1,9 +1,11 @@
 #include "editor/operator_bar.h"
 
+#include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <cmath>
 
 QString RunningTime(std::optional<double> seconds) {
@@ -26,6 +28,12 @@ QString TimeText(const PresentationState& state) {
 }
 
 }  // namespace
+
+QString MarkerText(const PresentationState& state) {
+    if (state.markers.empty()) return OperatorBar::tr("No markers");
+    if (!state.marker) return OperatorBar::tr("Marker: none yet");
+    return OperatorBar::tr("Marker: %1").arg(QString::fromStdString(*state.marker));
+}
 
 QString VoiceText(const PresentationState& state) {
     if (!state.voiceOn) return OperatorBar::tr("Voice follow off");
@@ -56,7 +64,6 @@ OperatorBar::OperatorBar(QWidget* owner) : QWidget(owner, Qt::Tool) {
     setWindowTitle(tr("Lumacue Pro - Operator"));
     // The talent's keys go to the presentation: the bar opening must not take the keyboard.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    auto* buttons = new QHBoxLayout;
     m_pause = AddCommandButton(tr("Pause"), tr("Pause or resume the scroll"), {});
     m_slower = AddCommandButton(tr("Slower"), tr("Scroll slower"), "slower");
     m_faster = AddCommandButton(tr("Faster"), tr("Scroll faster"), "faster");
@@ -64,17 +71,14 @@ OperatorBar::OperatorBar(QWidget* owner) : QWidget(owner, Qt::Tool) {
     m_blank = AddCommandButton(tr("Blank"), tr("Hide or show the text"), {});
     m_back = AddCommandButton(tr("Back"), tr("Jump back half a screen"), "pageBack");
     m_on = AddCommandButton(tr("On"), tr("Jump on half a screen"), "pageOn");
-    m_end = AddCommandButton(tr("End"), tr("End the presentation"), "end");
     m_voice =
         AddCommandButton(tr("Voice"), tr("Let the text follow the reader's voice, or stop it"), {});
-    m_send = new QPushButton(tr("Send"), this);
-    m_send->setToolTip(tr("Send the script's edits to the presentation now"));
+    m_previousMarker =
+        AddCommandButton(tr("Previous"), tr("Go to the previous marker"), "previousMarker");
+    m_nextMarker = AddCommandButton(tr("Next"), tr("Go to the next marker"), "nextMarker");
+    m_send =
+        AddCommandButton(tr("Send"), tr("Send the script's edits to the presentation now"), {});
     connect(m_send, &QPushButton::clicked, this, &OperatorBar::SendRequested);
-    for (QPushButton* button :
-         {m_pause, m_slower, m_faster, m_direction, m_blank, m_back, m_on, m_end, m_send}) {
-        button->setFocusPolicy(Qt::TabFocus);
-        buttons->addWidget(button);
-    }
     connect(m_pause, &QPushButton::clicked, this,
             [this] { emit Command(m_state.paused ? "resume" : "pause", {}); });
     connect(m_direction, &QPushButton::clicked, this, [this] {
@@ -85,30 +89,104 @@ OperatorBar::OperatorBar(QWidget* owner) : QWidget(owner, Qt::Tool) {
     connect(m_voice, &QPushButton::clicked, this, [this] {
         emit Command("voiceFollow", {{"on", !m_state.voiceOn}});
     });
+    m_markerList = new QComboBox(this);
+    m_markerList->setFocusPolicy(Qt::TabFocus);
+    m_markerList->setToolTip(tr("Go to any marker of the script"));
+    m_markerList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_markerList->setMinimumContentsLength(6);
+    connect(m_markerList, &QComboBox::activated, this, [this](int index) {
+        if (index <= 0) return;
+        const QString slug = m_markerList->itemText(index);
+        m_markerList->setCurrentIndex(0);
+        emit Command("goToMarker", {{"slug", slug}});
+    });
 
     m_speedLabel = new QLabel(this);
     m_timeLabel = new QLabel(this);
+    m_markerLabel = new QLabel(this);
     m_voiceLabel = new QLabel(this);
-    m_voiceLabel->setWordWrap(true);
     m_notice = new QLabel(this);
-    m_notice->setWordWrap(true);
+    for (QLabel* label : {m_speedLabel, m_timeLabel, m_markerLabel, m_voiceLabel, m_notice}) {
+        label->setWordWrap(true);
+    }
+
+    // Two buttons a row keep the bar narrow enough to stand beside the editor on a small screen.
     auto* layout = new QGridLayout(this);
-    layout->addLayout(buttons, 0, 0, 1, 2);
-    layout->addWidget(m_speedLabel, 1, 0);
-    layout->addWidget(m_timeLabel, 1, 1, Qt::AlignRight);
-    m_voice->setFocusPolicy(Qt::TabFocus);
-    auto* voiceRow = new QHBoxLayout;
-    voiceRow->addWidget(m_voice);
-    voiceRow->addWidget(m_voiceLabel, 1);
-    layout->addLayout(voiceRow, 2, 0, 1, 2);
-    layout->addWidget(m_notice, 3, 0, 1, 2);
+    int rows = 0;
+    const auto addRow = [&](QWidget* left, QWidget* right) {
+        if (right == nullptr) {
+            layout->addWidget(left, rows++, 0, 1, 2);
+            return;
+        }
+        layout->addWidget(left, rows, 0);
+        layout->addWidget(right, rows++, 1);
+    };
+    addRow(m_pause, m_direction);
+    addRow(m_slower, m_faster);
+    addRow(m_back, m_on);
+    addRow(m_blank, m_voice);
+    addRow(m_speedLabel, nullptr);
+    addRow(m_timeLabel, nullptr);
+    addRow(m_voiceLabel, nullptr);
+    addRow(m_markerLabel, nullptr);
+    addRow(m_previousMarker, m_nextMarker);
+    addRow(m_markerList, nullptr);
+    addRow(m_send, nullptr);
+    addRow(m_notice, nullptr);
+    // End stands apart, below a gap and a line, so a click meant for Send never ends the show.
+    layout->setRowMinimumHeight(rows++, 12);
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    addRow(line, nullptr);
+    addRow(BuildEndRow(), nullptr);
     ShowState(m_state);
+}
+
+// End asks in the bar itself rather than in a dialog: no window pops up over the operator's
+// work, and the answer that ends is not where End was, so a double click keeps presenting.
+QWidget* OperatorBar::BuildEndRow() {
+    auto* row = new QWidget(this);
+    m_end = new QPushButton(tr("End..."), row);
+    m_end->setToolTip(tr("End the presentation; asks first"));
+    m_end->setFocusPolicy(Qt::TabFocus);
+    m_endQuestion = new QWidget(row);
+    auto* question = new QLabel(tr("End the presentation?"), m_endQuestion);
+    question->setWordWrap(true);
+    m_keepPresenting = new QPushButton(tr("Keep presenting"), m_endQuestion);
+    m_endNow = new QPushButton(tr("End now"), m_endQuestion);
+    m_endNow->setToolTip(tr("End the presentation"));
+    for (QPushButton* button : {m_keepPresenting, m_endNow}) button->setFocusPolicy(Qt::TabFocus);
+    auto* questionLayout = new QGridLayout(m_endQuestion);
+    questionLayout->setContentsMargins(0, 0, 0, 0);
+    questionLayout->addWidget(question, 0, 0, 1, 2);
+    questionLayout->addWidget(m_keepPresenting, 1, 0);
+    questionLayout->addWidget(m_endNow, 1, 1);
+    auto* rowLayout = new QVBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->addWidget(m_end, 0, Qt::AlignLeft);
+    rowLayout->addWidget(m_endQuestion);
+    connect(m_end, &QPushButton::clicked, this, [this] { AskToEnd(true); });
+    connect(m_keepPresenting, &QPushButton::clicked, this, [this] { AskToEnd(false); });
+    connect(m_endNow, &QPushButton::clicked, this, [this] {
+        AskToEnd(false);
+        emit Command("end", {});
+    });
+    AskToEnd(false);
+    return row;
+}
+
+void OperatorBar::AskToEnd(bool asking) {
+    m_end->setVisible(!asking);
+    m_endQuestion->setVisible(asking);
 }
 
 QPushButton* OperatorBar::AddCommandButton(const QString& text, const QString& tip,
                                            const QString& command) {
     auto* button = new QPushButton(text, this);
     button->setToolTip(tip);
+    // A click leaves the keyboard where it was: Space in the bar must not press a button.
+    button->setFocusPolicy(Qt::TabFocus);
     if (!command.isEmpty()) {
         connect(button, &QPushButton::clicked, this,
                 [this, command] { emit Command(command, {}); });
@@ -126,6 +204,25 @@ void OperatorBar::ShowState(const PresentationState& state) {
     m_timeLabel->setText(TimeText(state));
     m_voice->setText(state.voiceOn ? tr("Voice off") : tr("Voice"));
     m_voiceLabel->setText(VoiceText(state));
+    ShowMarkers(state);
+}
+
+// The list is filled again only when the script's markers change, so an open list stays open
+// while the state goes on arriving.
+void OperatorBar::ShowMarkers(const PresentationState& state) {
+    m_markerLabel->setText(MarkerText(state));
+    const bool any = !state.markers.empty();
+    m_previousMarker->setEnabled(any);
+    m_nextMarker->setEnabled(any);
+    m_markerList->setEnabled(any);
+    QStringList slugs;
+    for (const std::string& slug : state.markers) slugs << QString::fromStdString(slug);
+    QStringList shown;
+    for (int i = 1; i < m_markerList->count(); ++i) shown << m_markerList->itemText(i);
+    if (m_markerList->count() > 0 && shown == slugs) return;
+    m_markerList->clear();
+    m_markerList->addItem(tr("Go to marker"));
+    m_markerList->addItems(slugs);
 }
 
 void OperatorBar::ShowNotice(const QString& text) {

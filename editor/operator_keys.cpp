@@ -35,7 +35,7 @@ std::vector<QShortcut*> InstallOperatorKeys(QWidget& window, const OperatorBar& 
     for (const OperatorKey& key : OperatorKeys()) {
         QAbstractButton* button = key.button(bar);
         auto* shortcut = new QShortcut(key.key, &window);
-        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setContext(Qt::ApplicationShortcut);
         // Held, Faster goes on getting faster as the presentation's own key does.
         shortcut->setAutoRepeat(key.key == QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up) ||
                                 key.key == QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down));

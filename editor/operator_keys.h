@@ -27,6 +27,9 @@ struct OperatorKey {
 const std::vector<OperatorKey>& OperatorKeys();
 
 // InstallOperatorKeys()
-// The keys in `window` (its text included) click the bar's buttons, so a key does exactly what
-// its button does. Returns the shortcuts; deleting them takes the keys away again.
+// The keys click the bar's buttons, so a key does exactly what its button does, whichever of the
+// program's windows has the keyboard: the editor (its text included), the bar after a click on
+// one of its buttons, the marker window, the Remote window. One shortcut per key, owned by
+// `window`: a second one for the same key in another window would make the key ambiguous, and
+// Qt then carries out neither. Returns the shortcuts; deleting them takes the keys away again.
 std::vector<QShortcut*> InstallOperatorKeys(QWidget& window, const OperatorBar& bar);

@@ -10,6 +10,7 @@
 #include "control/runtime_folder.h"
 #include "editor/live_edits.h"
 #include "editor/operator_bar.h"
+#include "editor/operator_bar_place.h"
 #include "editor/operator_keys.h"
 #include "editor/reading_anchor.h"
 #include "editor/reading_line_highlight.h"
@@ -70,6 +71,7 @@ void OperatorSession::LookForPresentation() {
 
 void OperatorSession::Connect(const PresentationAnnouncement& announcement) {
     m_bar = new OperatorBar(m_wiring.window);
+    m_placement = new OperatorBarPlacement(*m_bar, *m_wiring.window);
     connect(m_bar, &OperatorBar::Command, this,
             [this](const QString& name, const QJsonObject& arguments) {
                 const QString failure = m_link->SendCommand(name, arguments);
@@ -81,9 +83,7 @@ void OperatorSession::Connect(const PresentationAnnouncement& announcement) {
             [this](const QString& command, const QString& error) {
                 if (command != "loadScript") m_bar->ShowNotice(error);
             });
-    for (QWidget* home : {m_wiring.window, static_cast<QWidget*>(m_bar)}) {
-        for (QShortcut* key : InstallOperatorKeys(*home, *m_bar)) m_keys.emplace_back(key);
-    }
+    for (QShortcut* key : InstallOperatorKeys(*m_wiring.window, *m_bar)) m_keys.emplace_back(key);
     m_link->Open(announcement);
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &OperatorSession::ShowBarWhereItHidesNothing);
@@ -101,7 +101,11 @@ void OperatorSession::ShowBar() {
 void OperatorSession::ShowBarWhereItHidesNothing(Qt::ApplicationState editorState) {
     if (m_bar == nullptr) return;
     const bool shared = m_wiring.barOnPresentationScreen && m_wiring.barOnPresentationScreen();
-    m_bar->setVisible(!shared || editorState == Qt::ApplicationActive);
+    if (shared && editorState != Qt::ApplicationActive) {
+        m_bar->hide();
+    } else if (!m_bar->isVisible()) {
+        m_placement->Show();
+    }
 }
 
 void OperatorSession::SettingsEdited() {

@@ -15,6 +15,7 @@
 #include "editor/operator_bar.h"
 
 class LiveEdits;
+class OperatorBarPlacement;
 class QTextEdit;
 class ReadingAnchor;
 class ReadingLineHighlight;
@@ -75,6 +76,7 @@ private:
     LiveEdits* m_edits = nullptr;
     // The window owns the bar and the keys: they may go before the session, with the window.
     QPointer<OperatorBar> m_bar;
+    OperatorBarPlacement* m_placement = nullptr;  // the bar's, gone with it
     std::vector<QPointer<QShortcut>> m_keys;
     bool m_stateSeen = false;
     bool m_ended = false;

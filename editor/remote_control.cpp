@@ -1,6 +1,8 @@
 #include "editor/remote_control.h"
 
 #include <QFile>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QWidget>
 
 #include <fcntl.h>
@@ -28,6 +30,14 @@ void WritePasscodeFile(const QString& passcode) {
         [[maybe_unused]] const ssize_t written = ::write(file, text.constData(), text.size());
     }
     ::close(file);
+}
+
+// Whether listening on `port` fails because something else listens there: the server's own
+// error does not tell a taken port from, say, an address this computer no longer has.
+bool PortTaken(const QHostAddress& address, quint16 port) {
+    QTcpServer probe;
+    return !probe.listen(address, port) &&
+           probe.serverError() == QAbstractSocket::AddressInUseError;
 }
 
 }  // namespace
@@ -73,7 +83,8 @@ void RemoteControl::ApplyOptions() {
 
 void RemoteControl::Serve() {
     m_server = new RemoteServer(*m_pairing, m_readingWords, this);
-    if (!m_server->Listen(ListenAddress(m_options.address), m_options.port)) {
+    const QHostAddress address = ListenAddress(m_options.address);
+    if (!m_server->Listen(address, m_options.port)) {
         m_error = m_options.address.isEmpty()
                       ? tr("Remote control could not listen on port %1: %2")
                             .arg(m_options.port)
@@ -81,6 +92,10 @@ void RemoteControl::Serve() {
                       : tr("Remote control could not listen on port %1 of %2: %3")
                             .arg(m_options.port)
                             .arg(m_options.address, m_server->ErrorString());
+        if (PortTaken(address, m_options.port)) {
+            m_error += '\n' + tr("Another program uses this port: pick another port in "
+                                 "Presentation options (Ctrl+,).");
+        }
         delete m_server;
         m_server = nullptr;
         return;
@@ -142,6 +157,7 @@ void RemoteControl::UpdatePanel() {
     RemotePanelView view;
     view.on = m_options.enabled;
     view.error = m_error;
+    view.onlyThisComputer = ListenAddress(m_options.address).isLoopback();
     if (m_server != nullptr) {
         view.addresses = PageAddresses(m_options.address, m_server->Port());
         view.devices = m_server->DeviceCount();

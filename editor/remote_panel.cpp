@@ -70,6 +70,11 @@ void RemotePanel::Show(const RemotePanelView& view) {
                "options (Ctrl+,)."));
     } else if (!view.error.isEmpty()) {
         note->setText(view.error);
+    } else if (view.onlyThisComputer) {
+        note->setText(
+            tr("Remote control listens on this computer only: the page opens only in a browser "
+               "on this computer, not on a phone. To use a phone, choose another address in "
+               "Presentation options (Ctrl+,). Open this address, then enter the passcode:"));
     } else {
         note->setText(
             tr("On a phone or tablet on the same network, open this address or scan "
@@ -77,13 +82,12 @@ void RemotePanel::Show(const RemotePanelView& view) {
     }
     addresses->setText(serving ? view.addresses.join('\n') : QString());
     addresses->setVisible(serving);
-    const QImage picture = serving && !view.addresses.isEmpty()
-                               ? QrPicture(view.addresses.front(), kQrModulePixels)
-                               : QImage();
+    const bool phoneCanScan = serving && !view.onlyThisComputer && !view.addresses.isEmpty();
+    const QImage picture =
+        phoneCanScan ? QrPicture(view.addresses.front(), kQrModulePixels) : QImage();
     qrCode->setPixmap(QPixmap::fromImage(picture));
-    qrCode->setAccessibleName(serving && !view.addresses.isEmpty()
-                                  ? tr("QR code of %1").arg(view.addresses.front())
-                                  : QString());
+    qrCode->setAccessibleName(phoneCanScan ? tr("QR code of %1").arg(view.addresses.front())
+                                           : QString());
     qrCode->setVisible(!picture.isNull());
     passcode->setText(serving ? Grouped(view.passcode) : QString());
     passcode->setAccessibleName(tr("Passcode"));

@@ -15,6 +15,8 @@ struct RemotePanelView {
     bool on = false;
     QString error;          // why the server does not listen, empty when it does
     QStringList addresses;  // the page's addresses, the first one in the QR code
+    // The server listens on a loopback address: no phone reaches the page, so no QR code.
+    bool onlyThisComputer = false;
     QString passcode;
     std::optional<std::chrono::seconds> lockedFor;  // pairing is locked for this long
     int devices = 0;                                // connected paired devices
@@ -22,8 +24,8 @@ struct RemotePanelView {
 
 // RemotePanel
 // "Remote control": how a phone or tablet reaches the page (its addresses and a QR code of the
-// first), the passcode to pair with, a note while pairing is locked, and "New passcode", which
-// also unpairs every device.
+// first; only the address when it listens on this computer only), the passcode to pair with, a note
+// while pairing is locked, and "New passcode", which also unpairs every device.
 class RemotePanel : public QDialog {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command on a private virtual X display (24 bits; 1920x1080 unless LUMACUE_SCREEN_SIZE
-# gives another size, e.g. 1280x720) and stops the display afterwards. Each call gets its own
+# gives another size, e.g. 1280x720), with openbox on it when LUMACUE_WINDOW_MANAGER=openbox, and
+# stops the display afterwards. Each call gets its own
 # server, so tests that take screenshots or send keys can run side by side without seeing each
 # other.
 set -u
@@ -30,4 +31,16 @@ if [ ! -s "$numberFile" ]; then
 fi
 
 export DISPLAY=":$(head -n 1 "$numberFile")"
+
+# LUMACUE_WINDOW_MANAGER=openbox: the display gets openbox, and the command starts once it manages.
+manager=
+if [ "${LUMACUE_WINDOW_MANAGER:-none}" = openbox ]; then
+  openbox >/dev/null 2>&1 &
+  manager=$!
+  trap 'kill "$manager" 2>/dev/null; wait "$manager" 2>/dev/null; kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$numberFile"' EXIT
+  for _ in $(seq 1 1200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.05
+  done
+fi
 "$@"

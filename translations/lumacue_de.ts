@@ -474,8 +474,12 @@ Mit %1 Wörtern pro Minute endet es pünktlich.</translation>
         <translation>Einen halben Bildschirm weiterspringen</translation>
     </message>
     <message>
-        <source>End</source>
-        <translation>Beenden</translation>
+        <source>End...</source>
+        <translation>Beenden …</translation>
+    </message>
+    <message>
+        <source>End the presentation; asks first</source>
+        <translation>Die Präsentation beenden; fragt vorher</translation>
     </message>
     <message>
         <source>End the presentation</source>
@@ -536,6 +540,54 @@ Mit %1 Wörtern pro Minute endet es pünktlich.</translation>
     <message>
         <source>Voice off</source>
         <translation>Stimme aus</translation>
+    </message>
+    <message>
+        <source>No markers</source>
+        <translation>Keine Marken</translation>
+    </message>
+    <message>
+        <source>Marker: none yet</source>
+        <translation>Marke: noch keine</translation>
+    </message>
+    <message>
+        <source>Marker: %1</source>
+        <translation>Marke: %1</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Vorherige</translation>
+    </message>
+    <message>
+        <source>Go to the previous marker</source>
+        <translation>Zur vorherigen Marke springen</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Nächste</translation>
+    </message>
+    <message>
+        <source>Go to the next marker</source>
+        <translation>Zur nächsten Marke springen</translation>
+    </message>
+    <message>
+        <source>Go to any marker of the script</source>
+        <translation>Zu einer beliebigen Marke des Skripts springen</translation>
+    </message>
+    <message>
+        <source>End the presentation?</source>
+        <translation>Die Präsentation beenden?</translation>
+    </message>
+    <message>
+        <source>Keep presenting</source>
+        <translation>Weiter präsentieren</translation>
+    </message>
+    <message>
+        <source>End now</source>
+        <translation>Jetzt beenden</translation>
+    </message>
+    <message>
+        <source>Go to marker</source>
+        <translation>Zu Marke springen</translation>
     </message>
 </context>
 <context>
@@ -788,6 +840,10 @@ Mit %1 Wörtern pro Minute endet es pünktlich.</translation>
     <message>
         <source>Remote control could not listen on port %1 of %2: %3</source>
         <translation>Die Fernsteuerung kann nicht an Port %1 von %2 lauschen: %3</translation>
+    </message>
+    <message>
+        <source>Another program uses this port: pick another port in Presentation options (Ctrl+,).</source>
+        <translation>Ein anderes Programm nutzt diesen Port: Wählen Sie in den Präsentationsoptionen (Strg+,) einen anderen Port.</translation>
     </message>
 </context>
 <context>
@@ -1079,6 +1135,10 @@ Mit %1 Wörtern pro Minute endet es pünktlich.</translation>
         <translation>Die Fernsteuerung per Smartphone ist aus. Schalten Sie sie in den Präsentationsoptionen ein (Strg+,).</translation>
     </message>
     <message>
+        <source>Remote control listens on this computer only: the page opens only in a browser on this computer, not on a phone. To use a phone, choose another address in Presentation options (Ctrl+,). Open this address, then enter the passcode:</source>
+        <translation>Die Fernsteuerung lauscht nur auf diesem Computer: Die Seite öffnet sich nur in einem Browser auf diesem Computer, nicht auf einem Smartphone. Für ein Smartphone wählen Sie in den Präsentationsoptionen (Strg+,) eine andere Adresse. Öffnen Sie diese Adresse und geben Sie dann den Code ein:</translation>
+    </message>
+    <message>
         <source>On a phone or tablet on the same network, open this address or scan the code, then enter the passcode:</source>
         <translation>Öffnen Sie auf einem Smartphone oder Tablet im selben Netzwerk diese Adresse oder scannen Sie den QR-Code, und geben Sie dann den Code ein:</translation>
     </message>
@@ -1138,6 +1198,14 @@ Mit %1 Wörtern pro Minute endet es pünktlich.</translation>
     <message>
         <source>Start the presentation</source>
         <translation>Die Präsentation starten</translation>
+    </message>
+    <message>
+        <source>The text contains &quot;[!SECTIONEND@]&quot;, which the script format cannot store; the text after it would be lost.</source>
+        <translation>Der Text enthält „[!SECTIONEND@]“, was das Skriptformat nicht speichern kann; der Text danach ginge verloren.</translation>
+    </message>
+    <message>
+        <source>The text contains &quot;[@$&quot;, which the presentation reads as the start of a colour mark; it would leave out these three characters and the twelve after them.</source>
+        <translation>Der Text enthält „[@$“, was die Präsentation als Beginn einer Farbmarke liest; sie ließe diese drei Zeichen und die zwölf danach weg.</translation>
     </message>
     <message>
         <source>There is no file to present the script from.</source>

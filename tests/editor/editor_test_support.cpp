@@ -123,7 +123,8 @@ void TEditorHarness::Type(const QString& keys) {
 
 void TEditorHarness::Activate() {
     m_form->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    // Generous: a window manager on a loaded machine may take seconds.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(m_form.get(), 60000));
 }
 
 TErrorRecorder::TErrorRecorder() {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMetaEnum>
@@ -164,7 +165,14 @@ TEST_F(OperatorBarTest, ButtonsSendTheirCommands) {
         {"show", {{"blank", true}}, &OperatorBar::BlankButton, {{"command", "unblank"}}},
         {"back", {}, &OperatorBar::BackButton, {{"command", "pageBack"}}},
         {"on", {}, &OperatorBar::OnButton, {{"command", "pageOn"}}},
-        {"end", {}, &OperatorBar::EndButton, {{"command", "end"}}},
+        {"previous marker",
+         {{"markers", QJsonArray{"A1"}}},
+         &OperatorBar::PreviousMarkerButton,
+         {{"command", "previousMarker"}}},
+        {"next marker",
+         {{"markers", QJsonArray{"A1"}}},
+         &OperatorBar::NextMarkerButton,
+         {{"command", "nextMarker"}}},
         {"voice on",
          {{"voice", QJsonObject{{"on", false}}}},
          &OperatorBar::VoiceButton,
@@ -181,6 +189,84 @@ TEST_F(OperatorBarTest, ButtonsSendTheirCommands) {
         (Bar().*c.button)()->click();
         ASSERT_TRUE(WaitUntil([&] { return m_presentation.commands.size() == before + 1; }));
         EXPECT_EQ(m_presentation.commands.back(), c.expected);
+    }
+}
+
+// End stands apart from the other buttons and asks first: a slip, or a double click, keeps the
+// show going.
+TEST_F(OperatorBarTest, EndAsksBeforeItEnds) {
+    StartPresenting();
+    OperatorBar& bar = Bar();
+    const auto place = [&](const QWidget* widget) {
+        return QRect(widget->mapTo(&bar, QPoint()), widget->size());
+    };
+    EXPECT_GT(place(bar.EndButton()).top(), place(bar.SendButton()).bottom() + 12);
+    EXPECT_FALSE(bar.EndNowButton()->isVisible());
+
+    const size_t before = m_presentation.commands.size();
+    const QPoint endCentre = place(bar.EndButton()).center();
+    bar.EndButton()->click();
+    EXPECT_FALSE(bar.EndButton()->isVisible());
+    ASSERT_TRUE(bar.EndNowButton()->isVisible());
+    ASSERT_TRUE(bar.KeepPresentingButton()->isVisible());
+    // A second click where End was keeps presenting.
+    EXPECT_TRUE(place(bar.KeepPresentingButton()).contains(endCentre));
+    EXPECT_FALSE(place(bar.EndNowButton()).contains(endCentre));
+    bar.KeepPresentingButton()->click();
+    EXPECT_TRUE(bar.EndButton()->isVisible());
+    EXPECT_FALSE(bar.EndNowButton()->isVisible());
+    // No end went out before the command sent after the question.
+    const auto received = [&](const char* command) {
+        return std::count_if(m_presentation.commands.begin() + static_cast<std::ptrdiff_t>(before),
+                             m_presentation.commands.end(), [&](const QJsonObject& sent) {
+                                 return sent.value("command").toString() == command;
+                             });
+    };
+    bar.SlowerButton()->click();
+    ASSERT_TRUE(WaitUntil([&] { return received("slower") == 1; }));
+    EXPECT_EQ(received("end"), 0);
+
+    bar.EndButton()->click();
+    bar.EndNowButton()->click();
+    ASSERT_TRUE(WaitUntil([&] { return received("end") == 1; }));
+    EXPECT_EQ(m_presentation.commands.back(), QJsonObject({{"command", "end"}}));
+}
+
+// The bar shows the marker being read and goes to any marker of the script from its list.
+TEST_F(OperatorBarTest, ShowsTheMarkersAndGoesToAnyOfThem) {
+    StartPresenting();
+    OperatorBar& bar = Bar();
+    SetPresentationState({{"markers", QJsonArray{"A1", "B2", "C3"}}, {"marker", "B2"}});
+    EXPECT_EQ(bar.MarkerLabel()->text(), "Marker: B2");
+    ASSERT_EQ(bar.MarkerList()->count(), 4);
+    EXPECT_EQ(bar.MarkerList()->itemText(3), "C3");
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             bar.PreviousMarkerButton(), bar.NextMarkerButton(), bar.MarkerList()}) {
+        EXPECT_TRUE(control->isEnabled());
+    }
+
+    struct Case {
+        Qt::Key key;
+        const char* slug;
+    } cases[] = {{Qt::Key_Down, "A1"}, {Qt::Key_End, "C3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slug);
+        const size_t before = m_presentation.commands.size();
+        QTest::keyClick(bar.MarkerList(), c.key);
+        ASSERT_TRUE(WaitUntil([&] { return m_presentation.commands.size() == before + 1; }));
+        EXPECT_EQ(m_presentation.commands.back(),
+                  QJsonObject({{"command", "goToMarker"}, {"slug", c.slug}}));
+        // The list names itself again, ready for the next jump.
+        EXPECT_EQ(bar.MarkerList()->currentIndex(), 0);
+    }
+
+    SetPresentationState({{"marker", QJsonValue()}});
+    EXPECT_EQ(bar.MarkerLabel()->text(), "Marker: none yet");
+    SetPresentationState({{"markers", QJsonArray{}}});
+    EXPECT_EQ(bar.MarkerLabel()->text(), "No markers");
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             bar.PreviousMarkerButton(), bar.NextMarkerButton(), bar.MarkerList()}) {
+        EXPECT_FALSE(control->isEnabled());
     }
 }
 
@@ -400,6 +486,45 @@ TEST_F(OperatorBarTest, ARefusedEditShowsAndIsSentAgain) {
     ASSERT_EQ(LoadScriptCount(), 2u);
     EXPECT_THAT(ReadScriptFile(LastLoadScript()->value("path").toString().toStdString()),
                 Contains(HasSubstr("and more")));
+}
+
+// An edit that Start would ask about is not sent: no one is there to answer, and the
+// presentation would show it wrongly ("Costs ] and"). The bar says why, the edit stays in the
+// text, and once mended the text goes out.
+TEST_F(OperatorBarTest, AnEditStartWouldAskAboutIsNotSent) {
+    SetParagraphs(5);
+    StartPresenting();
+    struct Case {
+        const char* typed;
+        const char* reason;
+    } cases[] = {
+        {" Costs [@$ABCDEFGHIJKL] and", "\"[@$\""},
+        {" The end [!SECTIONEND@] here", "\"[!SECTIONEND@]\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // In one piece, as a paste: typed, its first characters could go out on their own.
+        QTextCursor end(Text().document());
+        end.movePosition(QTextCursor::End);
+        Text().setTextCursor(end);
+        Text().textCursor().insertText(QString::fromUtf8(c.typed));
+        ASSERT_TRUE(WaitUntil([&] { return Bar().NoticeLabel()->text().startsWith("Not sent:"); }))
+            << Bar().NoticeLabel()->text().toStdString();
+        EXPECT_THAT(Bar().NoticeLabel()->text().toStdString(), HasSubstr(c.reason));
+        const size_t sent = LoadScriptCount();
+        Bar().SendButton()->click();
+        EXPECT_THAT(Bar().NoticeLabel()->text().toStdString(), StartsWith("Not sent:"));
+        EXPECT_EQ(LoadScriptCount(), sent);
+        EXPECT_THAT(Text().toPlainText().toStdString(), HasSubstr(c.typed));
+
+        QTextCursor mend(Text().document());
+        mend.movePosition(QTextCursor::End);
+        mend.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor,
+                          static_cast<int>(QString::fromUtf8(c.typed).size()));
+        mend.removeSelectedText();
+        ASSERT_TRUE(WaitUntil([&] { return Bar().NoticeLabel()->text() == "Sent."; }));
+        EXPECT_EQ(LoadScriptCount(), sent + 1);
+    }
 }
 
 // The operator keys hold Ctrl and Alt: no key of the text or of the window's commands.

@@ -247,7 +247,9 @@ TEST(PresentationStateTest, KeepsDefaultsForFieldsOfTheWrongType) {
                                                             {"remainingSeconds", QJsonValue()},
                                                             {"direction", -1},
                                                             {"wordsPerMinute", 151.5},
-                                                            {"scriptRevision", 3}});
+                                                            {"scriptRevision", 3},
+                                                            {"markers", QJsonArray{"A1", 7, "B2"}},
+                                                            {"marker", 5}});
     EXPECT_EQ(state.speed, 0);
     EXPECT_FALSE(state.paused);
     EXPECT_EQ(state.paragraph, std::nullopt);  // no offset: no place
@@ -256,6 +258,9 @@ TEST(PresentationStateTest, KeepsDefaultsForFieldsOfTheWrongType) {
     EXPECT_EQ(state.direction, -1);
     EXPECT_THAT(state.wordsPerMinute, Optional(151.5));
     EXPECT_EQ(state.scriptRevision, 3);
+    EXPECT_THAT(state.markers, ElementsAre("A1", "B2"));
+    EXPECT_EQ(state.marker, std::nullopt);
+    EXPECT_THAT(ParsePresentationState({{"marker", "B2"}}).marker, Optional(std::string("B2")));
 }
 
 // The script's markers and the current one, for the phone page and the bar.
