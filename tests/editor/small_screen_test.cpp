@@ -98,8 +98,9 @@ TEST(SmallScreen, TabReachesTheHelpLinkAndShowsIt) {
     QApplication::processEvents();
     for (int press = 0; press < 40 && QApplication::focusWidget() != form.Controls().Label14;
          ++press) {
+        const QWidget* before = QApplication::focusWidget();
         RunCommand({"xdotool", "key", "Tab"});
-        QTest::qWaitFor([&] { return false; }, 100);
+        if (!QTest::qWaitFor([&] { return QApplication::focusWidget() != before; }, 10000)) break;
     }
     ASSERT_EQ(QApplication::focusWidget(), form.Controls().Label14) << "Tab never reached the link";
     const QLabel* link = form.Controls().Label14;
