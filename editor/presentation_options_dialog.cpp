@@ -22,7 +22,7 @@ namespace {
 
 const char* const kKeySummary = QT_TRANSLATE_NOOP(
     "PresentationOptionsDialog",
-    "<table cellspacing='2'>"
+    "<style>td { padding-right: 12px; }</style><table cellspacing='2'>"
     "<tr><td>0 … 9</td><td>set the speed (1 to 1550 pixels per second)</td></tr>"
     "<tr><td>Up / Down, + / -, wheel</td><td>faster / slower in fine steps</td></tr>"
     "<tr><td>Page Down / Right</td><td>half a screen on</td></tr>"

@@ -55,6 +55,8 @@ RecoveryBar::RecoveryBar(QAbstractScrollArea* text)
     m_discard->setFocusPolicy(Qt::ClickFocus);
     m_restore->setAutoDefault(false);
     m_discard->setAutoDefault(false);
+    // A long file name or a longer language wraps the message rather than cutting it.
+    m_message->setWordWrap(true);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 2, 4, 2);
     layout->addWidget(m_message, 1);
@@ -67,12 +69,13 @@ RecoveryBar::RecoveryBar(QAbstractScrollArea* text)
 void RecoveryBar::Offer(const QDateTime& kept, const QString& fileName) {
     m_message->setText(RecoveryMessage(kept, fileName));
     m_message->setToolTip(fileName);
-    ViewportMargins::Set(m_text, {0, sizeHint().height(), 0, 0});
+    m_offered = true;
     Place();
     show();
 }
 
 void RecoveryBar::Withdraw() {
+    m_offered = false;
     hide();
     ViewportMargins::Set(m_text, {});
 }
@@ -81,10 +84,13 @@ QString RecoveryBar::Message() const {
     return m_message->text();
 }
 
-// Over the text's columns only: the scroll bar beside it stays whole.
+// Over the text's columns only: the scroll bar beside it stays whole. The text gives up as
+// many rows as the note needs at that width, its message wrapped.
 void RecoveryBar::Place() {
     const QRect text = m_text->viewport()->geometry();
-    setGeometry(text.left(), m_text->contentsRect().top(), text.width(), sizeHint().height());
+    const int height = hasHeightForWidth() ? heightForWidth(text.width()) : sizeHint().height();
+    setGeometry(text.left(), m_text->contentsRect().top(), text.width(), height);
+    if (m_offered) ViewportMargins::Set(m_text, {0, height, 0, 0});
 }
 
 bool RecoveryBar::eventFilter(QObject* watched, QEvent* event) {

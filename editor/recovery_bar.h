@@ -36,6 +36,7 @@ private:
     QLabel* m_message;
     QPushButton* m_restore;
     QPushButton* m_discard;
+    bool m_offered = false;
 };
 
 // RecoveryMessage()

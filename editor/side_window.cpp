@@ -51,7 +51,10 @@ void PlaceBeside(QWidget& side, const QWidget& main, int width) {
     if (main.windowHandle() != nullptr && !main.windowHandle()->frameMargins().isNull()) {
         frame = main.windowHandle()->frameMargins();
     }
-    const QSize client(std::max(width, side.minimumSizeHint().width()), main.height());
+    // The window manager's title bar shows the whole title, its icon and buttons beside it.
+    const int titleWidth = side.fontMetrics().horizontalAdvance(side.windowTitle()) + 120;
+    const QSize client(std::max({width, titleWidth, side.minimumSizeHint().width()}),
+                       main.height());
     const QRect place =
         SideWindowPlace(main.frameGeometry(), screen->availableGeometry(), client.grownBy(frame));
     side.resize(place.size().shrunkBy(frame));

@@ -26,5 +26,6 @@ int ListWidthForEntries(const QListWidget& list);
 
 // PlaceBeside()
 // Opens `side`, a top-level window not yet shown, beside `main` (SideWindowPlace()), `width`
-// pixels wide in its client area and as high as the main window's client area.
+// pixels wide in its client area (wider where its title needs it) and as high as the main
+// window's client area.
 void PlaceBeside(QWidget& side, const QWidget& main, int width);

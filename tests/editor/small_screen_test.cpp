@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextEdit>
 #include <QWheelEvent>
 
 #include "editor/form_dialog.h"
@@ -83,6 +84,34 @@ TEST(SmallScreen, WindowFitsTheScreenAndScrollsEveryControlIntoView) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(ScrollIntoView(form, control));
     }
+}
+
+// The help link at the end of the window's tab order: Tab from the text reaches it, and the
+// window scrolls it into view.
+TEST(SmallScreen, TabReachesTheHelpLinkAndShowsIt) {
+    TFormDialog form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.Controls().MmoText->setFocus();
+    QApplication::processEvents();
+    for (int press = 0; press < 40 && QApplication::focusWidget() != form.Controls().Label14;
+         ++press) {
+        const QWidget* before = QApplication::focusWidget();
+        RunCommand({"xdotool", "key", "Tab"});
+        if (!QTest::qWaitFor([&] { return QApplication::focusWidget() != before; }, 10000)) break;
+    }
+    ASSERT_EQ(QApplication::focusWidget(), form.Controls().Label14) << "Tab never reached the link";
+    const QLabel* link = form.Controls().Label14;
+    const QScrollArea* scroller = form.Controls().ClientScroller;
+    const QRect place(link->mapTo(scroller->viewport(), QPoint()), link->size());
+    const int textWidth = link->fontMetrics().horizontalAdvance(link->text());
+    const QRect text(place.center().x() - textWidth / 2, place.top(), textWidth, place.height());
+    EXPECT_TRUE(scroller->viewport()->rect().contains(text))
+        << "link text at " << text.x() << "," << text.y() << " " << text.width() << "x"
+        << text.height() << " in a view " << scroller->viewport()->width() << "x"
+        << scroller->viewport()->height();
 }
 
 }  // namespace
