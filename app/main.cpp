@@ -10,6 +10,7 @@
 #include "app/translations.h"
 #include "editor/form_dialog.h"
 #include "editor/hot_exit.h"
+#include "editor/save_folders.h"
 #include "platform/connected_screens.h"
 #include "platform/presentation_options.h"
 #include "platform/presentation_process.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     } else {
         EnableHotExit(FormDialog);
         FormDialog.EnableRemoteControl();
+        RemoveStrayCopiesInRecentFolders();
     }
     FormDialog.show();
     return application.exec();

@@ -9,7 +9,6 @@
 
 #include "control/runtime_file.h"
 #include "control/runtime_folder.h"
-#include "platform/termination_requests.h"
 
 ControlChannel::ControlChannel(std::shared_ptr<ControlHub> hub, Settings settings)
     : m_thread(std::make_unique<QThread>()), m_token(NewChannelToken()) {
@@ -17,19 +16,18 @@ ControlChannel::ControlChannel(std::shared_ptr<ControlHub> hub, Settings setting
     m_context = new QObject;
     m_context->moveToThread(m_thread.get());
     QObject::connect(m_thread.get(), &QThread::finished, m_context, &QObject::deleteLater);
-    // The picture comes first: the channel runs when the frame loop leaves the processor idle,
-    // so that no client, however busy it keeps the channel, takes time from the frames.
-    m_thread->start(QThread::IdlePriority);
+    // At the process's own priority. Not below: on a busy machine a thread of low priority may
+    // wait seconds for the processor, and a process cannot end before each of its threads has
+    // run once more, so a signal or Esc would leave the picture standing that long. A client's
+    // work stays small (limits on requests and connections), and a presentation that could raise
+    // its priority is ahead of the machine's other programs anyway.
+    m_thread->start();
     bool listening = false;
     RunOnChannelThread([&] {
         m_server = new ControlServer(std::move(hub), QByteArray::fromStdString(m_token),
                                      std::move(settings.loader));
         m_server->setParent(m_context);
         listening = m_server->Listen();
-        if (listening && settings.onTermination) {
-            m_termination = new TerminationRequests(std::move(settings.onTermination),
-                                                    {SIGTERM, SIGHUP, SIGINT});
-        }
     });
     if (!listening) {
         Stop();
@@ -40,7 +38,8 @@ ControlChannel::ControlChannel(std::shared_ptr<ControlHub> hub, Settings setting
         const std::string folder =
             settings.folder.empty() ? ControlRuntimeFolder() : settings.folder;
         RemoveStaleRuntimeFiles(folder);
-        m_runtimeFile = WriteRuntimeFile(folder, {m_url, m_token, ::getpid(), settings.scriptPath});
+        m_runtimeFile = WriteRuntimeFile(folder, {m_url, m_token, ::getpid(), settings.scriptPath,
+                                                  ProcessStartTime(::getpid()).value_or(0)});
     } catch (...) {
         Stop();
         throw;
@@ -59,8 +58,6 @@ void ControlChannel::RunOnChannelThread(const std::function<void()>& work) {
 void ControlChannel::Stop() {
     if (!m_thread->isRunning()) return;
     RunOnChannelThread([this] {
-        delete m_termination;
-        m_termination = nullptr;
         delete m_server;
         m_server = nullptr;
     });

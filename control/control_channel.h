@@ -9,7 +9,6 @@
 
 class QObject;
 class QThread;
-class TerminationRequests;
 
 // ControlChannel
 // A running presentation's control channel: a ControlServer on a thread of its own, with its
@@ -19,11 +18,9 @@ class TerminationRequests;
 class ControlChannel {
 public:
     struct Settings {
-        std::string scriptPath;               // announced, and reported in the state
-        ControlServer::ScriptLoader loader;   // for loadScript, run on the channel's thread
-        std::string folder;                   // ending in "/"; empty: ControlRuntimeFolder()
-        std::function<void()> onTermination;  // when set: SIGTERM, SIGHUP and SIGINT call it
-                                              // on the channel's thread
+        std::string scriptPath;              // announced, and reported in the state
+        ControlServer::ScriptLoader loader;  // for loadScript, run on the channel's thread
+        std::string folder;                  // ending in "/"; empty: ControlRuntimeFolder()
     };
 
     // Starts the thread and the server, removes stale files of dead presentations, writes the
@@ -46,7 +43,6 @@ private:
     std::unique_ptr<QThread> m_thread;
     QObject* m_context = nullptr;  // lives on the channel's thread
     ControlServer* m_server = nullptr;
-    TerminationRequests* m_termination = nullptr;
     std::string m_url;
     std::string m_token;
     std::string m_runtimeFile;

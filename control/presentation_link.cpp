@@ -81,9 +81,13 @@ std::optional<PresentationAnnouncement> ReadPresentationAnnouncement(const std::
     const QJsonValue token = object.value("token");
     const QJsonValue script = object.value("script");
     const std::optional<int64_t> pid = WholeNumber(object.value("pid"));
-    if (!url.isString() || !token.isString() || !script.isString() || !pid) return std::nullopt;
+    const std::optional<uint64_t> started = AnnouncedStartTime(object.value("started"));
+    if (!url.isString() || !token.isString() || !script.isString() || !pid || !started) {
+        return std::nullopt;
+    }
     PresentationAnnouncement announcement{QUrl(url.toString(), QUrl::StrictMode),
-                                          token.toString().toLatin1(), *pid, script.toString()};
+                                          token.toString().toLatin1(), *pid, script.toString(),
+                                          *started};
     if (!IsLoopbackHttp(announcement.url) || !IsToken(token.toString())) return std::nullopt;
     return announcement;
 }
@@ -98,7 +102,8 @@ std::optional<PresentationAnnouncement> FindPresentationAnnouncement(const std::
             ReadPresentationAnnouncement(folder + QFile::encodeName(name).toStdString());
         // The name says whose file it is; a file that claims another process is not trusted.
         if (!announcement || name.toStdString() != RuntimeFileName(announcement->pid)) continue;
-        if (announcement->script == script && IsRunningPresentation(announcement->pid))
+        if (announcement->script == script &&
+            IsRunningPresentation(announcement->pid, announcement->started))
             return announcement;
     }
     return std::nullopt;

@@ -19,6 +19,7 @@ struct PresentationAnnouncement {
     QByteArray token;
     int64_t pid = 0;
     QString script;
+    uint64_t started = 0;  // when that process started: its id alone may be another's by now
 };
 
 // ReadPresentationAnnouncement()
@@ -29,9 +30,9 @@ std::optional<PresentationAnnouncement> ReadPresentationAnnouncement(const std::
 
 // FindPresentationAnnouncement()
 // The announcement in `folder` (ending in "/") of the running presentation started with the
-// script file `script`: its file is named after its process id, that process is alive, and its
-// "script" is `script`. A file left by a process that is gone, or that is not this program, is
-// ignored.
+// script file `script`: its file is named after its process id, that process is alive, started
+// when the file says and runs this program, and its "script" is `script`. A file left by a
+// process that is gone, whose id another process has been given since, is ignored.
 std::optional<PresentationAnnouncement> FindPresentationAnnouncement(const std::string& folder,
                                                                      const QString& script);
 

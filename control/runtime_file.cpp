@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -38,6 +40,16 @@ void WriteAll(int descriptor, const QByteArray& bytes, const std::string& path) 
     }
 }
 
+// The start time an announcement names; 0, which no process has, when it names none.
+uint64_t StartTimeIn(const QString& path) {
+    constexpr qint64 kLargestAnnouncementBytes = 16 * 1024;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    const QJsonValue started =
+        QJsonDocument::fromJson(file.read(kLargestAnnouncementBytes)).object().value("started");
+    return AnnouncedStartTime(started).value_or(0);
+}
+
 }  // namespace
 
 std::string NewChannelToken() {
@@ -51,6 +63,7 @@ std::string WriteRuntimeFile(const std::string& folder, const RuntimeAnnouncemen
     const QJsonObject object{{"url", QString::fromStdString(announcement.url)},
                              {"token", QString::fromStdString(announcement.token)},
                              {"pid", double(announcement.pid)},
+                             {"started", double(announcement.started)},
                              {"script", QString::fromStdString(announcement.script)}};
     const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact) + "\n";
     const std::string path = folder + RuntimeFileName(announcement.pid);
@@ -75,9 +88,38 @@ std::string WriteRuntimeFile(const std::string& folder, const RuntimeAnnouncemen
     return path;
 }
 
-bool IsRunningPresentation(int64_t pid) {
+std::optional<uint64_t> ProcessStartTime(int64_t pid) {
+    if (pid <= 0 || pid > INT_MAX) return std::nullopt;
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    // "pid (name) state ppid ...": the name may hold spaces and parentheses, so the fields are
+    // counted from its last ')'. The start time is field 22, the 20th after the name.
+    const QByteArray stat = file.read(4096);
+    const qsizetype nameEnd = stat.lastIndexOf(')');
+    if (nameEnd < 0) return std::nullopt;
+    const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
+    constexpr qsizetype kStartTimeField = 19;
+    if (fields.size() <= kStartTimeField) return std::nullopt;
+    bool read = false;
+    const qulonglong started = fields[kStartTimeField].toULongLong(&read);
+    if (!read) return std::nullopt;
+    return started;
+}
+
+std::optional<uint64_t> AnnouncedStartTime(const QJsonValue& value) {
+    constexpr double kLargestExact = 9007199254740992.0;
+    if (!value.isDouble()) return std::nullopt;
+    const double number = value.toDouble();
+    if (!(number >= 1 && number <= kLargestExact) || number != std::floor(number)) {
+        return std::nullopt;
+    }
+    return uint64_t(number);
+}
+
+bool IsRunningPresentation(int64_t pid, uint64_t started) {
     if (pid <= 0 || pid > INT_MAX) return false;
     if (::kill(pid_t(pid), 0) != 0 && errno != EPERM) return false;
+    if (ProcessStartTime(pid) != started) return false;
     const std::string executable = ExecutableOf(std::to_string(pid));
     return !executable.empty() && executable == ExecutableOf("self");
 }
@@ -89,7 +131,10 @@ void RemoveStaleRuntimeFiles(const std::string& folder) {
         const QRegularExpressionMatch match = kName.match(name);
         if (!match.hasMatch()) continue;
         const int64_t pid = match.captured(1).toLongLong();
-        if (pid == ::getpid() || IsRunningPresentation(pid)) continue;
-        QFile::remove(directory.filePath(name));
+        if (pid == ::getpid()) continue;
+        const bool running = match.hasCaptured(2) ? ::kill(pid_t(pid), 0) == 0 || errno == EPERM
+                                                  : IsRunningPresentation(
+                                                        pid, StartTimeIn(directory.filePath(name)));
+        if (!running) QFile::remove(directory.filePath(name));
     }
 }

@@ -8,6 +8,7 @@
 #include "editor/form_dialog.h"
 #include "editor/legacy_encoding.h"
 #include "editor/rich_text_control.h"
+#include "editor/save_folders.h"
 #include "editor/text_import.h"
 #include "platform/file_version.h"
 #include "script/run_records.h"
@@ -106,6 +107,7 @@ bool TFormDialog::DoSaveText() {
     AddFormatStrings(script);
     WriteScriptFile(QFile::encodeName(CurrentFileName).toStdString(), script);
     TextModified = false;
+    RememberSaveFolder(CurrentFileName);
     return true;
 }
 

@@ -420,7 +420,9 @@ void TRichTextControl::SetSelStart(int start) {
 
 void TRichTextControl::SetSelLength(int length) {
     const int start = SelStart();
-    const int end = std::clamp(start + std::max(length, 0), start, TextLength());
+    // In 64 bits: a length near INT_MAX past the start must not wrap.
+    const int end =
+        int(std::clamp<int64_t>(int64_t{start} + std::max(length, 0), start, TextLength()));
     if (SelLength() == end - start) return;
     QTextCursor cursor = m_edit->textCursor();
     cursor.setPosition(Breaks().CaretToDocument(start));

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 
 #include "script/script_settings.h"
 
@@ -10,6 +11,20 @@ namespace {
 
 constexpr const char* kKind = "Lumacue Pro unsaved text";
 constexpr int kVersion = 1;
+
+// What a recovery file may hold. A file is the user's own, but it may have been cut short,
+// damaged or written by hand: every number is brought into its range and every string into a
+// sane length before the window sees it, or the file is not read at all.
+constexpr qsizetype kLongestName = 4096;  // a path, as the system allows it
+constexpr qsizetype kLongestFace = 256;
+constexpr qsizetype kLongestSettingsLine = 64;
+constexpr qsizetype kLongestText = 64 * 1024 * 1024;  // characters: a script file's bytes
+constexpr int kLargestFontSize = 1000;
+constexpr TColor kLargestColor = 0xFFFFFF;
+
+TColor ColorFromJson(const QJsonValue& value) {
+    return static_cast<TColor>(std::clamp<qint64>(value.toInteger(), 0, kLargestColor));
+}
 
 QJsonObject AttributesToJson(const TIntFontParams& params) {
     return {{"face", params.face},
@@ -21,11 +36,12 @@ QJsonObject AttributesToJson(const TIntFontParams& params) {
             {"strikeOut", params.strikeOut}};
 }
 
-TIntFontParams AttributesFromJson(const QJsonObject& object) {
+std::optional<TIntFontParams> AttributesFromJson(const QJsonObject& object) {
     TIntFontParams params;
     params.face = object["face"].toString();
-    params.size = object["size"].toInt();
-    params.color = static_cast<TColor>(object["color"].toInteger());
+    if (params.face.size() > kLongestFace) return std::nullopt;
+    params.size = std::clamp(object["size"].toInt(), 1, kLargestFontSize);
+    params.color = ColorFromJson(object["color"]);
     params.bold = object["bold"].toBool();
     params.italic = object["italic"].toBool();
     params.underline = object["underline"].toBool();
@@ -39,10 +55,34 @@ QJsonArray SettingsToJson(const StringList& settings) {
     return lines;
 }
 
-StringList SettingsFromJson(const QJsonArray& lines) {
+// Nothing when the block is not nine lines of sane length.
+std::optional<StringList> SettingsFromJson(const QJsonArray& lines) {
+    if (lines.size() != kSettingsLineCount) return std::nullopt;
     StringList settings;
-    for (const QJsonValue& line : lines) settings.push_back(line.toString().toStdString());
+    for (const QJsonValue& line : lines) {
+        const QString text = line.toString();
+        if (text.size() > kLongestSettingsLine) return std::nullopt;
+        settings.push_back(text.toStdString());
+    }
     return settings;
+}
+
+// The stretches of `text`: each at least one character long, together covering it exactly.
+std::optional<std::vector<TStyleStretch>> StretchesFromJson(const QJsonArray& array,
+                                                            qsizetype textLength) {
+    std::vector<TStyleStretch> stretches;
+    qsizetype start = 0;
+    for (const QJsonValue& value : array) {
+        const QJsonObject stretch = value.toObject();
+        const qint64 length = stretch["length"].toInteger();
+        if (length <= 0 || length > textLength - start) return std::nullopt;
+        const std::optional<TIntFontParams> params = AttributesFromJson(stretch);
+        if (!params) return std::nullopt;
+        stretches.push_back({int(start), int(length), *params});
+        start += length;
+    }
+    if (start != textLength) return std::nullopt;
+    return stretches;
 }
 
 // Device and inode numbers may pass what a JSON number holds exactly: they travel as text.
@@ -109,22 +149,26 @@ std::optional<UnsavedWork> UnsavedWorkFromJson(const QByteArray& json) {
     work.fileName = object["fileName"].toString();
     work.fileVersion = VersionFromJson(object["fileVersion"]);
     work.modified = object["modified"].toBool();
-    work.settings = SettingsFromJson(object["settings"].toArray());
-    if (work.settings.size() != kSettingsLineCount) return std::nullopt;
-    work.editorBackColor = static_cast<TColor>(object["editorBackColor"].toInteger());
+    std::optional<StringList> settings = SettingsFromJson(object["settings"].toArray());
+    work.editorBackColor = ColorFromJson(object["editorBackColor"]);
     work.text = object["text"].toString();
-    int start = 0;
-    for (const QJsonValue& value : object["stretches"].toArray()) {
-        const QJsonObject stretch = value.toObject();
-        const int length = stretch["length"].toInt();
-        if (length <= 0 || length > work.text.size() - start) return std::nullopt;
-        work.stretches.push_back({start, length, AttributesFromJson(stretch)});
-        start += length;
+    if (!work.kept.isValid() || work.fileName.size() > kLongestName || !settings ||
+        work.text.size() > kLongestText) {
+        return std::nullopt;
     }
-    if (start != work.text.size() || !work.kept.isValid()) return std::nullopt;
-    work.typingFormat = AttributesFromJson(object["typingFormat"].toObject());
+    work.settings = std::move(*settings);
+    std::optional<std::vector<TStyleStretch>> stretches =
+        StretchesFromJson(object["stretches"].toArray(), work.text.size());
+    const std::optional<TIntFontParams> typingFormat =
+        AttributesFromJson(object["typingFormat"].toObject());
+    if (!stretches || !typingFormat) return std::nullopt;
+    work.stretches = std::move(*stretches);
+    work.typingFormat = *typingFormat;
+    // The selection is clamped to the text, as a caret placed by hand would be.
     const QJsonArray selection = object["selection"].toArray();
-    work.selStart = selection.at(0).toInt();
-    work.selLength = selection.at(1).toInt();
+    const auto length = static_cast<qint64>(work.text.size());
+    work.selStart = int(std::clamp<qint64>(selection.at(0).toInteger(), 0, length));
+    work.selLength =
+        int(std::clamp<qint64>(selection.at(1).toInteger(), 0, length - work.selStart));
     return work;
 }

@@ -39,8 +39,11 @@ QByteArray UnsavedWorkToJson(const UnsavedWork& work);
 
 // UnsavedWorkFromJson()
 // Reads what UnsavedWorkToJson() wrote; nullopt for anything else, a damaged or cut-off file
-// among them, a settings block that is not nine lines, or stretches that do not cover the text
-// exactly.
+// among them: a settings block that is not nine short lines, stretches that do not cover the
+// text exactly, a text longer than a script may be (64 Mi characters), a file name or a face
+// longer than the system or a font allows (4096 and 256 characters). Numbers that are merely
+// out of range are brought into it: the selection to the text, colours to 0..0xFFFFFF and font
+// sizes to 1..1000 points.
 std::optional<UnsavedWork> UnsavedWorkFromJson(const QByteArray& json);
 
 class TFormDialog;

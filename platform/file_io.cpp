@@ -1,6 +1,8 @@
 #include "platform/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +10,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -140,11 +144,13 @@ void WriteInPlace(const std::string& target, const std::string& path, std::strin
 
 // Writes a new file under a short temporary name beside the target (a target name of 255 bytes
 // leaves no room for a suffix) and renames it over the target. False, with errno set, when
-// the temporary file cannot be made.
+// the temporary file cannot be made. The copy is its owner's alone until it is whole: a process
+// killed meanwhile leaves no readable text behind, and the copy names that process, so the next
+// save in the folder knows it for a stray (RemoveStraySaveCopies).
 bool WriteByRename(const std::string& target, const std::string& path, std::string_view bytes,
                    const struct stat* existing) {
     const std::string folder = FolderOf(target);
-    std::string temporary = folder + "/.lumacue-XXXXXX";
+    std::string temporary = folder + "/" + kSaveCopyPrefix + std::to_string(::getpid()) + "-XXXXXX";
     FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (file.get() < 0) return false;
 
@@ -153,7 +159,7 @@ bool WriteByRename(const std::string& target, const std::string& path, std::stri
     // user's script); elsewhere it stays ours, as any rewrite by its user would leave it.
     if (existing != nullptr) (void)!::fchown(file.get(), existing->st_uid, existing->st_gid);
     const bool written =
-        ::fchmod(file.get(), mode) == 0 && WriteAll(file.get(), bytes) && ::fsync(file.get()) == 0;
+        WriteAll(file.get(), bytes) && ::fsync(file.get()) == 0 && ::fchmod(file.get(), mode) == 0;
     const int writeError = errno;
     const bool closed = ::close(file.release()) == 0;
     if (!written || !closed) {
@@ -167,7 +173,26 @@ bool WriteByRename(const std::string& target, const std::string& path, std::stri
         Fail("Cannot create file", path, renameError);
     }
     SyncFolder(folder, path);
+    RemoveStraySaveCopies(folder);
     return true;
+}
+
+// The process a save copy names, if its name holds one: ".lumacue-<pid>-XXXXXX". Copies of
+// earlier versions, ".lumacue-XXXXXX", name none.
+std::optional<pid_t> WriterOfSaveCopy(std::string_view name) {
+    name.remove_prefix(std::strlen(kSaveCopyPrefix));
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash > 9) return std::nullopt;
+    pid_t pid = 0;
+    for (const char digit : name.substr(0, dash)) {
+        if (digit < '0' || digit > '9') return std::nullopt;
+        pid = pid * 10 + (digit - '0');
+    }
+    return pid;
+}
+
+bool ProcessRuns(pid_t pid) {
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
 }
 
 }  // namespace
@@ -216,6 +241,28 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     if (WriteByRename(target, path, bytes, &existing)) return;
     // No new file may be made beside it (a read-only folder), but the file itself may be written.
     WriteInPlace(target, path, bytes);
+}
+
+void RemoveStraySaveCopies(const std::string& folder) {
+    DIR* const listing = ::opendir(folder.c_str());
+    if (listing == nullptr) return;
+    const uid_t user = ::geteuid();
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(kSaveCopyPrefix)) continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode) || info.st_uid != user) {
+            continue;
+        }
+        const std::optional<pid_t> writer = WriterOfSaveCopy(name);
+        const bool writerGone = writer && *writer != ::getpid() && !ProcessRuns(*writer);
+        if (writerGone || now - info.st_mtime > kStraySaveCopySeconds) {
+            ::unlinkat(::dirfd(listing), entry->d_name, 0);
+        }
+    }
+    ::closedir(listing);
 }
 
 std::string CreatePrivateFile(const std::string& folder, const std::string& prefix,

@@ -35,15 +35,30 @@ std::string ReadWholeFile(const std::string& path);
 // WriteFileAtomically()
 // Replaces the file's content with `bytes`. Normally as one step: the bytes go to a temporary
 // file with a short name in the same folder, which then takes the file's place, and the folder
-// is synced. Two cases write the file in place instead, so that it is not split or refused:
-// a file with more than one name (a hard link), and a writable file in a folder where no new
-// file may be made; such a save is not atomic, but room for the bytes is taken first, so a full
-// disk still leaves the old content. A symbolic link is followed to the path it names, even
-// when nothing exists there yet; the link itself stays. A file that already exists keeps its
-// permission bits, and its owner where the process may set it. On failure FileError names the
-// file, the old file is left as it was and no temporary file remains: a target that is not a
-// regular file, or one this user may not write, is refused before anything is written.
+// is synced, and strays of earlier saves there are removed (RemoveStraySaveCopies). Until it
+// takes the file's place the copy is readable by its owner alone. Two cases write the file in place
+// instead, so that it is not split or refused: a file with more than one name (a hard link), and a
+// writable file in a folder where no new file may be made; such a save is not atomic, but room for
+// the bytes is taken first, so a full disk still leaves the old content. A symbolic link is
+// followed to the path it names, even when nothing exists there yet; the link itself stays. A file
+// that already exists keeps its permission bits, and its owner where the process may set it. On
+// failure FileError names the file, the old file is left as it was and no temporary file remains: a
+// target that is not a regular file, or one this user may not write, is refused before anything is
+// written.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// A save writes its copy under this prefix beside the file, then renames it over the file.
+inline constexpr char kSaveCopyPrefix[] = ".lumacue-";
+// A save takes seconds; a copy older than this is a stray, whoever wrote it.
+inline constexpr long kStraySaveCopySeconds = 10 * 60;
+
+// RemoveStraySaveCopies()
+// Removes the copies that saves left in `folder` when their process was killed before the
+// rename: this user's regular files named ".lumacue-<pid>-XXXXXX" whose process no longer
+// runs, and any ".lumacue-*" of this user older than kStraySaveCopySeconds (a copy of an
+// earlier version names no process; a process id may have been taken again). Another save's
+// copy in progress is left alone. Errors are passed over: nothing here is the user's text.
+void RemoveStraySaveCopies(const std::string& folder);
 
 // CreatePrivateFile()
 // Makes a new, empty file in `folder` (ending in "/") named `prefix`, six random characters and

@@ -15,10 +15,15 @@ void RaiseProcessPriority();
 void IgnoreFileSizeSignal();
 
 // RemoveFileWhenProcessEnds()
-// The file is removed when the process ends through EndProcess() or exit(); a crash leaves it.
+// The file is removed when the process ends through EndProcess(), EndProcessFromSignalHandler()
+// or exit(); a crash leaves it. Up to 32 files; a file beyond those stays.
 void RemoveFileWhenProcessEnds(const std::string& path);
 
 // EndProcess()
 // Ends the process at once with `exitCode`, without the application's static teardown, after
 // removing the files given to RemoveFileWhenProcessEnds().
 [[noreturn]] void EndProcess(int exitCode);
+
+// EndProcessFromSignalHandler()
+// EndProcess() for a signal handler: only async-signal-safe calls.
+[[noreturn]] void EndProcessFromSignalHandler(int exitCode);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
-#include <thread>
 
 #include "platform/system.h"
 #include "platform/terminal_text.h"
@@ -92,16 +91,6 @@ void StartPresentationChannel(Presentation& presentation) {
     ControlChannel::Settings settings;
     settings.scriptPath = link.scriptPath;
     settings.loader = link.loader;
-    // A signal ends the presentation through the frame loop, as Esc does; should that loop be
-    // stuck, the process ends anyway a moment later, its files removed.
-    const std::shared_ptr<ControlHub> hub = link.hub;
-    settings.onTermination = [hub] {
-        hub->Submit({0, MakeAction(ActionKind::kEnd), nullptr});
-        std::thread([] {
-            std::this_thread::sleep_for(std::chrono::seconds(2));
-            EndProcess(0);
-        }).detach();
-    };
     // A client that asks before the first frame learns the state the first frame starts from.
     link.hub->Publish(PresentationStateOf(presentation), {});
     try {

@@ -5,6 +5,7 @@
 #include <GL/freeglut.h>
 #include <QCoreApplication>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/end_signals.h"
 #include "platform/presentation_process.h"
 #include "platform/system.h"
 #include "platform/terminal_text.h"
@@ -29,6 +31,10 @@
 #include <GL/glx.h>
 
 namespace {
+
+// SIGTERM, SIGHUP and SIGINT end the presentation at the next pass of the frame loop, as Esc
+// does; should a step of the loop take longer than this, the process ends without it.
+constexpr std::chrono::milliseconds kEndSignalFallback{200};
 
 // The presentation GLUT's callbacks serve: they carry no context of their own. Set once, by
 // RunPresentation, for the rest of the process.
@@ -129,8 +135,10 @@ void OnDisplay() {
     DisplayFrame(Running());
 }
 
-// The idle callback: a frame when one is due, else a sleep until then.
+// The idle callback: a frame when one is due, else a sleep until then. A signal cuts the sleep
+// short.
 void OnIdle() {
+    if (EndSignalled()) EndPresentation(Running());
     if (FrameDue(Running().pacing)) DisplayFrame(Running());
 }
 
@@ -203,6 +211,8 @@ void RunPresentation(Presentation& presentation) {
                                 ? WatchedKeys::kNone
                                 : WatchedKeys::kEscape);
     presentation.screenSaver = std::make_unique<ScreenSaverHold>(glXGetCurrentDisplay());
+    // Before the runtime file is written: from then on a signal removes it.
+    CatchEndSignals(kEndSignalFallback);
     if (!presentation.channel.scriptPath.empty()) StartPresentationChannel(presentation);
     StartVoiceIfWanted(presentation);
     presentation.Scroll.LastTick.reset();

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,9 +58,9 @@ TEST(WriteRuntimeFile, WritesTheAnnouncementPrivatelyAndWhole) {
     for (const mode_t mask : {mode_t(0), mode_t(022), mode_t(077)}) {
         SCOPED_TRACE(mask);
         const mode_t previous = ::umask(mask);
-        const std::string path = WriteRuntimeFile(
-            folder.path() + "/",
-            {"http://127.0.0.1:4242", std::string(64, 'a'), 31337, "/home/ann/shows/é \"1\".tpt"});
+        const std::string path =
+            WriteRuntimeFile(folder.path() + "/", {"http://127.0.0.1:4242", std::string(64, 'a'),
+                                                   31337, "/home/ann/shows/é \"1\".tpt", 81234567});
         ::umask(previous);
         EXPECT_EQ(path, folder.File("presentation-31337.json"));
         EXPECT_EQ(ModeOf(path), mode_t(0600));
@@ -67,6 +68,7 @@ TEST(WriteRuntimeFile, WritesTheAnnouncementPrivatelyAndWhole) {
         EXPECT_EQ(json.value("url").toString(), "http://127.0.0.1:4242");
         EXPECT_EQ(json.value("token").toString().toStdString(), std::string(64, 'a'));
         EXPECT_EQ(json.value("pid").toInteger(), 31337);
+        EXPECT_EQ(json.value("started").toInteger(), 81234567);
         EXPECT_EQ(json.value("script").toString(), QString("/home/ann/shows/é \"1\".tpt"));
         // Nothing else is left in the folder: the temporary file was renamed into place.
         EXPECT_EQ(QDir(QString::fromStdString(folder.path())).entryList(QDir::Files | QDir::Hidden),
@@ -78,31 +80,82 @@ TEST(WriteRuntimeFile, ThrowsWhenTheFolderIsNotThere) {
     EXPECT_THROW(WriteRuntimeFile("/nonexistent-folder/", {"u", "t", 1, "s"}), std::runtime_error);
 }
 
-TEST(RemoveStaleRuntimeFiles, RemovesTheFilesOfEndedOrForeignProcessesOnly) {
+// A process of this program that waits until the test ends it.
+class WaitingProcess {
+public:
+    WaitingProcess() : m_pid(::fork()) {
+        if (m_pid == 0) {
+            for (;;) ::pause();
+        }
+    }
+    ~WaitingProcess() {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    WaitingProcess(const WaitingProcess&) = delete;
+    WaitingProcess& operator=(const WaitingProcess&) = delete;
+
+    int64_t Pid() const { return m_pid; }
+    uint64_t Started() const { return ProcessStartTime(m_pid).value_or(0); }
+
+private:
+    pid_t m_pid;
+};
+
+TEST(ProcessStartTime, IsThatOfTheProcessAndNothingForOneThatEnded) {
+    const WaitingProcess child;
+    const std::optional<uint64_t> own = ProcessStartTime(::getpid());
+    ASSERT_TRUE(own.has_value());
+    EXPECT_GT(*own, 0u);
+    EXPECT_EQ(ProcessStartTime(::getpid()), own);
+    ASSERT_TRUE(ProcessStartTime(child.Pid()).has_value());
+    EXPECT_GE(*ProcessStartTime(child.Pid()), *own);
+    EXPECT_EQ(ProcessStartTime(EndedProcess()), std::nullopt);
+    EXPECT_EQ(ProcessStartTime(0), std::nullopt);
+    EXPECT_EQ(ProcessStartTime(-4), std::nullopt);
+}
+
+TEST(RemoveStaleRuntimeFiles, RemovesTheFilesOfEndedForeignOrReplacedProcessesOnly) {
     const TemporaryFolder folder;
     const std::string slash = folder.path() + "/";
     const int64_t ended = EndedProcess();
+    const WaitingProcess presentation;
+    // An editor that was given the process id of a presentation that was killed: the same
+    // program, the same id, another start.
+    const WaitingProcess editor;
+    const uint64_t started = ProcessStartTime(::getpid()).value_or(0);
+    WriteRuntimeFile(slash, {"u", "t", ended, "s", started});
     // pid 1 runs, but it is not this program.
-    const std::string stale = WriteRuntimeFile(slash, {"u", "t", ended, "s"});
-    const std::string foreign = WriteRuntimeFile(slash, {"u", "t", 1, "s"});
-    const std::string own = WriteRuntimeFile(slash, {"u", "t", ::getpid(), "s"});
-    QFile(
-        QString::fromStdString(folder.File("presentation-" + std::to_string(ended) + ".json.part")))
-        .open(QIODevice::WriteOnly);
+    WriteRuntimeFile(slash, {"u", "t", 1, "s", ProcessStartTime(1).value_or(0)});
+    WriteRuntimeFile(slash, {"u", "t", editor.Pid(), "s", editor.Started() - 1});
+    WriteRuntimeFile(slash, {"u", "t", presentation.Pid(), "s", presentation.Started()});
+    WriteRuntimeFile(slash, {"u", "t", ::getpid(), "s", started});
+    for (const int64_t pid : {ended, presentation.Pid()}) {
+        QFile(QString::fromStdString(folder.File(RuntimeFileName(pid) + ".part")))
+            .open(QIODevice::WriteOnly);
+    }
     QFile(QString::fromStdString(folder.File("notes.txt"))).open(QIODevice::WriteOnly);
 
     RemoveStaleRuntimeFiles(slash);
 
+    const auto name = [](int64_t pid) { return QString::fromStdString(RuntimeFileName(pid)); };
+    QStringList expected{"notes.txt", name(::getpid()), name(presentation.Pid()),
+                         name(presentation.Pid()) + ".part"};
+    expected.sort();
     EXPECT_EQ(QDir(QString::fromStdString(folder.path())).entryList(QDir::Files, QDir::Name),
-              (QStringList{"notes.txt", QString::fromStdString(RuntimeFileName(::getpid()))}));
-    EXPECT_FALSE(IsRunningPresentation(ended));
-    EXPECT_FALSE(IsRunningPresentation(1));
-    EXPECT_FALSE(IsRunningPresentation(0));
-    EXPECT_FALSE(IsRunningPresentation(-4));
-    EXPECT_TRUE(IsRunningPresentation(::getpid()));
-    (void)stale;
-    (void)foreign;
-    (void)own;
+              expected);
+}
+
+TEST(IsRunningPresentation, NeedsTheProcessItsStartAndThisProgram) {
+    const WaitingProcess presentation;
+    const int64_t ended = EndedProcess();
+    EXPECT_TRUE(IsRunningPresentation(presentation.Pid(), presentation.Started()));
+    EXPECT_FALSE(IsRunningPresentation(presentation.Pid(), presentation.Started() + 1));
+    EXPECT_FALSE(IsRunningPresentation(presentation.Pid(), 0));
+    EXPECT_FALSE(IsRunningPresentation(ended, presentation.Started()));
+    EXPECT_FALSE(IsRunningPresentation(1, ProcessStartTime(1).value_or(0)));
+    EXPECT_FALSE(IsRunningPresentation(0, 0));
+    EXPECT_FALSE(IsRunningPresentation(-4, 1));
 }
 
 TEST(ControlRuntimeFolder, IsPrivateToTheUser) {

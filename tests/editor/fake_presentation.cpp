@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWebSocket>
 
+#include "control/runtime_file.h"
 #include "control/runtime_folder.h"
 
 TPrivateRuntimeFolder::TPrivateRuntimeFolder()
@@ -55,9 +56,11 @@ QString TFakePresentation::Url() const {
 }
 
 void TFakePresentation::Announce(const QString& script, int64_t pid) {
-    WriteAnnouncement(
-        pid,
-        {{"url", Url()}, {"token", kToken}, {"pid", static_cast<double>(pid)}, {"script", script}});
+    WriteAnnouncement(pid, {{"url", Url()},
+                            {"token", kToken},
+                            {"pid", static_cast<double>(pid)},
+                            {"started", static_cast<double>(ProcessStartTime(pid).value_or(1))},
+                            {"script", script}});
 }
 
 void TFakePresentation::SetState(const QJsonObject& fields) {

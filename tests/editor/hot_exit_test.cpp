@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -141,6 +144,94 @@ TEST(UnsavedWork, DamagedOrForeignFilesAreNotRead) {
     for (const QByteArray& bytes : cases) {
         SCOPED_TRACE(bytes.left(60).toStdString());
         EXPECT_FALSE(UnsavedWorkFromJson(bytes).has_value());
+    }
+}
+
+// A recovery file is read back by the program that wrote it, but it may have been damaged since
+// (a disk, a hand, a tool): each field is brought into its range, or the file is not read. What
+// is read is then restored without anything going out of bounds.
+TEST(UnsavedWork, DamagedFieldsAreClampedOrTheFileIsRefused) {
+    TEditorHarness editor;
+    editor.text().SetText("Hello\nworld");  // 11 characters
+    QJsonObject good = QJsonDocument::fromJson(UnsavedWorkToJson(CaptureUnsavedWork(
+                                                   editor.form(), QDateTime::currentDateTimeUtc())))
+                           .object();
+    ASSERT_TRUE(UnsavedWorkFromJson(QJsonDocument(good).toJson()).has_value());
+    const QJsonObject stretch = good["stretches"].toArray().at(0).toObject();
+    const auto withStretch = [&](const char* name, const QJsonValue& value) {
+        QJsonObject changed = stretch;
+        changed["length"] = 11;  // one stretch for the whole text
+        changed[name] = value;
+        return QJsonArray{changed};
+    };
+    const auto withTypingFormat = [&](const char* name, const QJsonValue& value) {
+        QJsonObject changed = good["typingFormat"].toObject();
+        changed[name] = value;
+        return changed;
+    };
+    const auto settingsWith = [&](const QJsonValue& line) {
+        QJsonArray settings = good["settings"].toArray();
+        settings[0] = line;
+        return settings;
+    };
+    struct Case {
+        const char* field;
+        QJsonValue value;
+        // Nothing: the file is refused. Else what the work holds.
+        std::function<bool(const UnsavedWork&)> expected;
+    } cases[] = {
+        {"selection", QJsonArray{5, 2147483647},
+         [](const UnsavedWork& w) { return w.selStart == 5 && w.selLength == 6; }},
+        {"selection", QJsonArray{2147483647, 2147483647},
+         [](const UnsavedWork& w) { return w.selStart == 11 && w.selLength == 0; }},
+        {"selection", QJsonArray{-7, -3},
+         [](const UnsavedWork& w) { return w.selStart == 0 && w.selLength == 0; }},
+        {"selection", QJsonArray{1e300, "x"},
+         [](const UnsavedWork& w) { return w.selStart == 0 && w.selLength == 0; }},
+        {"selection", QJsonValue::Null,
+         [](const UnsavedWork& w) { return w.selStart == 0 && w.selLength == 0; }},
+        {"editorBackColor", -1, [](const UnsavedWork& w) { return w.editorBackColor == 0; }},
+        {"editorBackColor", 4294967296.0,
+         [](const UnsavedWork& w) { return w.editorBackColor == 0xFFFFFF; }},
+        {"stretches", withStretch("size", 2147483647),
+         [](const UnsavedWork& w) { return w.stretches[0].params.size == 1000; }},
+        {"stretches", withStretch("size", -12),
+         [](const UnsavedWork& w) { return w.stretches[0].params.size == 1; }},
+        {"stretches", withStretch("color", 0x7FFFFFFF),
+         [](const UnsavedWork& w) { return w.stretches[0].params.color == 0xFFFFFF; }},
+        {"stretches", withStretch("face", QString(257, 'F')), nullptr},
+        {"stretches", withStretch("length", 2147483647), nullptr},
+        {"stretches", withStretch("length", 4294967307.0), nullptr},
+        {"stretches", withStretch("length", -11), nullptr},
+        {"stretches", QJsonArray{}, nullptr},
+        {"typingFormat", withTypingFormat("size", 1e9),
+         [](const UnsavedWork& w) { return w.typingFormat.size == 1000; }},
+        {"typingFormat", withTypingFormat("color", -5),
+         [](const UnsavedWork& w) { return w.typingFormat.color == 0; }},
+        {"typingFormat", withTypingFormat("face", QString(5000, 'F')), nullptr},
+        {"fileName", QString(5000, 'n'), nullptr},
+        {"settings", settingsWith(QString(100, '9')), nullptr},
+        {"settings", QJsonArray{"1", "2"}, nullptr},
+        {"kept", "yesterday", nullptr},
+    };
+    for (const Case& c : cases) {
+        const QJsonObject shown{{c.field, c.value}};
+        SCOPED_TRACE(QJsonDocument(shown).toJson(QJsonDocument::Compact).left(120).toStdString());
+        QJsonObject damaged = good;
+        damaged[c.field] = c.value;
+        const std::optional<UnsavedWork> work =
+            UnsavedWorkFromJson(QJsonDocument(damaged).toJson());
+        if (!c.expected) {
+            EXPECT_FALSE(work.has_value());
+            continue;
+        }
+        ASSERT_TRUE(work.has_value());
+        EXPECT_TRUE(c.expected(*work));
+        TEditorHarness restored;
+        RestoreUnsavedWork(restored.form(), *work);
+        EXPECT_EQ(restored.text().Text(), QString("Hello\nworld"));
+        EXPECT_GE(restored.text().SelStart(), 0);
+        EXPECT_LE(restored.text().SelStart() + restored.text().SelLength(), 11);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "control/presentation_link.h"
+#include "control/runtime_file.h"
 #include "control/runtime_folder.h"
 #include "tests/editor/editor_test_support.h"
 #include "tests/editor/fake_presentation.h"
@@ -53,10 +54,15 @@ std::string AnnouncementPath(int64_t pid) {
     return ControlRuntimeFolder() + RuntimeFileName(pid);
 }
 
+double StartTimeOf(int64_t pid) {
+    return static_cast<double>(ProcessStartTime(pid).value_or(1));
+}
+
 QJsonObject ValidAnnouncement() {
     return {{"url", "http://127.0.0.1:4567"},
             {"token", TFakePresentation::kToken},
             {"pid", static_cast<double>(::getpid())},
+            {"started", StartTimeOf(::getpid())},
             {"script", kScript}};
 }
 
@@ -73,6 +79,7 @@ TEST_F(PresentationLinkTest, ReadsAWellFormedAnnouncement) {
     EXPECT_EQ(announcement->token, QByteArray(TFakePresentation::kToken));
     EXPECT_EQ(announcement->pid, ::getpid());
     EXPECT_EQ(announcement->script, kScript);
+    EXPECT_EQ(announcement->started, ProcessStartTime(::getpid()));
 }
 
 // A file in the folder may hold anything; what is not a proper announcement is not one.
@@ -117,6 +124,11 @@ TEST_F(PresentationLinkTest, RefusesHostileAnnouncements) {
         {"pid", -1},
         {"pid", 1e12},
         {"pid", QJsonValue::Undefined},
+        {"started", "81234567"},
+        {"started", 0},
+        {"started", 2.5},
+        {"started", 1e300},
+        {"started", QJsonValue::Undefined},
         {"script", QJsonValue::Null},
         {"script", QJsonValue::Undefined},
     };
@@ -135,15 +147,19 @@ TEST_F(PresentationLinkTest, RefusesHostileAnnouncements) {
 }
 
 // Two presentations run at once, each found by its script; a file left by a process that is
-// gone, one of a process that is not this program, or one that claims another process than its
-// name, is not found.
+// gone, one of a process that is not this program, one that claims another process than its
+// name, or one whose process id was given to another process of this program since (an editor
+// started after the presentation was killed), is not found.
 TEST_F(PresentationLinkTest, FindsThePresentationOfTheScript) {
     TWaitingProcess second;
     TWaitingProcess gone;
+    TWaitingProcess editorWithReusedId;
     gone.End();
-    const auto announce = [](int64_t fileOf, int64_t pid, const char* script) {
+    const auto announce = [](int64_t fileOf, int64_t pid, const char* script,
+                             double startedOffset = 0) {
         QJsonObject content = ValidAnnouncement();
         content.insert("pid", static_cast<double>(pid));
+        content.insert("started", StartTimeOf(pid) + startedOffset);
         content.insert("script", script);
         content.insert("url", QString("http://127.0.0.1:%1").arg(5000 + fileOf % 1000));
         WriteAnnouncement(fileOf, content);
@@ -154,6 +170,7 @@ TEST_F(PresentationLinkTest, FindsThePresentationOfTheScript) {
     announce(kDeadPid, kDeadPid, "/data/dead.tpt");
     announce(::getppid(), ::getppid(), "/data/other-program.tpt");
     announce(kDeadPid - 1, ::getpid(), "/data/misnamed.tpt");
+    announce(editorWithReusedId.pid(), editorWithReusedId.pid(), "/data/reused.tpt", -1);
 
     const std::string folder = ControlRuntimeFolder();
     const auto first = FindPresentationAnnouncement(folder, "/data/first.tpt");
@@ -163,7 +180,7 @@ TEST_F(PresentationLinkTest, FindsThePresentationOfTheScript) {
     EXPECT_EQ(found->pid, second.pid());
     EXPECT_EQ(found->url.port(), 5000 + second.pid() % 1000);
     for (const char* script : {"/data/gone.tpt", "/data/dead.tpt", "/data/other-program.tpt",
-                               "/data/misnamed.tpt", "/data/never.tpt"}) {
+                               "/data/misnamed.tpt", "/data/reused.tpt", "/data/never.tpt"}) {
         SCOPED_TRACE(script);
         EXPECT_EQ(FindPresentationAnnouncement(folder, script), std::nullopt);
     }

@@ -405,3 +405,59 @@ TEST(FileLayer, ReadingRefusesWhatIsNotARegularFileWithoutWaiting) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<fs::path> SaveCopiesIn(const fs::path& folder) {
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with(kSaveCopyPrefix)) {
+            copies.push_back(entry.path());
+        }
+    }
+    return copies;
+}
+
+void MakeOld(const fs::path& path) {
+    const timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - kStraySaveCopySeconds - 60, 0}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0) << path;
+}
+
+// An editor killed while it saves a long script leaves its copy beside the script: readable by
+// its owner alone, and gone after the next save in that folder. A copy another save is writing
+// at that moment stays.
+TEST(FileLayer, AKilledSaveLeavesNoStrayCopyAfterTheNextSave) {
+    const ScratchFolder scratch;
+    const fs::path& folder = scratch.path();
+    WriteBytes(folder / "talk.tpt", kOriginal);
+    ::chmod((folder / "talk.tpt").c_str(), 0644);
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        const std::string script(48 * 1024 * 1024, 'x');
+        for (;;) WriteFileAtomically((folder / "talk.tpt").string(), script);
+    }
+    const auto appeared = [&] { return !SaveCopiesIn(folder).empty(); };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!appeared() && std::chrono::steady_clock::now() < deadline) {
+    }
+    ::kill(saver, SIGKILL);
+    ::waitpid(saver, nullptr, 0);
+    const std::vector<fs::path> strays = SaveCopiesIn(folder);
+    ASSERT_EQ(strays.size(), 1u) << "the saver never began a save";
+    EXPECT_EQ(fs::status(strays[0]).permissions() & fs::perms::mask, fs::perms(0600));
+
+    // A save of this process in progress, and a copy of an earlier version (no process in its
+    // name) from before the last few minutes.
+    const fs::path inProgress =
+        folder / (std::string(kSaveCopyPrefix) + std::to_string(::getpid()) + "-Abc123");
+    const fs::path earlier = folder / (std::string(kSaveCopyPrefix) + "Xyz789");
+    WriteBytes(inProgress, "half");
+    WriteBytes(earlier, "old");
+    MakeOld(earlier);
+
+    WriteFileAtomically((folder / "notes.tpt").string(), "new\r\n");
+    EXPECT_THAT(SaveCopiesIn(folder), ::testing::ElementsAre(inProgress));
+    EXPECT_EQ(fs::status(folder / "talk.tpt").permissions() & fs::perms::mask, fs::perms(0644));
+}
+
+}  // namespace

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -266,6 +267,51 @@ TEST(PresentationChannel, EveryWayOfEndingRemovesTheRuntimeFile) {
         ASSERT_TRUE(presentation.Announced());
         c.end(presentation);
         EXPECT_EQ(presentation.process->WaitForExit(kPatience), std::optional<int>(0));
+        EXPECT_FALSE(fs::exists(presentation.runtimeFile));
+    }
+}
+
+// Two programs that keep both processors busy, as a build on the presenter's machine does. They
+// run at the priority the presentation gives itself (where the user may raise it; else both
+// stay at the usual one), so the presentation gets no more of the processors than they do.
+// The test's own clock runs at that priority too, or the loops would delay the test's look at
+// the ended process rather than the end itself.
+struct BusyMachine {
+    std::vector<std::unique_ptr<ChildProcess>> loops;
+    int ownPriority = ::getpriority(PRIO_PROCESS, 0);
+    BusyMachine() {
+        ::setpriority(PRIO_PROCESS, 0, -10);
+        for (int i = 0; i < 2; ++i) {
+            loops.push_back(std::make_unique<ChildProcess>(
+                "/usr/bin/nice",
+                std::vector<std::string>{"-n", "-10", "/bin/sh", "-c", "while :; do :; done"}));
+        }
+    }
+    ~BusyMachine() { ::setpriority(PRIO_PROCESS, 0, ownPriority); }
+};
+
+// The session ending or the operator's Ctrl+C must end the picture at once, however busy the
+// machine: the signal is handled where the frame loop sees it, not on a thread that only runs
+// when the processors are idle.
+TEST(PresentationChannel, EndSignalsEndWithinASecondUnderTwoBusyLoops) {
+    constexpr auto kPromptEnd = 1000ms;  // what the presenter may wait for
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        RunningPresentation presentation;
+        ASSERT_TRUE(presentation.Announced());
+        const Channel channel(presentation.runtimeFile);
+        ASSERT_TRUE(channel.WaitFrames(30));  // past the start
+        const BusyMachine busy;
+        ASSERT_TRUE(channel.WaitFrames(30));  // the picture goes on while the loops run
+        const auto sent = std::chrono::steady_clock::now();
+        ASSERT_TRUE(presentation.process->Signal(signal));
+        const std::optional<int> exitCode = presentation.process->WaitForExit(kPatience);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - sent);
+        std::printf("%s ended the presentation %lld ms after it was sent\n", strsignal(signal),
+                    static_cast<long long>(took.count()));
+        EXPECT_EQ(exitCode, std::optional<int>(0));
+        EXPECT_LT(took, kPromptEnd);
         EXPECT_FALSE(fs::exists(presentation.runtimeFile));
     }
 }
