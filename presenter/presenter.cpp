@@ -20,6 +20,7 @@
 #include "presenter/frame_blit.h"
 #include "presenter/frame_pacing.h"
 #include "presenter/presentation_options.h"
+#include "presenter/presentation_pace.h"
 #include "presenter/presentation_window.h"
 #include "presenter/presenter_input.h"
 #include "presenter/presenter_overlays.h"
@@ -196,6 +197,7 @@ void RunPresentation(Presentation& presentation) {
     WatchPresentationWindow(presentation.window.kind == WindowKind::kGameMode
                                 ? WatchedKeys::kNone
                                 : WatchedKeys::kEscape);
+    StartPace(presentation);
     if (!presentation.channel.scriptPath.empty()) StartPresentationChannel(presentation);
     StartVoiceIfWanted(presentation);
     presentation.Scroll.LastTick.reset();
@@ -221,6 +223,7 @@ void DisplayFrame(Presentation& presentation) {
         TakeChannelCommands(presentation);
         const uint64_t now = presentation.clock();
         if (!TickTimers(presentation, now)) {
+            KeepPace(presentation, now);
             UpdateScroll(presentation.Scroll, now, presentation.ContentHeight);
             SteerByVoice(presentation, now);
         }

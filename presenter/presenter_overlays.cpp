@@ -18,6 +18,7 @@
 #include "presenter/overlay_texts.h"
 #include "presenter/presentation.h"
 #include "presenter/presentation_timers.h"
+#include "presenter/progress_overlay.h"
 #include "script/qt_color.h"
 
 namespace {
@@ -38,22 +39,6 @@ void PaintOutlined(QImage& image, const QPainterPath& shape, TColor fontColor, q
 
 int32_t NoticePixelSize(int32_t screenHeight) {
     return std::max(12, screenHeight / 27);
-}
-
-QImage OutlinedTextImage(const QString& text, TColor fontColor, int32_t pixelSize) {
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    const qreal outline = std::max(2, pixelSize / 12);
-    const QFontMetrics metrics(font);
-    const int pad = int(outline) + 2;
-    QImage image(metrics.horizontalAdvance(text) + 2 * pad, metrics.height() + 2 * pad,
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainterPath shape;
-    shape.addText(pad, pad + metrics.ascent(), font, text);
-    PaintOutlined(image, shape, fontColor, outline);
-    return image;
 }
 
 // The clock's top-left corner in its corner of the picture.
@@ -103,13 +88,16 @@ OverlayArea PlaceCountdown(Presentation& presentation) {
 OverlayArea PlaceNotice(Presentation& presentation) {
     Overlays& overlays = presentation.overlays;
     const double speed = presentation.Scroll.Speed;
-    const std::optional<double> wordsPerMinute = PresentationWordsPerMinute(presentation);
+    const std::optional<double> pace = presentation.Scroll.Pace;
+    const std::optional<double> wordsPerMinute =
+        pace ? pace : PresentationWordsPerMinute(presentation);
     const int32_t screenHeight = presentation.ScreenHeight;
     const NoticeKey key{std::lround(speed), wordsPerMinute ? std::lround(*wordsPerMinute) : -1,
-                        presentation.ScriptSettings.FontColor, screenHeight};
+                        pace.has_value(), presentation.ScriptSettings.FontColor, screenHeight};
     if (overlays.noticeKey != key) {
-        overlays.notice.Load(
-            SpeedNoticeImage(PaceOverlayWords(speed, wordsPerMinute), key.fontColor, screenHeight));
+        const QString text =
+            pace ? HeldPaceOverlayWords(*pace, speed) : PaceOverlayWords(speed, wordsPerMinute);
+        overlays.notice.Load(SpeedNoticeImage(text, key.fontColor, screenHeight));
         overlays.noticeKey = key;
     }
     const int32_t margin = NoticePixelSize(screenHeight) / 2;
@@ -147,6 +135,22 @@ int32_t PowerOfTwo(int32_t size) {
 }
 
 }  // namespace
+
+QImage OutlinedTextImage(const QString& text, TColor fontColor, int32_t pixelSize) {
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    const qreal outline = std::max(2, pixelSize / 12);
+    const QFontMetrics metrics(font);
+    const int pad = int(outline) + 2;
+    QImage image(metrics.horizontalAdvance(text) + 2 * pad, metrics.height() + 2 * pad,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainterPath shape;
+    shape.addText(pad, pad + metrics.ascent(), font, text);
+    PaintOutlined(image, shape, fontColor, outline);
+    return image;
+}
 
 void OverlayTexture::Load(const QImage& picture) {
     Free();
@@ -241,6 +245,9 @@ std::vector<OverlayArea> PlaceOverlays(Presentation& presentation) {
     // the countdown.
     if (presentation.overlays.cue.shown) areas.push_back(PlaceCue(presentation));
     if (presentation.timers.clock != ClockCorner::kOff) areas.push_back(PlaceClock(presentation));
+    if (const std::optional<OverlayArea> progress = PlaceProgress(presentation)) {
+        areas.push_back(*progress);
+    }
     if (presentation.Scroll.SpeedNoticeLeft > 0) areas.push_back(PlaceNotice(presentation));
     if (presentation.timers.countdown.Running()) areas.push_back(PlaceCountdown(presentation));
     return areas;
@@ -251,7 +258,8 @@ void DrawOverlays(Presentation& presentation) {
     const bool cue = presentation.overlays.cue.shown;
     const bool countdown = presentation.timers.countdown.Running();
     const bool clock = presentation.timers.clock != ClockCorner::kOff;
-    if (!notice && !cue && !countdown && !clock) return;
+    const bool progress = presentation.progress.display != ProgressDisplay::kOff;
+    if (!notice && !cue && !countdown && !clock && !progress) return;
     // The frame's state (SetupRenderState) draws opaque textures; the pictures carry
     // premultiplied alpha and blend over the lines.
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT);
@@ -268,6 +276,7 @@ void DrawOverlays(Presentation& presentation) {
         const PixelRect at = PlaceClock(presentation).rect;
         overlays.clock.Draw(at.x, at.y);
     }
+    if (progress) DrawProgress(presentation);
     if (notice) {
         const PixelRect at = PlaceNotice(presentation).rect;
         overlays.notice.Draw(at.x, at.y);

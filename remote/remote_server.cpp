@@ -62,8 +62,8 @@ bool IsSteering(ActionKind kind) {
 
 // The state fields the page shows; paths and the like stay in the editor.
 constexpr const char* kStateFields[] = {
-    "position",       "contentHeight",    "speed",          "direction",     "paused", "blank",
-    "elapsedSeconds", "remainingSeconds", "wordsPerMinute", "scriptRevision"};
+    "position",       "contentHeight",    "speed",          "direction", "paused",        "blank",
+    "elapsedSeconds", "remainingSeconds", "wordsPerMinute", "pace",      "scriptRevision"};
 
 QByteArray Compact(const QJsonObject& object) {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);

@@ -90,7 +90,11 @@ function showState() {
   let speed = '–';
   if (on) {
     speed = Math.round(state.speed) + ' px/s';
-    if (state.wordsPerMinute !== null) speed += ' · ' + Math.round(state.wordsPerMinute) + ' wpm';
+    if (state.pace != null) {
+      speed = Math.round(state.pace) + ' wpm · ' + speed;
+    } else if (state.wordsPerMinute !== null) {
+      speed += ' · ' + Math.round(state.wordsPerMinute) + ' wpm';
+    }
   }
   $('speed').textContent = speed;
   $('words').textContent = on && state.readingWords ? state.readingWords : '\u00a0';
