@@ -59,14 +59,14 @@ TEST_F(PresentationOptionsTest, DefaultsSaveAndLoadBack) {
     EXPECT_EQ(PresentationOptions{}.firstLineAtReadingLine, false);
     EXPECT_EQ(PresentationOptions{}.progress, ProgressDisplay::kOff);
     PresentationOptions chosen{"HDMI-1",
-                                     true,
-                                     45,
-                                     true,
-                                     5,
-                                     ClockCorner::kBottomLeft,
-                                     MarkerDisplay::kHidden,
-                                     true,
-                                     "Headset microphone"};
+                               true,
+                               45,
+                               true,
+                               5,
+                               ClockCorner::kBottomLeft,
+                               MarkerDisplay::kHidden,
+                               true,
+                               "Headset microphone"};
     chosen.readingPace = true;
     chosen.readingPaceWordsPerMinute = 175;
     chosen.fitToTarget = true;
