@@ -238,7 +238,11 @@ void PublishChannelState(Presentation& presentation) {
     ChannelLink& link = presentation.channel;
     if (!link.hub) return;
     ++link.frames;
-    if (!link.firstFrameTick) link.firstFrameTick = presentation.clock();
+    // The tick the first frame's scroll started from, not the end of its drawing (which may take
+    // long): the elapsed time and the scroll count from one moment.
+    if (!link.firstFrameTick) {
+        link.firstFrameTick = presentation.Scroll.LastTick.value_or(presentation.clock());
+    }
     link.hub->Publish(PresentationStateOf(presentation), std::move(link.outcomes));
     link.outcomes.clear();
 }
