@@ -11,6 +11,7 @@
 #include "editor/form_dialog.h"
 #include "editor/hot_exit.h"
 #include "editor/save_folders.h"
+#include "editor/script_markers.h"
 #include "platform/connected_screens.h"
 #include "platform/presentation_options.h"
 #include "platform/presentation_process.h"
@@ -27,13 +28,17 @@ void WithdrawStartWindows() {
 }
 
 // The presentation of a loaded script, on the screen the user chose and laid out for its size,
-// with its control channel announced for `scriptPath`.
-PresentationStart PresentOnChosenScreen(const std::string& scriptPath) {
-    const std::string absolute =
-        QFileInfo(QString::fromStdString(scriptPath)).absoluteFilePath().toStdString();
-    return [absolute](const TScriptSettings& settings, StringList runSection) {
-        StartPresentation(settings, std::move(runSection), LoadPresentationOptions(),
-                          ConnectedScreens(), WithdrawStartWindows, absolute, LoadScriptToPresent);
+// with its control channel announced for its path and fitted to its target duration when the
+// user asks for that.
+PresentationStart PresentOnChosenScreen(const StartupRequest& startup) {
+    const QString absolute =
+        QFileInfo(QString::fromStdString(startup.scriptPath)).absoluteFilePath();
+    return [absolute, target = startup.targetSeconds](const TScriptSettings& settings,
+                                                      StringList runSection) {
+        PresentationOptions options = LoadPresentationOptions();
+        options.targetSeconds = target ? target : LoadTargetSeconds(absolute);
+        StartPresentation(settings, std::move(runSection), options, ConnectedScreens(),
+                          WithdrawStartWindows, absolute.toStdString(), LoadScriptToPresent);
     };
 }
 
@@ -55,7 +60,7 @@ int main(int argc, char** argv) {
     LumacueApplication application(argc, argv);
     TFormDialog FormDialog;
     if (startup.presentScript) {
-        FormDialog.PresentOnShow(startup.scriptPath, PresentOnChosenScreen(startup.scriptPath));
+        FormDialog.PresentOnShow(startup.scriptPath, PresentOnChosenScreen(startup));
     } else {
         EnableHotExit(FormDialog);
         FormDialog.EnableRemoteControl();

@@ -132,6 +132,8 @@ PresentationState ParsePresentationState(const QJsonObject& message) {
     state.screenHeight = static_cast<int32_t>(WholeOr(message, "screenHeight", 0));
     state.lineHeight = static_cast<int32_t>(WholeOr(message, "lineHeight", 0));
     state.wordsPerMinute = OptionalNumber(message, "wordsPerMinute");
+    state.pace = OptionalNumber(message, "pace");
+    state.secondsBehind = OptionalNumber(message, "secondsBehind");
     state.scriptRevision = WholeOr(message, "scriptRevision", 0);
     state.frames = WholeOr(message, "frames", 0);
     // The phone page shows them; a list the presentation never sends is not kept whole.

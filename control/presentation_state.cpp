@@ -40,6 +40,8 @@ QJsonObject StateToJson(const PresentationState& state) {
         {"screenHeight", state.screenHeight},
         {"lineHeight", state.lineHeight},
         {"wordsPerMinute", OrNull(state.wordsPerMinute)},
+        {"pace", OrNull(state.pace)},
+        {"secondsBehind", OrNull(state.secondsBehind)},
         {"scriptRevision", double(state.scriptRevision)},
         {"frames", double(state.frames)},
         {"markers", Strings(state.markers)},
@@ -62,6 +64,7 @@ bool SameApartFromTime(const PresentationState& a, const PresentationState& b) {
     timeless.elapsedSeconds = a.elapsedSeconds;
     timeless.frames = a.frames;
     timeless.remainingSeconds = a.remainingSeconds;
+    timeless.secondsBehind = a.secondsBehind;
     timeless.runningSeconds = a.runningSeconds;
     timeless.timeOfDay = a.timeOfDay;
     return a == timeless;

@@ -27,6 +27,8 @@ struct PresentationState {
     int32_t screenHeight = 0;
     int32_t lineHeight = 0;
     std::optional<double> wordsPerMinute;  // the speed in words of the laid-out lines
+    std::optional<double> pace;            // words per minute the speed keeps to, if held
+    std::optional<double> secondsBehind;   // fitted to a target: how late the end comes
     int64_t scriptRevision = 0;            // +1 after each script loaded while presenting
     int64_t frames = 0;                    // frames drawn so far
     std::vector<std::string> markers;      // the script's marker slugs, top to bottom

@@ -17,6 +17,7 @@
 #include "editor/presented_script.h"
 #include "editor/reading_words.h"
 #include "editor/remote_control.h"
+#include "editor/script_markers.h"
 #include "editor/window_input_block.h"
 #include "platform/connected_screens.h"
 #include "platform/desktop.h"
@@ -99,7 +100,12 @@ void TFormDialog::BtnStartClick() {
     }
     m_controls.TmrEnable->start();
     const std::string program = OwnExecutablePath();
-    if (!ExecProcess(program, {TempScriptFile, "/A"})) {
+    std::vector<std::string> arguments{TempScriptFile, "/A"};
+    // The copy presented has no target of its own: the script's goes with it.
+    if (const std::optional<int> target = LoadTargetSeconds(CurrentFileName)) {
+        arguments.push_back(kTargetSecondsOption + std::to_string(*target));
+    }
+    if (!ExecProcess(program, arguments)) {
         std::remove(TempScriptFile.c_str());
         throw std::runtime_error(tr("Could not start the presentation (%1).")
                                      .arg(QString::fromStdString(program))

@@ -14,17 +14,32 @@ QString RunningTime(std::optional<double> seconds) {
     return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
+QString TargetTimeText(double secondsBehind) {
+    if (std::abs(secondsBehind) < kOnTimeSeconds) return OperatorBar::tr("on time");
+    const QString amount = RunningTime(std::abs(secondsBehind));
+    return secondsBehind > 0 ? OperatorBar::tr("%1 behind").arg(amount)
+                             : OperatorBar::tr("%1 ahead").arg(amount);
+}
+
 namespace {
 
 QString SpeedText(const PresentationState& state) {
+    if (state.pace) {
+        return OperatorBar::tr("Pace %1 wpm · %2 px/s")
+            .arg(std::lround(*state.pace))
+            .arg(std::lround(state.speed));
+    }
     const QString pixels = OperatorBar::tr("%1 px/s").arg(std::lround(state.speed));
     if (!state.wordsPerMinute) return pixels + OperatorBar::tr(" · -- wpm");
     return pixels + OperatorBar::tr(" · %1 wpm").arg(std::lround(*state.wordsPerMinute));
 }
 
 QString TimeText(const PresentationState& state) {
-    return OperatorBar::tr("Elapsed %1 · Remaining %2")
-        .arg(RunningTime(state.elapsedSeconds), RunningTime(state.remainingSeconds));
+    const QString times =
+        OperatorBar::tr("Elapsed %1 · Remaining %2")
+            .arg(RunningTime(state.elapsedSeconds), RunningTime(state.remainingSeconds));
+    if (!state.secondsBehind) return times;
+    return times + " · " + TargetTimeText(*state.secondsBehind);
 }
 
 }  // namespace

@@ -13,6 +13,12 @@ class QPushButton;
 // Minutes and seconds of a running time: 83.4 -> "1:23", 3725 -> "62:05", none -> "--:--".
 QString RunningTime(std::optional<double> seconds);
 
+// TargetTimeText()
+// How a presentation fitted to its target time stands: "on time" within kOnTimeSeconds, else
+// "0:20 behind" or "0:20 ahead" (how late or early the end comes at the current speed).
+inline constexpr double kOnTimeSeconds = 2;
+QString TargetTimeText(double secondsBehind);
+
 // VoiceText()
 // The voice follow line: off, "listening", "following", "listening — lost place", or
 // unavailable and why; with the words the recogniser cannot be told to expect.

@@ -68,6 +68,10 @@ const char* const kClockItems[] = {QT_TRANSLATE_NOOP("PresentationOptionsDialog"
                                    QT_TRANSLATE_NOOP("PresentationOptionsDialog", "Top right"),
                                    QT_TRANSLATE_NOOP("PresentationOptionsDialog", "Bottom left"),
                                    QT_TRANSLATE_NOOP("PresentationOptionsDialog", "Bottom right")};
+const char* const kProgressItems[] = {
+    QT_TRANSLATE_NOOP("PresentationOptionsDialog", "Off"),
+    QT_TRANSLATE_NOOP("PresentationOptionsDialog", "Progress bar"),
+    QT_TRANSLATE_NOOP("PresentationOptionsDialog", "Time left")};
 const char* const kMarkerItems[] = {QT_TRANSLATE_NOOP("PresentationOptionsDialog", "As typed"),
                                     QT_TRANSLATE_NOOP("PresentationOptionsDialog", "Dimmed"),
                                     QT_TRANSLATE_NOOP("PresentationOptionsDialog", "Hidden")};
@@ -121,6 +125,24 @@ PresentationOptionsDialog::PresentationOptionsDialog(const std::vector<OutputScr
     countdownSeconds->setEnabled(options.countdown);
     connect(countdown, &QCheckBox::toggled, countdownSeconds, &QSpinBox::setEnabled);
     clock = ChoiceList(this, kClockItems, int(options.clock));
+    readingPace = new QCheckBox(tr("Scroll at a reading pace"), this);
+    readingPace->setToolTip(
+        tr("The presentation starts at this many words a minute for the script's layout on its "
+           "screen, and the fine steps change it by 5%. The keys 0 to 9 keep their speeds."));
+    readingPace->setChecked(options.readingPace);
+    readingPaceWordsPerMinute = new QSpinBox(this);
+    readingPaceWordsPerMinute->setRange(kSlowestReadingPace, kFastestReadingPace);
+    readingPaceWordsPerMinute->setSuffix(tr(" words a minute"));
+    readingPaceWordsPerMinute->setValue(options.readingPaceWordsPerMinute);
+    readingPaceWordsPerMinute->setEnabled(options.readingPace);
+    connect(readingPace, &QCheckBox::toggled, readingPaceWordsPerMinute, &QSpinBox::setEnabled);
+    fitToTarget = new QCheckBox(tr("Fit the pace to the script's target time"), this);
+    fitToTarget->setToolTip(tr("The target duration is set in Markers and target time."));
+    fitToTarget->setChecked(options.fitToTarget);
+    firstLineAtReadingLine =
+        new QCheckBox(tr("Start with the first line at the reading line"), this);
+    firstLineAtReadingLine->setChecked(options.firstLineAtReadingLine);
+    progress = ChoiceList(this, kProgressItems, int(options.progress));
     markers = ChoiceList(this, kMarkerItems, int(options.markers));
     keys = new QLabel(tr(kKeySummary), this);
     voiceFollow = new QCheckBox(tr("Follow the reader's voice (English scripts)"), this);
@@ -151,6 +173,11 @@ PresentationOptionsDialog::PresentationOptionsDialog(const std::vector<OutputScr
     form->addRow(countdown);
     form->addRow(tr("Countdown:"), countdownSeconds);
     form->addRow(tr("Clock and time left:"), clock);
+    form->addRow(readingPace);
+    form->addRow(tr("Reading pace:"), readingPaceWordsPerMinute);
+    form->addRow(fitToTarget);
+    form->addRow(firstLineAtReadingLine);
+    form->addRow(tr("Progress in the corner:"), progress);
     form->addRow(tr("Marker slugs:"), markers);
     form->addRow(voiceFollow);
     form->addRow(tr("Microphone:"), microphone);
@@ -185,6 +212,11 @@ PresentationOptions PresentationOptionsDialog::Options() const {
     options.countdown = countdown->isChecked();
     options.countdownSeconds = countdownSeconds->value();
     options.clock = ClockCorner(clock->currentIndex());
+    options.readingPace = readingPace->isChecked();
+    options.readingPaceWordsPerMinute = readingPaceWordsPerMinute->value();
+    options.fitToTarget = fitToTarget->isChecked();
+    options.firstLineAtReadingLine = firstLineAtReadingLine->isChecked();
+    options.progress = ProgressDisplay(progress->currentIndex());
     options.markers = MarkerDisplay(markers->currentIndex());
     options.voiceFollow = voiceFollow->isChecked();
     options.microphone = microphone->currentData().toString().toStdString();

@@ -36,6 +36,11 @@ public:
     QCheckBox* countdown = nullptr;
     QSpinBox* countdownSeconds = nullptr;
     QComboBox* clock = nullptr;
+    QCheckBox* readingPace = nullptr;
+    QSpinBox* readingPaceWordsPerMinute = nullptr;
+    QCheckBox* fitToTarget = nullptr;
+    QCheckBox* firstLineAtReadingLine = nullptr;
+    QComboBox* progress = nullptr;
     QComboBox* markers = nullptr;
     QCheckBox* voiceFollow = nullptr;
     QComboBox* microphone = nullptr;

@@ -20,11 +20,17 @@ constexpr char kClockKey[] = "presentation/clockCorner";
 constexpr char kMarkersKey[] = "presentation/markers";
 constexpr char kVoiceFollowKey[] = "presentation/voiceFollow";
 constexpr char kMicrophoneKey[] = "presentation/microphone";
+constexpr char kReadingPaceKey[] = "presentation/readingPace";
+constexpr char kReadingPaceWpmKey[] = "presentation/readingPaceWordsPerMinute";
+constexpr char kFitToTargetKey[] = "presentation/fitToTarget";
+constexpr char kFirstLineKey[] = "presentation/firstLineAtReadingLine";
+constexpr char kProgressKey[] = "presentation/progress";
 
 // Enumerations are stored by name, so a settings file stays readable and a value this version
 // does not know reads as the default.
 constexpr const char* kClockNames[] = {"off", "topLeft", "topRight", "bottomLeft", "bottomRight"};
 constexpr const char* kMarkerNames[] = {"asTyped", "dimmed", "hidden"};
+constexpr const char* kProgressNames[] = {"off", "bar", "timeLeft"};
 
 template <typename Enum, std::size_t N>
 Enum EnumOf(const QVariant& stored, const char* const (&names)[N], Enum fallback) {
@@ -61,6 +67,14 @@ PresentationOptions LoadPresentationOptions() {
     options.markers = EnumOf(settings.value(kMarkersKey), kMarkerNames, MarkerDisplay::kAsTyped);
     options.voiceFollow = settings.value(kVoiceFollowKey, false).toBool();
     options.microphone = settings.value(kMicrophoneKey).toString().toStdString();
+    options.readingPace = settings.value(kReadingPaceKey, false).toBool();
+    if (const auto pace = StoredInt(settings, kReadingPaceWpmKey)) {
+        options.readingPaceWordsPerMinute =
+            std::clamp(*pace, kSlowestReadingPace, kFastestReadingPace);
+    }
+    options.fitToTarget = settings.value(kFitToTargetKey, false).toBool();
+    options.firstLineAtReadingLine = settings.value(kFirstLineKey, false).toBool();
+    options.progress = EnumOf(settings.value(kProgressKey), kProgressNames, ProgressDisplay::kOff);
     return options;
 }
 
@@ -76,6 +90,12 @@ void SavePresentationOptions(const PresentationOptions& options) {
     settings.setValue(kMarkersKey, kMarkerNames[std::size_t(options.markers)]);
     settings.setValue(kVoiceFollowKey, options.voiceFollow);
     settings.setValue(kMicrophoneKey, QString::fromStdString(options.microphone));
+    settings.setValue(kReadingPaceKey, options.readingPace);
+    settings.setValue(kReadingPaceWpmKey, std::clamp(options.readingPaceWordsPerMinute,
+                                                     kSlowestReadingPace, kFastestReadingPace));
+    settings.setValue(kFitToTargetKey, options.fitToTarget);
+    settings.setValue(kFirstLineKey, options.firstLineAtReadingLine);
+    settings.setValue(kProgressKey, kProgressNames[std::size_t(options.progress)]);
     settings.sync();
     if (settings.status() != QSettings::NoError) {
         throw std::runtime_error(

@@ -30,7 +30,7 @@ int64_t FindPresentation(const std::string& program, const std::string& scriptPa
         const std::string pid = entry.path().filename();
         if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
         const std::vector<std::string> arguments = CommandLineOf(pid);
-        if (arguments.size() != 3 || arguments[1] != scriptPath || arguments[2] != "/A") continue;
+        if (arguments.size() < 3 || arguments[1] != scriptPath || arguments[2] != "/A") continue;
         std::error_code same;
         if (std::filesystem::equivalent(entry.path() / "exe", program, same)) {
             return std::stoll(pid);

@@ -7,9 +7,15 @@
 // their own, the editor finds its presentation by the command line it gave it, and asks it to
 // the front with a signal (SIGUSR1).
 
+// The option an editor adds after "/A" to hand on the target duration of the script it presents
+// a copy of, in whole seconds: "--target-seconds=90".
+inline constexpr char kTargetSecondsOption[] = "--target-seconds=";
+inline constexpr int32_t kLongestTargetSeconds = 24 * 3600;
+
 // FindPresentation()
 // The process id of a running presentation of `scriptPath` by `program` (its command line
-// exactly `program scriptPath /A`, its executable `program`); 0 when there is none.
+// `program scriptPath /A` and whatever options follow, its executable `program`); 0 when there
+// is none.
 int64_t FindPresentation(const std::string& program, const std::string& scriptPath);
 
 // AskPresentationToFront()

@@ -11,6 +11,7 @@
 #include "presenter/core/text_margins.h"
 #include "presenter/presentation.h"
 #include "presenter/presenter.h"
+#include "presenter/progress_overlay.h"
 
 namespace {
 
@@ -153,8 +154,13 @@ void BuildLineTiles(Presentation& presentation, const TScriptSettings& settings,
         presentation.overlays.cue.shown
             ? std::max(settings.LeftMargin, ReadingCueWidth(presentation.ScreenHeight))
             : settings.LeftMargin;
-    const Margins margins = MarginsToPresent(presentation.ScreenWidth,
-                                             {leftMargin, settings.RightMargin}, *work.painter);
+    // The progress display keeps a strip at the right edge to itself.
+    const int32_t rightMargin =
+        presentation.progress.display != ProgressDisplay::kOff
+            ? std::max(settings.RightMargin, ProgressStripWidth(presentation.ScreenHeight))
+            : settings.RightMargin;
+    const Margins margins =
+        MarginsToPresent(presentation.ScreenWidth, {leftMargin, rightMargin}, *work.painter);
     const LayoutSettings layoutSettings{presentation.ScreenWidth, margins.left, margins.right,
                                         settings.Centered};
     work.layout = std::make_shared<ScriptLayout>(

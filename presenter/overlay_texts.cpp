@@ -12,6 +12,12 @@ QString ClockOverlayWords(int32_t secondsOfDay, std::optional<double> remainingS
         .arg(clock, QString::fromStdString(DurationText(*remainingSeconds)));
 }
 
+QString HeldPaceOverlayWords(double pace, double speed) {
+    return QCoreApplication::translate("Presenter", "Pace %1 wpm  (%2 px/s)")
+        .arg(std::lround(pace))
+        .arg(std::lround(speed));
+}
+
 QString PaceOverlayWords(double speed, std::optional<double> wordsPerMinute) {
     QString text =
         QCoreApplication::translate("Presenter", "Speed %1 px/s").arg(std::lround(speed));

@@ -17,3 +17,8 @@ QString ClockOverlayWords(int32_t secondsOfDay, std::optional<double> remainingS
 // in words per minute.
 //   PaceOverlayWords(28, 139.6) == "Speed 28 px/s  140 wpm", (28, nullopt) == "Speed 28 px/s"
 QString PaceOverlayWords(double speed, std::optional<double> wordsPerMinute);
+
+// HeldPaceOverlayWords()
+// The notice while the speed keeps to a reading pace: the pace first, the speed after it.
+//   HeldPaceOverlayWords(168, 21.4) == "Pace 168 wpm  (21 px/s)"
+QString HeldPaceOverlayWords(double pace, double speed);

@@ -13,11 +13,13 @@
 #include "presenter/line_tiles.h"
 #include "presenter/marker_navigation.h"
 #include "presenter/presentation_channel.h"
+#include "presenter/presentation_pace.h"
 #include "presenter/presentation_timers.h"
 #include "presenter/presentation_voice.h"
 #include "presenter/presentation_window.h"
 #include "presenter/presenter_overlays.h"
 #include "presenter/screen_saver_hold.h"
+#include "presenter/progress_overlay.h"
 #include "presenter/tile_bitmap.h"
 #include "presenter/window_focus.h"
 #include "script/script_settings.h"
@@ -43,11 +45,13 @@ struct Presentation {
     HeldKeys heldKeys;  // the keys down, when the window's repeats are detectable
     MarkerNavigation markerNavigation;
     PresentationTimers timers;
+    PaceLink pace;  // the reading pace, the fit to the target time
     // Milliseconds on a steady clock; each frame moves the scroll by the time since the last.
     std::function<uint64_t()> clock = TickMilliseconds;
 
     PresentationWindow window;
     Overlays overlays;
+    ProgressOverlay progress;  // the way through the script in a corner, if the options ask
     FramePacing pacing;
     FrameHistory frames;  // what the back buffer holds, for frames built on the last one
     KeyboardFocus focus;

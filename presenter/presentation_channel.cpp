@@ -12,6 +12,7 @@
 #include "presenter/core/reading_position.h"
 #include "presenter/marker_navigation.h"
 #include "presenter/presentation.h"
+#include "presenter/presentation_pace.h"
 #include "presenter/presentation_timers.h"
 #include "presenter/presentation_voice.h"
 #include "presenter/presenter.h"
@@ -33,9 +34,7 @@ int32_t ReadingLine(const Presentation& presentation) {
 
 void CountWords(ChannelLink& link, const ScriptLayout& layout) {
     for (; link.linesCounted < layout.screenLines.size(); ++link.linesCounted) {
-        const ScreenLine& line = layout.screenLines[link.linesCounted];
-        link.wordsCounted += WordsIn(std::string_view(layout.lines[line.sourceLine])
-                                         .substr(line.begin, line.end - line.begin));
+        link.wordsCounted += ScreenLineWords(layout, layout.screenLines[link.linesCounted]);
     }
 }
 
@@ -71,8 +70,13 @@ std::optional<std::string> ApplyLayoutAction(Presentation& presentation, const A
             StepToMarker(presentation, MarkerStep::kPrevious);
             break;
         case ActionKind::kWordsPerMinute:
-            presentation.Scroll.Speed =
-                PresentationSpeedForWordsPerMinute(presentation, action.number);
+            HoldPace(presentation, action.number);
+            break;
+        case ActionKind::kFaster:
+            StepPace(presentation, +1);
+            break;
+        case ActionKind::kSlower:
+            StepPace(presentation, -1);
             break;
         case ActionKind::kVoiceFollow:
             SwitchVoiceFollow(presentation, action.number);
@@ -108,6 +112,7 @@ void StartPresentationChannel(Presentation& presentation) {
 std::optional<std::string> ApplyPresentationAction(Presentation& presentation, const Action& action,
                                                    const LoadedScript* script) {
     NoteScrollTrigger(presentation, action);
+    NoteSpeedTrigger(presentation, action);
     if (NeedsLayoutAhead(presentation, action)) LayOutAheadFor(presentation, kLayoutBudget);
     const ActionOutcome outcome = ApplyAction(
         presentation.Scroll, action, presentation.ContentHeight, presentation.ScreenHeight);
@@ -209,6 +214,7 @@ PresentationState PresentationStateOf(Presentation& presentation) {
     state.remainingSeconds = PresentationRemainingSeconds(presentation);
     FillReadingPlace(presentation, state);
     state.wordsPerMinute = PresentationWordsPerMinute(presentation);
+    FillPaceState(presentation, state);
     FillMarkerState(presentation, state);
     FillTimerState(presentation, state);
     FillVoiceState(presentation, state);
@@ -221,7 +227,11 @@ void PublishChannelState(Presentation& presentation) {
     ChannelLink& link = presentation.channel;
     if (!link.hub) return;
     ++link.frames;
-    if (!link.firstFrameTick) link.firstFrameTick = presentation.clock();
+    // The tick the first frame's scroll started from, not the end of its drawing (which may take
+    // long): the elapsed time and the scroll count from one moment.
+    if (!link.firstFrameTick) {
+        link.firstFrameTick = presentation.Scroll.LastTick.value_or(presentation.clock());
+    }
     link.hub->Publish(PresentationStateOf(presentation), std::move(link.outcomes));
     link.outcomes.clear();
 }

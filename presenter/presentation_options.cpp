@@ -4,6 +4,7 @@
 
 #include "platform/terminal_text.h"
 #include "presenter/presentation.h"
+#include "presenter/presentation_pace.h"
 
 OutputScreen ApplyPresentationOptions(Presentation& presentation,
                                       const PresentationOptions& options,
@@ -21,5 +22,7 @@ OutputScreen ApplyPresentationOptions(Presentation& presentation,
     presentation.markerNavigation.display = options.markers;
     presentation.voice.onAtStart = options.voiceFollow;
     presentation.voice.microphone = options.microphone;
+    SetUpPace(presentation, options);
+    presentation.progress.display = options.progress;
     return choice.screen;
 }

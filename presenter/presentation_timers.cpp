@@ -40,14 +40,18 @@ bool SkipCountdown(Presentation& presentation) {
     return true;
 }
 
+int64_t PresentationLineCount(const Presentation& presentation) {
+    const ScriptLayout& layout = *presentation.lineWork.layout;
+    return EstimatedLineCount(int64_t(layout.screenLines.size()), LaidOutBytes(layout),
+                              presentation.timers.shownBytes);
+}
+
 std::optional<double> PresentationRemainingSeconds(const Presentation& presentation) {
     const ScrollState& scroll = presentation.Scroll;
-    const ScriptLayout& layout = *presentation.lineWork.layout;
-    const int64_t lines = EstimatedLineCount(int64_t(layout.screenLines.size()),
-                                             LaidOutBytes(layout), presentation.timers.shownBytes);
-    return RemainingSeconds(scroll.ScrollPosition, lines, presentation.LineHeight,
-                            presentation.ScreenHeight, PresentationReadingLine(presentation),
-                            scroll.Speed, scroll.Direction, scroll.Paused || scroll.Blank);
+    return RemainingSeconds(scroll.ScrollPosition, PresentationLineCount(presentation),
+                            presentation.LineHeight, presentation.ScreenHeight,
+                            PresentationReadingLine(presentation), scroll.Speed, scroll.Direction,
+                            scroll.Paused || scroll.Blank);
 }
 
 std::optional<double> PresentationWordsPerMinute(Presentation& presentation) {

@@ -37,6 +37,11 @@ bool SkipCountdown(Presentation& presentation);
 // estimated from the bytes laid out so far.
 std::optional<double> PresentationRemainingSeconds(const Presentation& presentation);
 
+// PresentationLineCount()
+// The screen lines of the whole script: exact once it is laid out, else estimated from the bytes
+// laid out so far.
+int64_t PresentationLineCount(const Presentation& presentation);
+
 // PresentationWordsPerMinute(), PresentationSpeedForWordsPerMinute()
 // The current speed in words per minute, nullopt for a script without words; and the speed in
 // pixels per second for a words-per-minute target (the slowest speed without words).

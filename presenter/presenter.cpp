@@ -22,6 +22,7 @@
 #include "presenter/frame_blit.h"
 #include "presenter/frame_pacing.h"
 #include "presenter/presentation_options.h"
+#include "presenter/presentation_pace.h"
 #include "presenter/presentation_window.h"
 #include "presenter/presenter_input.h"
 #include "presenter/presenter_overlays.h"
@@ -213,6 +214,7 @@ void RunPresentation(Presentation& presentation) {
     presentation.screenSaver = std::make_unique<ScreenSaverHold>(glXGetCurrentDisplay());
     // Before the runtime file is written: from then on a signal removes it.
     CatchEndSignals(kEndSignalFallback);
+    StartPace(presentation);
     if (!presentation.channel.scriptPath.empty()) StartPresentationChannel(presentation);
     StartVoiceIfWanted(presentation);
     presentation.Scroll.LastTick.reset();
@@ -238,6 +240,7 @@ void DisplayFrame(Presentation& presentation) {
         TakeChannelCommands(presentation);
         const uint64_t now = presentation.clock();
         if (!TickTimers(presentation, now)) {
+            KeepPace(presentation, now);
             UpdateScroll(presentation.Scroll, now, presentation.ContentHeight);
             SteerByVoice(presentation, now);
         }

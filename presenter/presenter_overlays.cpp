@@ -19,6 +19,7 @@
 #include "presenter/overlay_texts.h"
 #include "presenter/presentation.h"
 #include "presenter/presentation_timers.h"
+#include "presenter/progress_overlay.h"
 #include "script/qt_color.h"
 
 namespace {
@@ -39,22 +40,6 @@ void PaintOutlined(QImage& image, const QPainterPath& shape, TColor fontColor, q
 
 int32_t NoticePixelSize(int32_t screenHeight) {
     return std::max(12, screenHeight / 27);
-}
-
-QImage OutlinedTextImage(const QString& text, TColor fontColor, int32_t pixelSize) {
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    const qreal outline = std::max(2, pixelSize / 12);
-    const QFontMetrics metrics(font);
-    const int pad = int(outline) + 2;
-    QImage image(metrics.horizontalAdvance(text) + 2 * pad, metrics.height() + 2 * pad,
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainterPath shape;
-    shape.addText(pad, pad + metrics.ascent(), font, text);
-    PaintOutlined(image, shape, fontColor, outline);
-    return image;
 }
 
 // The clock's top-left corner in its corner of the picture.
@@ -104,13 +89,16 @@ OverlayArea PlaceCountdown(Presentation& presentation) {
 OverlayArea PlaceNotice(Presentation& presentation) {
     Overlays& overlays = presentation.overlays;
     const double speed = presentation.Scroll.Speed;
-    const std::optional<double> wordsPerMinute = PresentationWordsPerMinute(presentation);
+    const std::optional<double> pace = presentation.Scroll.Pace;
+    const std::optional<double> wordsPerMinute =
+        pace ? pace : PresentationWordsPerMinute(presentation);
     const int32_t screenHeight = presentation.ScreenHeight;
     const NoticeKey key{std::lround(speed), wordsPerMinute ? std::lround(*wordsPerMinute) : -1,
-                        presentation.ScriptSettings.FontColor, screenHeight};
+                        pace.has_value(), presentation.ScriptSettings.FontColor, screenHeight};
     if (overlays.noticeKey != key) {
-        overlays.notice.Load(
-            SpeedNoticeImage(PaceOverlayWords(speed, wordsPerMinute), key.fontColor, screenHeight));
+        const QString text =
+            pace ? HeldPaceOverlayWords(*pace, speed) : PaceOverlayWords(speed, wordsPerMinute);
+        overlays.notice.Load(SpeedNoticeImage(text, key.fontColor, screenHeight));
         overlays.noticeKey = key;
     }
     const int32_t margin = NoticePixelSize(screenHeight) / 2;
@@ -148,6 +136,22 @@ int32_t PowerOfTwo(int32_t size) {
 }
 
 }  // namespace
+
+QImage OutlinedTextImage(const QString& text, TColor fontColor, int32_t pixelSize) {
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    const qreal outline = std::max(2, pixelSize / 12);
+    const QFontMetrics metrics(font);
+    const int pad = int(outline) + 2;
+    QImage image(metrics.horizontalAdvance(text) + 2 * pad, metrics.height() + 2 * pad,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainterPath shape;
+    shape.addText(pad, pad + metrics.ascent(), font, text);
+    PaintOutlined(image, shape, fontColor, outline);
+    return image;
+}
 
 void OverlayTexture::Load(const QImage& picture) {
     Free();
@@ -241,6 +245,9 @@ namespace {
 std::vector<OverlayArea> PlaceEdgeOverlays(Presentation& presentation) {
     std::vector<OverlayArea> areas;
     if (presentation.timers.clock != ClockCorner::kOff) areas.push_back(PlaceClock(presentation));
+    if (const std::optional<OverlayArea> progress = PlaceProgress(presentation)) {
+        areas.push_back(*progress);
+    }
     if (presentation.Scroll.SpeedNoticeLeft > 0) areas.push_back(PlaceNotice(presentation));
     return areas;
 }
@@ -284,7 +291,8 @@ void DrawOverlays(Presentation& presentation) {
     const bool cue = presentation.overlays.cue.shown;
     const bool countdown = presentation.timers.countdown.Running();
     const bool clock = presentation.timers.clock != ClockCorner::kOff;
-    if (!notice && !cue && !countdown && !clock) return;
+    const bool progress = presentation.progress.display != ProgressDisplay::kOff;
+    if (!notice && !cue && !countdown && !clock && !progress) return;
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT);
     for (const PixelRect& band : BandsFor(presentation, PlaceEdgeOverlays(presentation))) {
         DrawBand(band, presentation.ScriptSettings.BackColor);
@@ -306,6 +314,7 @@ void DrawOverlays(Presentation& presentation) {
         const PixelRect at = PlaceClock(presentation).rect;
         overlays.clock.Draw(at.x, at.y);
     }
+    if (progress) DrawProgress(presentation);
     if (notice) {
         const PixelRect at = PlaceNotice(presentation).rect;
         overlays.notice.Draw(at.x, at.y);

@@ -45,6 +45,7 @@ private:
 struct NoticeKey {
     long speed;
     long wordsPerMinute;  // -1 without words
+    bool paceHeld;        // the speed keeps to a pace, which the notice shows first
     TColor fontColor;
     int32_t screenHeight;
     bool operator==(const NoticeKey&) const = default;
@@ -85,8 +86,8 @@ struct Presentation;
 // Where the overlays the current frame shows go, in the frame's unmirrored picture, each with a
 // value that changes when its picture does: the bands kept for the overlays at the top and
 // bottom edges (see OverlayBands()), the cue's height, the notice's speed and pace, the clock's
-// text, the countdown's number. Makes their textures as DrawOverlays would. None on a blank
-// frame.
+// text, the progress display's bar or time, the countdown's number. Makes their textures as
+// DrawOverlays would. None on a blank frame.
 std::vector<OverlayArea> PlaceOverlays(Presentation& presentation);
 
 // DrawOverlays()
@@ -105,6 +106,8 @@ void FreeOverlays(Overlays& overlays);
 // `fontColor` with an outline in black or white, whichever stands out from it. Sized for a
 // screen `screenHeight` pixels high.
 QImage SpeedNoticeImage(const QString& text, TColor fontColor, int32_t screenHeight);
+// OutlinedTextImage(): `text` in bold `pixelSize` pixels high, as the notices draw it.
+QImage OutlinedTextImage(const QString& text, TColor fontColor, int32_t pixelSize);
 QImage CountdownImage(int32_t number, TColor fontColor, int32_t screenHeight);
 QImage ReadingCueImage(TColor fontColor, int32_t screenHeight);
 

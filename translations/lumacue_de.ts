@@ -410,6 +410,22 @@ Mit %1 Wörtern pro Minute endet es pünktlich.</translation>
         <translation> · %1 Wörter/min</translation>
     </message>
     <message>
+        <source>Pace %1 wpm · %2 px/s</source>
+        <translation>Lesetempo %1 Wörter/min · %2 px/s</translation>
+    </message>
+    <message>
+        <source>on time</source>
+        <translation>im Zeitplan</translation>
+    </message>
+    <message>
+        <source>%1 behind</source>
+        <translation>%1 im Verzug</translation>
+    </message>
+    <message>
+        <source>%1 ahead</source>
+        <translation>%1 voraus</translation>
+    </message>
+    <message>
         <source>Elapsed %1 · Remaining %2</source>
         <translation>Vergangen %1 · Verbleibend %2</translation>
     </message>
@@ -687,6 +703,46 @@ Mit %1 Wörtern pro Minute endet es pünktlich.</translation>
         <translation>Uhr und verbleibende Zeit:</translation>
     </message>
     <message>
+        <source>Scroll at a reading pace</source>
+        <translation>In einem Lesetempo scrollen</translation>
+    </message>
+    <message>
+        <source>The presentation starts at this many words a minute for the script&apos;s layout on its screen, and the fine steps change it by 5%. The keys 0 to 9 keep their speeds.</source>
+        <translation>Die Präsentation beginnt mit so vielen Wörtern pro Minute für das Layout des Skripts auf ihrem Bildschirm, und die feinen Schritte ändern das Tempo um 5 %. Die Tasten 0 bis 9 behalten ihre Geschwindigkeiten.</translation>
+    </message>
+    <message>
+        <source> words a minute</source>
+        <translation> Wörter pro Minute</translation>
+    </message>
+    <message>
+        <source>Fit the pace to the script&apos;s target time</source>
+        <translation>Tempo an die Zieldauer des Skripts anpassen</translation>
+    </message>
+    <message>
+        <source>The target duration is set in Markers and target time.</source>
+        <translation>Die Zieldauer wird unter „Marken und Zieldauer“ festgelegt.</translation>
+    </message>
+    <message>
+        <source>Start with the first line at the reading line</source>
+        <translation>Mit der ersten Zeile an der Leselinie beginnen</translation>
+    </message>
+    <message>
+        <source>Reading pace:</source>
+        <translation>Lesetempo:</translation>
+    </message>
+    <message>
+        <source>Progress in the corner:</source>
+        <translation>Fortschritt in der Ecke:</translation>
+    </message>
+    <message>
+        <source>Progress bar</source>
+        <translation>Fortschrittsbalken</translation>
+    </message>
+    <message>
+        <source>Time left</source>
+        <translation>Verbleibende Zeit</translation>
+    </message>
+    <message>
         <source>Marker slugs:</source>
         <translation>Kürzel der Marken:</translation>
     </message>
@@ -760,6 +816,10 @@ Mit %1 Wörtern pro Minute endet es pünktlich.</translation>
     <message>
         <source>Speed %1 px/s</source>
         <translation>Tempo %1 px/s</translation>
+    </message>
+    <message>
+        <source>Pace %1 wpm  (%2 px/s)</source>
+        <translation>Lesetempo %1 Wörter/min  (%2 px/s)</translation>
     </message>
     <message>
         <source>  %1 wpm</source>

@@ -13,6 +13,14 @@
 double WordsPerMinute(double pixelsPerSecond, int32_t lineHeight, double wordsPerLine);
 double SpeedForWordsPerMinute(double wordsPerMinute, int32_t lineHeight, double wordsPerLine);
 
+// FasterPace(), SlowerPace()
+// One fine step of a reading pace: about 5%, at least 1 word a minute, rounded to whole words
+// and kept within kSlowestWordsPerMinute..kFastestWordsPerMinute. A step up followed by a step
+// down gives back the pace one started from.
+//   FasterPace(160) == 168, SlowerPace(168) == 160, FasterPace(10) == 11, SlowerPace(1) == 1
+double FasterPace(double wordsPerMinute);
+double SlowerPace(double wordsPerMinute);
+
 // EstimatedLineCount()
 // The screen lines a whole script will make, from the first `laidOutLines` of them that hold
 // `laidOutBytes` of its `totalBytes`: the layout of a long script runs only a little ahead of

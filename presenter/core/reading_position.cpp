@@ -23,18 +23,35 @@ int64_t ScreenLineAt(double scrollPosition, int64_t lineCount, int32_t lineHeigh
     return line < lineCount ? line : -1;
 }
 
+double DistanceToEnd(double scrollPosition, int64_t lineCount, int32_t lineHeight,
+                     int32_t screenHeight, int32_t readingLine) {
+    const double endAtReadingLine =
+        double(screenHeight) + double(lineCount + 1) * lineHeight - readingLine;
+    return std::max(endAtReadingLine - scrollPosition, 0.0);
+}
+
+double ReadingStartPosition(int32_t lineHeight, int32_t screenHeight, int32_t readingLine) {
+    return double(screenHeight) + lineHeight - readingLine;
+}
+
+double ReadShare(double scrollPosition, int64_t lineCount, int32_t lineHeight, int32_t screenHeight,
+                 int32_t readingLine) {
+    const double length = double(std::max<int64_t>(lineCount, 0)) * lineHeight;
+    if (length <= 0) return 0;
+    const double read =
+        scrollPosition - ReadingStartPosition(lineHeight, screenHeight, readingLine);
+    return std::clamp(read / length, 0.0, 1.0);
+}
+
 std::optional<double> RemainingSeconds(double scrollPosition, int64_t lineCount, int32_t lineHeight,
                                        int32_t screenHeight, int32_t readingLine, double speed,
                                        int32_t direction, bool holding) {
     if (holding || speed < 1 || lineCount <= 0) return std::nullopt;
     double distance = 0;
     if (direction >= 0) {
-        const double endAtReadingLine =
-            double(screenHeight) + double(lineCount + 1) * lineHeight - readingLine;
-        distance = endAtReadingLine - scrollPosition;
+        distance = DistanceToEnd(scrollPosition, lineCount, lineHeight, screenHeight, readingLine);
     } else {
-        const double startAtReadingLine = double(screenHeight) + lineHeight - readingLine;
-        distance = scrollPosition - startAtReadingLine;
+        distance = scrollPosition - ReadingStartPosition(lineHeight, screenHeight, readingLine);
     }
     return std::max(distance, 0.0) / speed;
 }
@@ -101,4 +118,14 @@ int64_t WordsIn(std::string_view text) {
         inWord = !blank;
     }
     return words;
+}
+
+int64_t ScreenLineWords(const ScriptLayout& layout, const ScreenLine& line) {
+    const std::string_view text = layout.lines[line.sourceLine];
+    const int64_t words = WordsIn(text.substr(line.begin, line.end - line.begin));
+    // A line that starts inside a word carries on the word the line before counted.
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const bool carriedOn = line.begin > 0 && line.begin < text.size() && line.begin < line.end &&
+                           !blank(text[line.begin - 1]) && !blank(text[line.begin]);
+    return carriedOn ? words - 1 : words;
 }

@@ -30,6 +30,23 @@ int64_t LineTop(int64_t line, int32_t lineHeight, int32_t screenHeight, double s
 int64_t ScreenLineAt(double scrollPosition, int64_t lineCount, int32_t lineHeight,
                      int32_t screenHeight, int32_t y);
 
+// DistanceToEnd(), ReadingStartPosition()
+// How far the scroll has to go on until the bottom of the last of `lineCount` lines reaches the
+// reading line (0 when it is there or beyond); and the position at which the top of the first
+// line stands at the reading line, where reading begins.
+//   3 lines of 60, screen 768, reading line 256, position 0: DistanceToEnd == 752,
+//   ReadingStartPosition(60, 768, 256) == 572
+double DistanceToEnd(double scrollPosition, int64_t lineCount, int32_t lineHeight,
+                     int32_t screenHeight, int32_t readingLine);
+double ReadingStartPosition(int32_t lineHeight, int32_t screenHeight, int32_t readingLine);
+
+// ReadShare()
+// How much of the script has passed the reading line, 0..1: 0 until the first line's top
+// reaches it, 1 once the last line's bottom has. 0 without lines.
+//   3 lines of 60, screen 768, reading line 256: position 572 -> 0, 662 -> 0.5, 900 -> 1
+double ReadShare(double scrollPosition, int64_t lineCount, int32_t lineHeight, int32_t screenHeight,
+                 int32_t readingLine);
+
 // RemainingSeconds()
 // How long the scroll takes at `speed` to bring the end of the script to the reading line: on
 // its way on (direction +1), until the bottom of the last of `lineCount` lines reaches it; on
@@ -67,3 +84,9 @@ std::optional<double> AnchoredPosition(const ScriptLayout& layout, const ScriptA
 // The words of a stretch of text: runs of characters between spaces and tabs.
 //   WordsIn("  to be,  or not ") == 4
 int64_t WordsIn(std::string_view text);
+
+// ScreenLineWords()
+// The words of one screen line of `layout`, as WordsIn counts them. A word cut by the wrap (a
+// word longer than a line) counts on the line it starts on: the lines' words add up to the
+// script's.
+int64_t ScreenLineWords(const ScriptLayout& layout, const ScreenLine& line);

@@ -9,6 +9,7 @@ constexpr double kFineStep = 1.1;
 
 void StepSpeed(ScrollState& state, Control control) {
     state.Speed = control == Control::kFaster ? FasterSpeed(state.Speed) : SlowerSpeed(state.Speed);
+    state.Pace.reset();
     state.SpeedNoticeLeft = kSpeedNoticeMilliseconds;
 }
 
@@ -204,13 +205,14 @@ ActionOutcome ApplyAction(ScrollState& state, const Action& action, int64_t cont
             state.Paused = !state.Paused;
             break;
         case ActionKind::kFaster:
-            StepSpeed(state, Control::kFaster);
-            break;
         case ActionKind::kSlower:
-            StepSpeed(state, Control::kSlower);
+            if (state.PaceSteps) return ActionOutcome::kNeedsLayout;
+            StepSpeed(state,
+                      action.kind == ActionKind::kFaster ? Control::kFaster : Control::kSlower);
             break;
         case ActionKind::kSpeed:
             state.Speed = action.number;
+            state.Pace.reset();
             break;
         case ActionKind::kDirection:
             state.Direction = action.direction < 0 ? -1 : +1;

@@ -53,6 +53,10 @@ struct ScrollState {
     std::optional<Glide> Move;   // a half-screen move under way
     double SpeedNoticeLeft = 0;  // milliseconds the speed stays shown after a fine step
     bool Held = false;           // voice follow steers the position: the scroll's own motion holds
+    // A reading pace in words per minute that Speed keeps to as more of the script is laid out;
+    // none while the speed was set in pixels per second (a digit, kSpeed).
+    std::optional<double> Pace;
+    bool PaceSteps = false;  // the fine steps change the pace by 5%, not the speed by 10%
 };
 
 // UpdateScroll()
@@ -113,7 +117,8 @@ Action ActionOfControl(Control control);
 void ApplyControl(ScrollState& state, Control control, int64_t contentHeight, int32_t screenHeight);
 
 // What an action leaves to the presentation itself: the scroll core only moves the scroll.
-// kNeedsLayout: the action works on the laid-out script (markers, words per minute, voice follow).
+// kNeedsLayout: the action works on the laid-out script (markers, words per minute, voice follow,
+// fine steps of a pace).
 enum class ActionOutcome { kDone, kEnd, kLoadScript, kNeedsLayout };
 
 // ApplyAction()
@@ -123,8 +128,10 @@ enum class ActionOutcome { kDone, kEnd, kLoadScript, kNeedsLayout };
 // ended, so two presses move a whole screen. Home, End and kGoTo jump at once, kGoTo clamped to
 // 0..contentHeight. A fine speed step shows the new speed for kSpeedNoticeMilliseconds; a
 // speed set outright (a digit, kSpeed) does not, and stays within kSlowestSpeed..kFastestSpeed
-// only where the caller checked it. kEnd, kLoadScript and the actions on markers and words per
-// minute change nothing here: the outcome tells the caller to end, to load the script or to
-// carry the action out on its layout (voice follow too: it starts from the reading line).
+// only where the caller checked it. Either drops a held Pace. With PaceSteps the fine steps work
+// on the pace instead, which needs the layout's words. kEnd, kLoadScript and the actions on
+// markers and words per minute change nothing here: the outcome tells the caller to end, to load
+// the script or to carry the action out on its layout (voice follow too: it starts from the
+// reading line).
 ActionOutcome ApplyAction(ScrollState& state, const Action& action, int64_t contentHeight,
                           int32_t screenHeight);

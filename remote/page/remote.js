@@ -132,7 +132,9 @@ function showState() {
   let speed = '–';
   if (on) {
     speed = t('%1 px/s', Math.round(state.speed));
-    if (state.wordsPerMinute !== null) {
+    if (state.pace != null) {
+      speed = t('%1 wpm', Math.round(state.pace)) + ' · ' + speed;
+    } else if (state.wordsPerMinute !== null) {
       speed += ' · ' + t('%1 wpm', Math.round(state.wordsPerMinute));
     }
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace {
@@ -28,6 +29,31 @@ TEST(ChooseRunMode, PresentsOnlyWhenTheSecondArgumentIsExactlySlashA) {
         const StartupRequest request = ChooseRunMode(c.arguments);
         EXPECT_EQ(request.presentScript, c.present);
         EXPECT_EQ(request.scriptPath, c.script);
+    }
+}
+
+// An editor presenting a copy of its script hands on the script's target duration after /A.
+TEST(ChooseRunMode, TakesATargetDurationAfterSlashA) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::optional<int32_t> target;
+    } cases[] = {
+        {"none", {"lumacue", "talk.tpt", "/A"}, std::nullopt},
+        {"90 seconds", {"lumacue", "talk.tpt", "/A", "--target-seconds=90"}, 90},
+        {"a day", {"lumacue", "talk.tpt", "/A", "--target-seconds=86400"}, 86400},
+        {"over a day", {"lumacue", "talk.tpt", "/A", "--target-seconds=86401"}, std::nullopt},
+        {"zero", {"lumacue", "talk.tpt", "/A", "--target-seconds=0"}, std::nullopt},
+        {"negative", {"lumacue", "talk.tpt", "/A", "--target-seconds=-5"}, std::nullopt},
+        {"not a number", {"lumacue", "talk.tpt", "/A", "--target-seconds=9x"}, std::nullopt},
+        {"empty", {"lumacue", "talk.tpt", "/A", "--target-seconds="}, std::nullopt},
+        {"huge", {"lumacue", "talk.tpt", "/A", "--target-seconds=99999999999999"}, std::nullopt},
+        {"another option", {"lumacue", "talk.tpt", "/A", "--other=90"}, std::nullopt},
+        {"editor", {"lumacue", "talk.tpt", "--target-seconds=90"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ChooseRunMode(c.arguments).targetSeconds, c.target);
     }
 }
 

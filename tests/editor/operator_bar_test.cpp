@@ -297,6 +297,28 @@ TEST_F(OperatorBarTest, LabelsFollowTheState) {
          "Remaining --:--",
          "Play",
          "Show"},
+        // With a reading pace the bar leads with it; fitted to a target, it says how it stands.
+        {{{"speed", 21.6},
+          {"wordsPerMinute", 167.8},
+          {"pace", 168},
+          {"remainingSeconds", 100},
+          {"secondsBehind", 20.4},
+          {"paused", false},
+          {"blank", false}},
+         "Pace 168 wpm · 22 px/s",
+         "Remaining 1:40 · 0:20 behind",
+         "Pause",
+         "Blank"},
+        {{{"speed", 30}, {"wordsPerMinute", 200}, {"pace", QJsonValue()}, {"secondsBehind", -1.2}},
+         "30 px/s · 200 wpm",
+         "· on time",
+         "Pause",
+         "Blank"},
+        {{{"speed", 30}, {"wordsPerMinute", 200}, {"secondsBehind", -75}},
+         "30 px/s · 200 wpm",
+         "· 1:15 ahead",
+         "Pause",
+         "Blank"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
@@ -308,6 +330,9 @@ TEST_F(OperatorBarTest, LabelsFollowTheState) {
     }
     SetPresentationState({{"elapsedSeconds", 83}});
     EXPECT_THAT(Bar().TimeLabel()->text().toStdString(), StartsWith("Elapsed 1:23"));
+    // Not fitted to a target: nothing about being on time.
+    SetPresentationState({{"elapsedSeconds", 84}, {"secondsBehind", QJsonValue()}});
+    EXPECT_EQ(Bar().TimeLabel()->text().count(QStringLiteral(" · ")), 1);
 }
 
 TEST_F(OperatorBarTest, TheVoiceLineSaysHowVoiceFollowFares) {

@@ -52,15 +52,26 @@ TEST_F(PresentationOptionsTest, DefaultsSaveAndLoadBack) {
     EXPECT_EQ(PresentationOptions{}.clock, ClockCorner::kOff);
     EXPECT_EQ(PresentationOptions{}.markers, MarkerDisplay::kAsTyped);
     EXPECT_EQ(PresentationOptions{}.voiceFollow, false);
-    const PresentationOptions chosen{"HDMI-1",
-                                     true,
-                                     45,
-                                     true,
-                                     5,
-                                     ClockCorner::kBottomLeft,
-                                     MarkerDisplay::kHidden,
-                                     true,
-                                     "Headset microphone"};
+    // The speed is the script's key's until the user asks for a pace; 160 is offered then.
+    EXPECT_EQ(PresentationOptions{}.readingPace, false);
+    EXPECT_EQ(PresentationOptions{}.readingPaceWordsPerMinute, 160);
+    EXPECT_EQ(PresentationOptions{}.fitToTarget, false);
+    EXPECT_EQ(PresentationOptions{}.firstLineAtReadingLine, false);
+    EXPECT_EQ(PresentationOptions{}.progress, ProgressDisplay::kOff);
+    PresentationOptions chosen{"HDMI-1",
+                               true,
+                               45,
+                               true,
+                               5,
+                               ClockCorner::kBottomLeft,
+                               MarkerDisplay::kHidden,
+                               true,
+                               "Headset microphone"};
+    chosen.readingPace = true;
+    chosen.readingPaceWordsPerMinute = 175;
+    chosen.fitToTarget = true;
+    chosen.firstLineAtReadingLine = true;
+    chosen.progress = ProgressDisplay::kTimeLeft;
     SavePresentationOptions(chosen);
     EXPECT_EQ(LoadPresentationOptions(), chosen);
     const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Lumacue Pro",
@@ -70,6 +81,8 @@ TEST_F(PresentationOptionsTest, DefaultsSaveAndLoadBack) {
     EXPECT_EQ(settings.value("presentation/markers").toString(), "hidden");
     EXPECT_EQ(settings.value("presentation/voiceFollow").toBool(), true);
     EXPECT_EQ(settings.value("presentation/microphone").toString(), "Headset microphone");
+    EXPECT_EQ(settings.value("presentation/readingPaceWordsPerMinute").toInt(), 175);
+    EXPECT_EQ(settings.value("presentation/progress").toString(), "timeLeft");
 }
 
 TEST_F(PresentationOptionsTest, ASaveThatCannotBeWrittenIsReported) {
@@ -126,6 +139,20 @@ TEST_F(PresentationOptionsTest, OddStoredAidsReadAsTheNearestAllowedOrTheDefault
         {"presentation/voiceFollow", "true",
          with([](PresentationOptions& o) { o.voiceFollow = true; })},
         {"presentation/voiceFollow", "false", PresentationOptions{}},
+        {"presentation/readingPace", "true",
+         with([](PresentationOptions& o) { o.readingPace = true; })},
+        {"presentation/readingPaceWordsPerMinute", 5000,
+         with([](PresentationOptions& o) { o.readingPaceWordsPerMinute = 600; })},
+        {"presentation/readingPaceWordsPerMinute", 3,
+         with([](PresentationOptions& o) { o.readingPaceWordsPerMinute = 40; })},
+        {"presentation/readingPaceWordsPerMinute", "fast", PresentationOptions{}},
+        {"presentation/fitToTarget", "true",
+         with([](PresentationOptions& o) { o.fitToTarget = true; })},
+        {"presentation/firstLineAtReadingLine", "true",
+         with([](PresentationOptions& o) { o.firstLineAtReadingLine = true; })},
+        {"presentation/progress", "bar",
+         with([](PresentationOptions& o) { o.progress = ProgressDisplay::kBar; })},
+        {"presentation/progress", "Bar", PresentationOptions{}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.stored.toString().toStdString());
@@ -202,6 +229,21 @@ TEST_F(PresentationOptionsTest, DialogListsTheScreensAndGivesBackTheChoices) {
     EXPECT_EQ(dialog.Options(),
               (PresentationOptions{"HDMI-1", true, 40, true, 5, ClockCorner::kTopRight,
                                    MarkerDisplay::kDimmed}));
+    // The pace's number is there to set once the pace is chosen.
+    EXPECT_FALSE(dialog.readingPaceWordsPerMinute->isEnabled());
+    EXPECT_EQ(dialog.readingPaceWordsPerMinute->value(), 160);
+    dialog.readingPace->click();
+    EXPECT_TRUE(dialog.readingPaceWordsPerMinute->isEnabled());
+    dialog.readingPaceWordsPerMinute->setValue(150);
+    dialog.fitToTarget->click();
+    dialog.firstLineAtReadingLine->click();
+    dialog.progress->setCurrentIndex(dialog.progress->findText("Progress bar"));
+    const PresentationOptions options = dialog.Options();
+    EXPECT_TRUE(options.readingPace);
+    EXPECT_EQ(options.readingPaceWordsPerMinute, 150);
+    EXPECT_TRUE(options.fitToTarget);
+    EXPECT_TRUE(options.firstLineAtReadingLine);
+    EXPECT_EQ(options.progress, ProgressDisplay::kBar);
     // Every key of the presentation is summed up.
     for (const char* key : {"0 … 9", "Up / Down", "wheel", "Page Down", "Page Up", "Home", "End",
                             "B or .", "Space", "F5", "left button", "U / D", "] / [",

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include "editor/presented_script.h"
 #include "editor/spelling.h"
 #include "editor/writing_aids.h"
+#include "editor/script_markers.h"
 #include "platform/desktop.h"
 #include "script/script_file.h"
 #include "tests/editor/editor_test_support.h"
@@ -80,6 +82,32 @@ TEST_F(StartTest, SavesTheTemporaryScriptAndLaunchesAPresentationOfIt) {
         EXPECT_EQ(editor.form().TextModified, c.modified);
         EXPECT_EQ(ReadFileBytes(m_ownFile.toStdString()), "the user's own script");
     }
+}
+
+// The copy Start presents has a path of its own; the script's target duration, kept by the
+// script's path, goes with it on the command line, so the presentation can fit its pace to it.
+TEST_F(StartTest, TheScriptsTargetDurationGoesWithTheCopy) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(m_folder.File("settings")));
+    SaveTargetSeconds(m_ownFile, 90);
+    struct Case {
+        const char* name;
+        QString fileName;
+        std::vector<std::string> options;
+    } cases[] = {{"own file with a target", m_ownFile, {"--target-seconds=90"}},
+                 {"untitled", QString(), {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEditorHarness editor(
+            {.presentScriptPath = std::nullopt, .tempScriptFolder = m_tempScriptFolder});
+        editor.form().CurrentFileName = c.fileName;
+        editor.form().Controls().BtnStart->click();
+        ASSERT_EQ(editor.launches.size(), 1u);
+        std::vector<std::string> expected{editor.form().TempScriptFile, "/A"};
+        expected.insert(expected.end(), c.options.begin(), c.options.end());
+        EXPECT_EQ(editor.launches[0].arguments, expected);
+    }
+    SaveTargetSeconds(m_ownFile, 0);
 }
 
 // Start pauses for five seconds after a launch and comes back on its own timer: the real timer,

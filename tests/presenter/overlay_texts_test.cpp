@@ -26,4 +26,10 @@ TEST(OverlayTexts, InEnglishTheyAreTheCoresTexts) {
     }
 }
 
+// With a pace, the notice leads with it: the talent and operator think in words a minute.
+TEST(OverlayTexts, AHeldPaceComesFirst) {
+    EXPECT_EQ(HeldPaceOverlayWords(168, 21.4).toStdString(), "Pace 168 wpm  (21 px/s)");
+    EXPECT_EQ(HeldPaceOverlayWords(152.4, 19.6).toStdString(), "Pace 152 wpm  (20 px/s)");
+}
+
 }  // namespace

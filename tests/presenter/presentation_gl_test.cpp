@@ -17,8 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "presenter/core/reading_position.h"
 #include "presenter/presentation.h"
+#include "presenter/presentation_timers.h"
 #include "presenter/presenter.h"
+#include "presenter/progress_overlay.h"
 
 #ifndef GL_BGRA
 #define GL_BGRA 0x80E1
@@ -972,6 +975,69 @@ TEST(PresentationFrame, AFailingFrameEndsThePresentationWithExitCode1) {
         SCOPED_TRACE(c.name);
         EXPECT_EXIT(DisplayFirstFrameWithClock(c.clock), testing::ExitedWithCode(1), c.message);
     }
+}
+
+// The small progress display in the lower right corner sits in a strip at the right edge that the
+// text keeps clear of, so it never covers a word; the bar fills as the script is read.
+TEST_F(PresentationGlTest, TheProgressDisplayHasACornerStripTheTextKeepsClearOf) {
+    m_settings.FontColor = kRed;
+    StringList script;
+    for (int line = 0; line < 40; ++line) {
+        script.push_back("[@$000000FF  !]" + std::string(300, 'H') + "[!SECTIONEND@]");
+    }
+    const int strip = ProgressStripWidth(kHeight);
+    ASSERT_GT(strip, 40);
+    ASSERT_LT(strip, kWidth / 8);
+    // Pixels in the font colour: the text's left of the strip, the display's in it.
+    const auto inkOf = [](const Frame& frame, int left, int right, int top, int bottom) {
+        Ink ink;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                if (frame.At(x, y) != RgbOf(kGrey)) ink.Add(x, y);
+            }
+        }
+        return ink;
+    };
+    for (const ProgressDisplay display : {ProgressDisplay::kBar, ProgressDisplay::kTimeLeft}) {
+        SCOPED_TRACE(int(display));
+        FreeProgress(m_presentation.progress);
+        m_presentation.progress.display = display;
+        LayOut(script);
+        const int32_t lineHeight = m_presentation.LineHeight;
+        const double start = ReadingStartPosition(lineHeight, kHeight, kHeight / 3);
+        m_scroll.Speed = 50;
+        const Frame atStart = RenderAt(start);
+        const double half = 0.5 * double(PresentationLineCount(m_presentation)) * lineHeight;
+        const Frame later = RenderAt(start + half);
+        for (const Frame* frame : {&atStart, &later}) {
+            // The text reaches up to the strip, and into it nowhere.
+            EXPECT_GT(inkOf(*frame, kWidth - strip - 100, kWidth - strip, 0, kHeight).count, 100);
+            EXPECT_EQ(inkOf(*frame, kWidth - strip, kWidth, 0, kHeight - strip).count, 0);
+            const Ink corner = inkOf(*frame, kWidth - strip, kWidth, kHeight - strip, kHeight);
+            EXPECT_GT(corner.count, 20);
+            EXPECT_LT(corner.bottom, kHeight - 2);
+            EXPECT_LT(corner.right, kWidth - 2);
+        }
+        if (display == ProgressDisplay::kBar) {
+            // About half read: the bar holds many more pixels of the font colour.
+            const auto filled = [&](const Frame& frame) {
+                int count = 0;
+                for (int y = kHeight - strip; y < kHeight; ++y) {
+                    for (int x = kWidth - strip; x < kWidth; ++x)
+                        count += frame.At(x, y) == RgbOf(kRed);
+                }
+                return count;
+            };
+            EXPECT_GT(filled(later), filled(atStart) + 100);
+        }
+    }
+    // Without it the text runs on to the right margin the script asks for.
+    FreeProgress(m_presentation.progress);
+    m_presentation.progress.display = ProgressDisplay::kOff;
+    LayOut(script);
+    const Frame plain =
+        RenderAt(ReadingStartPosition(m_presentation.LineHeight, kHeight, kHeight / 3));
+    EXPECT_GT(inkOf(plain, kWidth - strip, kWidth, 0, kHeight - strip).count, 100);
 }
 
 }  // namespace

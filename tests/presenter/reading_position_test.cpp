@@ -95,10 +95,53 @@ TEST(RemainingSeconds, IsTheDistanceToTheEndInTheDirectionOverTheSpeed) {
     EXPECT_EQ(RemainingSeconds(0, 0, 60, 768, 256, 100, 1, false), std::nullopt);
 }
 
+// Reading runs from the first line's top at the reading line to the last line's bottom there:
+// lines x line height, which is what the time left and the share read count.
+TEST(ReadingSpan, RunsFromTheFirstLinesTopToTheLastLinesBottomAtTheReadingLine) {
+    // 3 lines of 60 on 768, reading line 256.
+    const double first = ReadingStartPosition(60, 768, 256);
+    EXPECT_EQ(first, 572);
+    EXPECT_EQ(LineTop(0, 60, 768, first), 256);
+    EXPECT_EQ(DistanceToEnd(0, 3, 60, 768, 256), 752);
+    EXPECT_EQ(DistanceToEnd(first, 3, 60, 768, 256), 180);
+    EXPECT_EQ(DistanceToEnd(900, 3, 60, 768, 256), 0);
+    struct Case {
+        double position, share;
+    } cases[] = {{0, 0}, {572, 0}, {602, 1.0 / 6}, {662, 0.5}, {752, 1}, {5000, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        EXPECT_NEAR(ReadShare(c.position, 3, 60, 768, 256), c.share, 1e-12);
+    }
+    EXPECT_EQ(ReadShare(700, 0, 60, 768, 256), 0);
+}
+
 // At the position it names, the last line's bottom is at the reading line, as it is drawn.
 TEST(RemainingSeconds, EndsWhenTheLastLineIsDrawnAtTheReadingLine) {
     const double position = 0 + *RemainingSeconds(0, 40, 50, 600, 200, 100, 1, false) * 100;
     EXPECT_EQ(LineTop(39, 50, 600, position) + 50, 200);
+}
+
+// Ten characters a screen line: a word longer than that is cut by the wrap, and counts once, on
+// the line it starts on, so the lines' words add up to the script's.
+TEST(ScreenLineWords, AddUpToTheScriptsWordsWhereverTheLinesBreak) {
+    const StringList lines = {"abcdefghijklmnopqrstuvwxy z", "to be or not to be", "",
+                              "   x  longwordlongword", "a\tb"};
+    const ScriptLayout layout = Lay(lines);
+    std::vector<std::string> texts;
+    std::vector<int64_t> words;
+    int64_t total = 0;
+    for (std::size_t i = 0; i < layout.screenLines.size(); ++i) {
+        texts.push_back(TextOf(layout, i));
+        words.push_back(ScreenLineWords(layout, layout.screenLines[i]));
+        total += words.back();
+    }
+    int64_t expected = 0;
+    for (const std::string& line : lines) expected += WordsIn(line);
+    SCOPED_TRACE(::testing::PrintToString(texts));
+    EXPECT_EQ(total, expected);
+    ASSERT_GE(words.size(), 3u);
+    EXPECT_EQ(words[0], 1);  // "abcdefghij" starts the long word
+    EXPECT_EQ(words[1], 0);  // "klmnopqrst" carries it on
 }
 
 TEST(Utf16, CountsAndFindsCodeUnitsAsAnEditorDoes) {

@@ -129,6 +129,37 @@ TEST(ApplyAction, ActionsOnTheLayoutAreLeftToThePresentation) {
     }
 }
 
+// With a reading pace, the fine steps count in words per minute, which needs the layout's words;
+// a speed set in pixels, by a digit or a fine step without a pace, lets go of the pace.
+TEST(ApplyAction, APaceTakesTheFineStepsAndASpeedInPixelsLetsItGo) {
+    for (const ActionKind kind : {ActionKind::kFaster, ActionKind::kSlower}) {
+        SCOPED_TRACE(std::string(ActionName(kind)));
+        ScrollState state = Scrolling();
+        state.PaceSteps = true;
+        state.Pace = 160;
+        EXPECT_EQ(ApplyAction(state, MakeAction(kind), kContentHeight, kScreenHeight),
+                  ActionOutcome::kNeedsLayout);
+        EXPECT_EQ(state.Speed, Scrolling().Speed);
+        EXPECT_EQ(state.Pace, std::optional<double>(160));
+
+        state.PaceSteps = false;
+        EXPECT_EQ(ApplyAction(state, MakeAction(kind), kContentHeight, kScreenHeight),
+                  ActionOutcome::kDone);
+        EXPECT_NE(state.Speed, Scrolling().Speed);
+        EXPECT_EQ(state.Pace, std::nullopt);
+    }
+    for (const unsigned char digit : {'0', '1', '5', '9'}) {
+        SCOPED_TRACE(digit);
+        ScrollState state = Scrolling();
+        state.PaceSteps = true;
+        state.Pace = 160;
+        EXPECT_EQ(HandleKey(state, digit), KeyOutcome::kGoOn);
+        EXPECT_EQ(state.Speed, SpeedOfKey(char(digit)));  // the keys keep the table's speeds
+        EXPECT_EQ(state.Pace, std::nullopt);
+        EXPECT_TRUE(state.PaceSteps);
+    }
+}
+
 // What only the channel asks for: set states outright, however often, and jump anywhere.
 TEST(ApplyAction, SettingCommandsSetTheStateWhateverItWas) {
     struct Case {

@@ -391,6 +391,9 @@ class RemotePageInABrowser(unittest.TestCase):
         faster = self.state(announcement)['speed']
         wait_until(lambda: self.text('speed').startswith('%d px/s' % round(faster)),
                    'the page showing the new speed')
+        # A pace the presentation keeps to comes first.
+        self.command(announcement, {'command': 'wordsPerMinute', 'wpm': 20})
+        wait_until(lambda: self.text('speed').startswith('20 wpm · '), 'the page showing the pace')
         wait_until(lambda: self.text('elapsed') not in ('', '–', '0:00'), 'the elapsed time')
         wait_until(lambda: self.text('words').strip(), 'the words at the reading line')
 
