@@ -27,7 +27,9 @@ void WriteExport(const QString& fileName, const QByteArray& bytes) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         throw std::runtime_error(
-            Translated("Could not write %1: %2").arg(fileName, file.errorString()).toStdString());
+            QCoreApplication::translate("ScriptExport", "Could not write %1: %2")
+                .arg(fileName, file.errorString())
+                .toStdString());
     }
 }
 
@@ -50,7 +52,8 @@ void TFormDialog::InstallExport() {
     add(QT_TRANSLATE_NOOP("ScriptExport", "Export as plain text..."),
         &TFormDialog::ExportPlainText);
     add(QT_TRANSLATE_NOOP("ScriptExport", "Export as Markdown..."), &TFormDialog::ExportMarkdown);
-    m_inkFriendly = new QAction(Translated("Ink-friendly colours on white"), button);
+    m_inkFriendly = new QAction(
+        QCoreApplication::translate("ScriptExport", "Ink-friendly colours on white"), button);
     m_inkFriendly->setCheckable(true);
     m_inkFriendly->setChecked(true);
     button->addAction(m_inkFriendly);
