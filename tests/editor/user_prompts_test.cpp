@@ -172,7 +172,9 @@ TEST(UserPrompts, LoadOffersTheNameLastChosenThere) {
     });
     EXPECT_EQ(prompts.ChooseScriptToOpen(), script);
     EXPECT_EQ(filters, (QStringList{"Text (*.tpt)", "Plain text (*.txt)",
-                                    "Markdown (*.md *.markdown)", "All files (*)"}));
+                                    "Markdown (*.md *.markdown)",
+                                    "Documents (*.docx *.odt *.rtf *.pdf *.pptx *.odp)",
+                                    "All files (*)"}));
 
     // A Save as in between does not change what Load offers; cancelling returns nothing.
     WhenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
