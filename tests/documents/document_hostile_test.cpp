@@ -109,6 +109,12 @@ TEST(HostileDocuments, HundredMegabyteRtfLoadsItsText) {
     EXPECT_EQ(runs.front().text, "Only this");
 }
 
+// 100 MB of text: refused as soon as the text passes what a script holds, not after.
+TEST(HostileDocuments, HundredMegabytesOfRtfTextAreRefusedWithinBounds) {
+    const QByteArray rtf = "{\\rtf1 " + QByteArray(100'000'000, 'x') + "}";
+    ExpectBombRefused("long.rtf", rtf, TooMuchTextMessage());
+}
+
 TEST(HostileDocuments, DocumentWithAHundredThousandRunsLoads) {
     QString body = "<w:p>";
     for (int i = 0; i < 100'000; ++i) {
