@@ -21,6 +21,8 @@ QChar FromWindows1252(unsigned char byte) {
     return QChar(byte);
 }
 
+constexpr qsizetype kFlushCharacters = 64 * 1024;
+
 // Groups whose text is no part of the script.
 const QSet<QByteArray> kSkippedDestinations = {"fonttbl",
                                                "info",
@@ -398,7 +400,8 @@ private:
 
     void Append(const QString& text) {
         const DocumentStyle style = CurrentStyle();
-        if (!(style == m_pendingStyle)) Flush();
+        // Flushed now and then, so that a text past kMostCharacters is refused as it grows.
+        if (!(style == m_pendingStyle) || m_pending.size() >= kFlushCharacters) Flush();
         m_pendingStyle = style;
         m_pending += text;
     }

@@ -370,6 +370,7 @@ TFormDialog::TFormDialog(QWidget* parent) : QWidget(parent) {
     KeepWheelForFocusedFields(*this);
     InstallShortcuts(*this);
     InstallPaste();
+    InstallExport();
     m_fileWatch = new TFileChangeWatch(this);
     connect(m_fileWatch, &TFileChangeWatch::Changed, this,
             [this](const QString& fileName) { Guarded([&] { ScriptFileChanged(fileName); }); });

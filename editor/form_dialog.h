@@ -25,6 +25,8 @@ class TFileChangeWatch;
 class WritingAids;
 class WindowInputBlock;
 class DocumentImport;
+class QAction;
+struct PrintLook;
 
 // The editor window, the program's only window. Handlers are named after the control and the
 // event they serve; each reports its own errors (see Guarded()).
@@ -90,6 +92,13 @@ public:
     // A file dropped on the window loads as if chosen in Load's dialog.
     void FileDropped(const QString& fileName);
 
+    // Print and export (Save as's context menu, Ctrl+P): in the look CurrentPrintLook() gives.
+    void PrintScriptText();
+    void ExportPdf();
+    void ExportPlainText();
+    void ExportMarkdown();
+    PrintLook CurrentPrintLook() const;
+
     // Ctrl+Shift+V in the text: the clipboard's plain text in the toolbar's format.
     void MmoTextPastePlain();
 
@@ -152,6 +161,7 @@ private:
     void ScriptFileChanged(const QString& fileName);
     void Reload(const QString& fileName);
     void InstallPaste();
+    void InstallExport();
     // Opens the window as large as the design or the screen allows, with its whole frame on
     // the screen (see WindowPlaceOn()).
     void PlaceOnScreen(const QMargins& frame);
@@ -178,4 +188,5 @@ private:
     OperatorSession* m_operator = nullptr;
     RemoteControl* m_remote = nullptr;
     DocumentImport* m_documentImport = nullptr;
+    QAction* m_inkFriendly = nullptr;  // print on white, colours darkened; else as on stage
 };

@@ -93,6 +93,15 @@ std::optional<QString> TDialogPrompts::ChooseScriptToSave() {
     return RunFileDialog(dialog, {kScriptFilter});
 }
 
+std::optional<QString> TDialogPrompts::ChooseExportFile(const QString& filter,
+                                                        const QString& suffix) {
+    QFileDialog dialog(m_parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(suffix);
+    return RunFileDialog(dialog, {filter});
+}
+
 bool TDialogPrompts::AskSaveDespiteEndMarker() {
     return AskYesNo(m_parent, QCoreApplication::translate("UserPrompts", kEndMarkerQuestion));
 }

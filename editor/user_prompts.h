@@ -39,6 +39,10 @@ public:
     virtual void ShowChangedOnDisk(const QString& fileName, std::function<void()> reload) = 0;
     // Takes that notice away: the file was saved, loaded again or left.
     virtual void HideChangedOnDisk() = 0;
+    // A name to export the script to, in the format `filter` names ("PDF (*.pdf)"), with
+    // `suffix` added to a name typed without one. nullopt when cancelled.
+    virtual std::optional<QString> ChooseExportFile(const QString& filter,
+                                                    const QString& suffix) = 0;
 };
 
 // The question and the script filter keep their established words in every language; the
@@ -87,6 +91,7 @@ public:
     bool AskOverwriteChangedFile(const QString& fileName) override;
     void ShowChangedOnDisk(const QString& fileName, std::function<void()> reload) override;
     void HideChangedOnDisk() override;
+    std::optional<QString> ChooseExportFile(const QString& filter, const QString& suffix) override;
 
 private:
     QWidget* m_parent;

@@ -1231,6 +1231,49 @@ Mit %1 Wörtern pro Minute endet es pünktlich.</translation>
     </message>
 </context>
 <context>
+    <name>ScriptExport</name>
+    <message>
+        <source>Print...</source>
+        <translation>Drucken …</translation>
+    </message>
+    <message>
+        <source>Export as PDF...</source>
+        <translation>Als PDF exportieren …</translation>
+    </message>
+    <message>
+        <source>Export as plain text...</source>
+        <translation>Als reinen Text exportieren …</translation>
+    </message>
+    <message>
+        <source>Export as Markdown...</source>
+        <translation>Als Markdown exportieren …</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Plain text (*.txt)</source>
+        <translation>Reiner Text (*.txt)</translation>
+    </message>
+    <message>
+        <source>Markdown (*.md)</source>
+        <translation>Markdown (*.md)</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2</source>
+        <translation>%1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Ink-friendly colours on white</source>
+        <translation>Tintensparende Farben auf Weiß</translation>
+    </message>
+</context>
+<context>
     <name>Spelling</name>
     <message>
         <source>No suggestions</source>

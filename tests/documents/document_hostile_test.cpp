@@ -3,17 +3,19 @@
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <cstdio>
+#include <fstream>
 #include <functional>
+#include <string>
 
-#include <sys/resource.h>
+#include <time.h>
 
 #include "documents/document_error.h"
 #include "documents/document_reader.h"
 #include "tests/documents/document_fixtures.h"
 
 // Documents made to hurt: each is read, or refused with a message that says why, in bounded
-// time and memory. CTest runs each test in a process of its own, so the peak memory a test
-// measures is its own.
+// time and memory.
 
 namespace {
 
@@ -21,10 +23,21 @@ namespace {
 constexpr qint64 kMostMilliseconds = 2000;
 constexpr long kMostKilobytes = 300 * 1000;
 
-long PeakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+// A field of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
+long StatusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    const std::string prefix = std::string(field) + ':';
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
+    }
+    return 0;
+}
+
+// Starts the peak memory over from what the process holds now, so that the peak measured after
+// a reading is the reading's, not that of making the fixture.
+long ResetPeakKilobytes() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return StatusKilobytes("VmRSS");
 }
 
 // The message a reading ended with; empty when the document was read.
@@ -37,14 +50,27 @@ QString RefusalOf(const QString& fileName, const QByteArray& bytes) {
     }
 }
 
+// The processor time the calling thread has used: the work a reading takes, which other
+// programs on a loaded machine do not lengthen as they lengthen the time on the clock.
+qint64 ThreadMilliseconds() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return time.tv_sec * 1000 + time.tv_nsec / 1'000'000;
+}
+
 // Reads the bomb once and checks the refusal and its cost.
 void ExpectBombRefused(const QString& fileName, const QByteArray& bytes, const QString& message) {
-    const long peakBefore = PeakKilobytes();
-    QElapsedTimer clock;
-    clock.start();
+    const long before = ResetPeakKilobytes();
+    const qint64 startMs = ThreadMilliseconds();
     EXPECT_EQ(RefusalOf(fileName, bytes), message);
-    EXPECT_LE(clock.elapsed(), kMostMilliseconds);
-    EXPECT_LE(PeakKilobytes() - peakBefore, kMostKilobytes);
+    const qint64 spentMs = ThreadMilliseconds() - startMs;
+    EXPECT_LE(spentMs, kMostMilliseconds);
+    const long grownKilobytes = StatusKilobytes("VmHWM") - before;
+    EXPECT_LE(grownKilobytes, kMostKilobytes);
+    testing::Test::RecordProperty("milliseconds", static_cast<int>(spentMs));
+    testing::Test::RecordProperty("kilobytes", static_cast<int>(grownKilobytes));
+    std::printf("%s: refused after %lld ms of processor time, %ld KB more peak memory\n",
+                fileName.toUtf8().constData(), static_cast<long long>(spentMs), grownKilobytes);
 }
 
 QString DocumentXml(const QString& body) {
@@ -107,6 +133,12 @@ TEST(HostileDocuments, HundredMegabyteRtfLoadsItsText) {
     const std::vector<DocumentRun> runs = ReadDocumentBytes("big.rtf", rtf);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs.front().text, "Only this");
+}
+
+// 100 MB of text: refused as soon as the text passes what a script holds, not after.
+TEST(HostileDocuments, HundredMegabytesOfRtfTextAreRefusedWithinBounds) {
+    const QByteArray rtf = "{\\rtf1 " + QByteArray(100'000'000, 'x') + "}";
+    ExpectBombRefused("long.rtf", rtf, TooMuchTextMessage());
 }
 
 TEST(HostileDocuments, DocumentWithAHundredThousandRunsLoads) {

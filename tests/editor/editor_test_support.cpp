@@ -91,6 +91,17 @@ void TScriptedPrompts::HideChangedOnDisk() {
     changedOnDiskShown = false;
 }
 
+std::optional<QString> TScriptedPrompts::ChooseExportFile(const QString& filter, const QString&) {
+    exportFilters.push_back(filter);
+    if (exportChoices.empty()) {
+        ADD_FAILURE() << "the export dialog was not expected";
+        return std::nullopt;
+    }
+    const std::optional<QString> choice = exportChoices.front();
+    exportChoices.pop_front();
+    return choice;
+}
+
 TEditorHarness::TEditorHarness(Options options) {
     m_form = std::make_unique<TFormDialog>();
     m_form->TempScriptFolder = std::move(options.tempScriptFolder);

@@ -38,6 +38,9 @@ public:
     std::vector<QString> changedOnDiskNotices;
     bool changedOnDiskShown = false;
     std::function<void()> reload;
+    // The names the export dialog gives, and the filters it was shown with.
+    std::deque<std::optional<QString>> exportChoices;
+    std::vector<QString> exportFilters;
 
     TSaveAnswer AskSaveText() override;
     std::optional<QString> ChooseScriptToOpen() override;
@@ -48,6 +51,7 @@ public:
     bool AskOverwriteChangedFile(const QString& fileName) override;
     void ShowChangedOnDisk(const QString& fileName, std::function<void()> reload) override;
     void HideChangedOnDisk() override;
+    std::optional<QString> ChooseExportFile(const QString& filter, const QString& suffix) override;
 };
 
 // TErrorRecorder

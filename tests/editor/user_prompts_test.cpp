@@ -171,8 +171,9 @@ TEST(UserPrompts, LoadOffersTheNameLastChosenThere) {
         QMetaObject::invokeMethod(dialog, "accept");
     });
     EXPECT_EQ(prompts.ChooseScriptToOpen(), script);
-    EXPECT_EQ(filters, (QStringList{"Text (*.tpt)", "Plain text (*.txt)",
-                                    "Markdown (*.md *.markdown)", "All files (*)"}));
+    EXPECT_EQ(filters,
+              (QStringList{"Text (*.tpt)", "Plain text (*.txt)", "Markdown (*.md *.markdown)",
+                           "Documents (*.docx *.odt *.rtf *.pdf *.pptx *.odp)", "All files (*)"}));
 
     // A Save as in between does not change what Load offers; cancelling returns nothing.
     WhenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
