@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QString>
 #include <QVariant>
 
@@ -11,16 +12,11 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <mutex>
 #include <optional>
-#include <thread>
 
-// The inhibition's cookie: whichever comes second, the answer or the release, gives the
-// inhibition back.
+// The inhibition asked for: its answer, the cookie, comes back while the presentation runs.
 struct ScreenSaverBusInhibition {
-    std::mutex mutex;
-    std::optional<uint32_t> cookie;
-    bool released = false;
+    QDBusPendingCall pending;
 };
 
 namespace {
@@ -63,22 +59,6 @@ std::optional<uint32_t> CookieOf(const QDBusMessage& reply) {
     return value.toUInt();
 }
 
-void InhibitOnBus(const std::shared_ptr<ScreenSaverBusInhibition>& inhibition,
-                  const QString& reason) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return;
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Inhibit");
-    call << QStringLiteral("Lumacue Pro") << reason;
-    const std::optional<uint32_t> cookie = CookieOf(bus.call(call, QDBus::Block, kBusPatienceMs));
-    if (!cookie) return;
-    const std::lock_guard lock(inhibition->mutex);
-    if (inhibition->released) {
-        SendUninhibit(*cookie);
-    } else {
-        inhibition->cookie = cookie;
-    }
-}
-
 }  // namespace
 
 ScreenSaverHold::ScreenSaverHold(Display* display) : m_display(display) {
@@ -89,11 +69,16 @@ ScreenSaverHold::ScreenSaverHold(Display* display) : m_display(display) {
         XFlush(m_display);
         m_suspended = true;
     }
-    if (SessionBusNamed()) {
-        m_bus = std::make_shared<ScreenSaverBusInhibition>();
-        const QString reason = QCoreApplication::translate(
-            "Presenter", "A presentation is being read from the screen");
-        std::thread([bus = m_bus, reason] { InhibitOnBus(bus, reason); }).detach();
+    // Asked without waiting: a slow or absent desktop never holds up the presentation.
+    QDBusConnection bus =
+        SessionBusNamed() ? QDBusConnection::sessionBus() : QDBusConnection(QStringLiteral("none"));
+    if (bus.isConnected()) {
+        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Inhibit");
+        call << QStringLiteral("Lumacue Pro")
+             << QCoreApplication::translate("Presenter",
+                                            "A presentation is being read from the screen");
+        m_bus = std::make_shared<ScreenSaverBusInhibition>(
+            ScreenSaverBusInhibition{bus.asyncCall(call, kBusPatienceMs)});
     }
 }
 
@@ -107,9 +92,11 @@ void ScreenSaverHold::Release() {
         XFlush(m_display);
         m_suspended = false;
     }
-    if (m_bus) {
-        const std::lock_guard lock(m_bus->mutex);
-        if (!m_bus->released && m_bus->cookie) SendUninhibit(*m_bus->cookie);
-        m_bus->released = true;
+    // An answer still on its way is given back when the process leaves the bus.
+    if (m_bus && m_bus->pending.isFinished()) {
+        if (const std::optional<uint32_t> cookie = CookieOf(m_bus->pending.reply())) {
+            SendUninhibit(*cookie);
+        }
     }
+    m_bus.reset();
 }

@@ -17,12 +17,12 @@
 
 typedef struct _XDisplay Display;
 
-// The session bus's inhibition, shared with the thread that asks for it.
+// The session bus's inhibition, while it is asked for and held.
 struct ScreenSaverBusInhibition;
 
 // ScreenSaverHold
 // Holds the screen saver off from construction until Release() or destruction. The session bus
-// is asked on a thread of its own: a slow or absent bus never holds up the presentation.
+// is asked without waiting for its answer: a slow or absent bus never holds up the presentation.
 class ScreenSaverHold {
 public:
     // `display`: the presentation's connection to the X server, which must outlive the hold;
