@@ -9,17 +9,9 @@
 #include <QLocale>
 #include <QPushButton>
 
-namespace {
+#include "editor/viewport_margins.h"
 
-// A scroll area keeps its viewport margins to itself and its subclasses; the text control is a
-// plain QTextEdit. A member pointer named through a subclass is a well-defined way in.
-struct ViewportMargins : QAbstractScrollArea {
-    static void Set(QAbstractScrollArea* area, const QMargins& margins) {
-        const auto set = static_cast<void (QAbstractScrollArea::*)(const QMargins&)>(
-            &ViewportMargins::setViewportMargins);
-        (area->*set)(margins);
-    }
-};
+namespace {
 
 // A pale yellow note, whatever background the editor gives the text.
 QPalette NotePalette() {
@@ -67,14 +59,14 @@ RecoveryBar::RecoveryBar(QAbstractScrollArea* text)
 void RecoveryBar::Offer(const QDateTime& kept, const QString& fileName) {
     m_message->setText(RecoveryMessage(kept, fileName));
     m_message->setToolTip(fileName);
-    ViewportMargins::Set(m_text, {0, sizeHint().height(), 0, 0});
+    ViewportMargins::SetTop(m_text, sizeHint().height());
     Place();
     show();
 }
 
 void RecoveryBar::Withdraw() {
     hide();
-    ViewportMargins::Set(m_text, {});
+    ViewportMargins::SetTop(m_text, 0);
 }
 
 QString RecoveryBar::Message() const {
