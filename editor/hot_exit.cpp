@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QSpinBox>
@@ -12,6 +14,7 @@
 
 #include "editor/error_box.h"
 #include "editor/form_dialog.h"
+#include "editor/keeping_note.h"
 #include "editor/recovery_bar.h"
 #include "platform/termination_requests.h"
 
@@ -21,6 +24,7 @@ HotExit::HotExit(TFormDialog& form, const QString& folder)
       m_folder(folder),
       m_autosave(new QTimer(this)),
       m_bar(new RecoveryBar(form.Controls().MmoText)),
+      m_note(new KeepingNote(form.Controls().MmoText)),
       m_changedAt(QDateTime::currentDateTimeUtc()) {
     m_autosave->setSingleShot(true);
     m_autosave->setInterval(kAutosaveDelayMs);
@@ -98,13 +102,28 @@ void HotExit::Keep(Writing writing) {
     m_writing = std::async(std::launch::async, [this, work = std::move(work)] { Write(work); });
 }
 
+// Runs on the writing thread or the window's; the note is the window's to change.
 void HotExit::Write(const UnsavedWork& work) {
-    const bool kept = m_folder.Keep(work);
+    QString reason;
+    const bool kept = m_folder.Keep(work, &reason);
     // Said once for a run of failures: autosave tries again after every change.
     if (!kept && !m_toldKeepFailed) {
         qWarning("Could not keep the unsaved text in %s", qPrintable(m_folder.OwnPath()));
     }
     m_toldKeepFailed = !kept;
+    QMetaObject::invokeMethod(
+        this, [this, kept, reason] { ShowKeeping(kept, reason); }, Qt::QueuedConnection);
+}
+
+// Once for a run of failures, and once when keeping works again.
+void HotExit::ShowKeeping(bool kept, const QString& reason) {
+    if (kept == !m_keepFailing) return;
+    m_keepFailing = !kept;
+    if (kept) {
+        m_note->ShowRecovered();
+    } else {
+        m_note->ShowFailure(QDir::toNativeSeparators(QFileInfo(m_folder.OwnPath()).path()), reason);
+    }
 }
 
 void HotExit::FinishWriting() {

@@ -9,6 +9,7 @@
 #include "editor/recovery_folder.h"
 
 class QTimer;
+class KeepingNote;
 class RecoveryBar;
 class TFormDialog;
 class TerminationRequests;
@@ -42,6 +43,7 @@ public:
     void QuitOnTerminationRequest();
 
     RecoveryBar& Bar() { return *m_bar; }
+    KeepingNote& Note() { return *m_note; }
     const RecoveryFolder& Folder() const { return m_folder; }
 
 protected:
@@ -51,6 +53,7 @@ private:
     enum class Writing { Now, InBackground };
     void Keep(Writing writing);
     void Write(const UnsavedWork& work);
+    void ShowKeeping(bool kept, const QString& reason);
     void FinishWriting();
     void NoteChange();
     void ConnectChangeSignals();
@@ -60,6 +63,8 @@ private:
     RecoveryFolder m_folder;
     QTimer* m_autosave;
     RecoveryBar* m_bar;
+    KeepingNote* m_note;
+    bool m_keepFailing = false;  // the note said so, and keeping has not worked since
     // When the work the file should hold was last changed: the time the bar will name.
     QDateTime m_changedAt;
     std::optional<LeftWork> m_offered;

@@ -9,17 +9,9 @@
 #include <QLocale>
 #include <QPushButton>
 
-namespace {
+#include "editor/viewport_margins.h"
 
-// A scroll area keeps its viewport margins to itself and its subclasses; the text control is a
-// plain QTextEdit. A member pointer named through a subclass is a well-defined way in.
-struct ViewportMargins : QAbstractScrollArea {
-    static void Set(QAbstractScrollArea* area, const QMargins& margins) {
-        const auto set = static_cast<void (QAbstractScrollArea::*)(const QMargins&)>(
-            &ViewportMargins::setViewportMargins);
-        (area->*set)(margins);
-    }
-};
+namespace {
 
 // A pale yellow note, whatever background the editor gives the text.
 QPalette NotePalette() {
@@ -77,7 +69,7 @@ void RecoveryBar::Offer(const QDateTime& kept, const QString& fileName) {
 void RecoveryBar::Withdraw() {
     m_offered = false;
     hide();
-    ViewportMargins::Set(m_text, {});
+    ViewportMargins::SetTop(m_text, 0);
 }
 
 QString RecoveryBar::Message() const {
@@ -90,7 +82,7 @@ void RecoveryBar::Place() {
     const QRect text = m_text->viewport()->geometry();
     const int height = hasHeightForWidth() ? heightForWidth(text.width()) : sizeHint().height();
     setGeometry(text.left(), m_text->contentsRect().top(), text.width(), height);
-    if (m_offered) ViewportMargins::Set(m_text, {0, height, 0, 0});
+    if (m_offered) ViewportMargins::SetTop(m_text, height);
 }
 
 bool RecoveryBar::eventFilter(QObject* watched, QEvent* event) {

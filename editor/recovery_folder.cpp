@@ -1,5 +1,6 @@
 #include "editor/recovery_folder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,14 +50,20 @@ bool RecoveryFolder::LockOwnFile() {
     return m_ownLock != nullptr;
 }
 
-bool RecoveryFolder::Keep(const UnsavedWork& work) {
+bool RecoveryFolder::Keep(const UnsavedWork& work, QString* reason) {
     const QByteArray bytes = UnsavedWorkToJson(work);
     if (bytes == m_keptBytes) return true;
-    if (!LockOwnFile()) return false;
+    const auto fail = [reason](const QString& why) {
+        if (reason != nullptr) *reason = why;
+        return false;
+    };
+    if (!LockOwnFile()) {
+        return fail(QCoreApplication::translate("RecoveryFolder", "the folder cannot be used"));
+    }
     QSaveFile file(m_ownPath);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    if (file.write(bytes) != bytes.size() || !file.commit()) return false;
+    if (file.write(bytes) != bytes.size() || !file.commit()) return fail(file.errorString());
     m_keptBytes = bytes;
     return true;
 }

@@ -32,8 +32,9 @@ public:
 
     // Writes this editor's own file in one step: a reader finds the old content or the new,
     // never a mixture, even after a crash or a power loss. Writing bytes equal to the file's
-    // skips the write. False when the file could not be written; the old one then stays.
-    bool Keep(const UnsavedWork& work);
+    // skips the write. False when the file could not be written, with the reason in `reason`
+    // (when given); the old one then stays.
+    bool Keep(const UnsavedWork& work, QString* reason = nullptr);
     // Removes this editor's own file, if it has one.
     void Forget();
     bool HoldsOwnFile() const { return !m_keptBytes.isEmpty(); }

@@ -305,6 +305,21 @@ oder verborgen).&lt;/p&gt;
     </message>
 </context>
 <context>
+    <name>KeepingNote</name>
+    <message>
+        <source>&amp;Hide</source>
+        <translation>&amp;Ausblenden</translation>
+    </message>
+    <message>
+        <source>The unsaved text cannot be kept in %1: %2. Autosave tries again after every change; save the script to be safe.</source>
+        <translation>Der ungespeicherte Text kann nicht in %1 aufbewahrt werden: %2. Das automatische Sichern versucht es nach jeder Änderung erneut; speichern Sie das Skript, um sicherzugehen.</translation>
+    </message>
+    <message>
+        <source>The unsaved text is kept again.</source>
+        <translation>Der ungespeicherte Text wird wieder aufbewahrt.</translation>
+    </message>
+</context>
+<context>
     <name>LiveEdits</name>
     <message>
         <source>Not sent: the presentation is not connected.</source>
@@ -885,6 +900,13 @@ Mit %1 Wörtern pro Minute endet es pünktlich.</translation>
     <message>
         <source>&amp;Discard</source>
         <translation>&amp;Verwerfen</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryFolder</name>
+    <message>
+        <source>the folder cannot be used</source>
+        <translation>der Ordner kann nicht benutzt werden</translation>
     </message>
 </context>
 <context>

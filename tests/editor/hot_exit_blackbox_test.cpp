@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "script/script_file.h"
 #include "tests/support/child_process.h"
+#include "tests/support/screen_picture.h"
 #include "tests/support/temporary_folder.h"
 #include "tests/support/x_window.h"
 
@@ -245,6 +247,61 @@ TEST(HotExitBlackBox, APresentationNeitherTakesNorKeepsUnsavedWork) {
     EXPECT_EQ(presentation.WaitForExit(kPatience), std::optional<int>(0));
     EXPECT_THAT(RecoveryFiles(folder.path()), ElementsAre(left));
     EXPECT_EQ(FileBytes(left), kLeftWork);
+}
+
+// How many pixels of the screen are exactly `rgb` (0xRRGGBB).
+int PixelsOfColor(const ScreenPicture& picture, uint32_t rgb) {
+    int count = 0;
+    for (std::size_t i = 0; i + 2 < picture.rgb.size(); i += 3) {
+        const uint32_t pixel = (uint32_t{picture.rgb[i]} << 16) |
+                               (uint32_t{picture.rgb[i + 1]} << 8) | picture.rgb[i + 2];
+        count += pixel == rgb ? 1 : 0;
+    }
+    return count;
+}
+
+// The editor with its data folder on a disk of its own that is full: a small tmpfs mounted in a
+// mount namespace of the editor's own (as root; else in a user namespace too), so nothing on the
+// machine fills up. The window says that the unsaved text cannot be kept, and says so again
+// once room was made and the next change is kept.
+TEST(HotExitBlackBox, AFullDiskIsShownInTheWindowAndSoIsItsEnd) {
+    ASSERT_FALSE(Executable().empty()) << "LUMACUE_EXECUTABLE is not set";
+    constexpr uint32_t kFailureNote = 0xFFD6CC;    // the note's pale red
+    constexpr uint32_t kRecoveredNote = 0xD6F0CC;  // and its pale green
+    constexpr int kNoteArea = 2000;                // pixels: a strip of the window, at the least
+    TemporaryFolder folder;
+    const std::string disk = folder.File("disk");
+    std::filesystem::create_directory(disk);
+    const std::string fill =
+        "mount -t tmpfs -o size=1m tmpfs \"$0\" && mkdir -p \"$0/data/Lumacue Pro/recovery\" && "
+        "{ head -c 2m /dev/zero > \"$0/filler\" 2>/dev/null; exec \"$1\"; }";
+    std::vector<std::string> command = {"--mount", "/bin/sh", "-c", fill, disk, Executable()};
+    if (::geteuid() != 0) command.insert(command.begin(), "--map-root-user");
+    ChildProcess editor(
+        "/usr/bin/unshare", command,
+        {{"XDG_DATA_HOME", disk + "/data"}, {"XDG_CONFIG_HOME", folder.File("config")}});
+    const std::string window = WaitForWindow(kEditorTitle);
+    ASSERT_FALSE(window.empty()) << "the editor did not start on its full disk";
+    // The editor's view of its disk, from outside its namespace.
+    const std::string seen = "/proc/" + std::to_string(editor.Pid()) + "/root" + disk;
+    ASSERT_TRUE(std::filesystem::exists(seen + "/filler")) << "no full disk";
+
+    Click(window, kTextPoint);
+    Key("ctrl+a");
+    Type("Hello");
+    const auto noteShows = [&](uint32_t color) {
+        return WaitUntil(
+            [&] { return PixelsOfColor(TakeScreenPicture(folder.path()), color) > kNoteArea; },
+            kPatience);
+    };
+    EXPECT_TRUE(noteShows(kFailureNote)) << "the failing autosave was not shown";
+    EXPECT_TRUE(RecoveryFiles(seen + "/data").empty());
+
+    std::filesystem::remove(seen + "/filler");
+    Type(" world");
+    EXPECT_TRUE(WaitUntil([&] { return RecoveryFiles(seen + "/data").size() == 1; }, kPatience))
+        << "autosave kept nothing once there was room";
+    EXPECT_TRUE(noteShows(kRecoveredNote)) << "the window did not say that keeping works again";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "editor/hot_exit.h"
+#include "editor/keeping_note.h"
 #include "editor/recovery_bar.h"
 #include "editor/unsaved_work.h"
 #include "tests/editor/editor_test_support.h"
@@ -289,6 +290,41 @@ TEST_F(HotExitTest, KeepsTheModifiedTextUntilItIsSaved) {
     editor.harness.form().Controls().BtnSave->click();
     QApplication::processEvents();
     EXPECT_THAT(RecoveryFiles(m_recovery), IsEmpty()) << "the saved text is still kept";
+}
+
+// When autosave cannot keep the text, the window says so in a note that blocks nothing, once
+// for a run of failures, and says so again when keeping works once more.
+TEST_F(HotExitTest, AFailingAutosaveIsShownOnceAndSoIsItsRecovery) {
+    // A file where the recovery folder should be: no folder, no recovery file.
+    WriteFileBytes(m_recovery.toStdString(), "in the way");
+    Editor editor(m_recovery);
+    editor.harness.form().show();
+    KeepingNote& note = editor.hotExit->Note();
+    editor.harness.text().Clear();
+    editor.harness.Type("Hello");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note.ShowsFailure(); }, kPatienceMs))
+        << "the failing autosave was not shown";
+    EXPECT_THAT(
+        note.Message().toStdString(),
+        AllOf(HasSubstr("cannot be kept"), HasSubstr(QFileInfo(m_recovery).path().toStdString())));
+    EXPECT_TRUE(QApplication::activeModalWidget() == nullptr);
+
+    // Hidden by the user, it does not come back while keeping goes on failing.
+    note.HideButton()->click();
+    editor.harness.Type(" again");
+    editor.hotExit->KeepNow();
+    QApplication::processEvents();
+    EXPECT_TRUE(note.isHidden());
+
+    QFile::remove(m_recovery);
+    editor.harness.Type(" world");
+    ASSERT_TRUE(WaitForFiles(1)) << "autosave kept nothing once it could";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note.isVisible(); }, kPatienceMs));
+    EXPECT_FALSE(note.ShowsFailure());
+    EXPECT_THAT(note.Message().toStdString(), HasSubstr("kept again"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return note.isHidden(); },
+                                KeepingNote::kRecoveredShownMs + kPatienceMs))
+        << "the good news stayed";
 }
 
 // Closing asks nothing and keeps the text as it is at that moment, without waiting.
