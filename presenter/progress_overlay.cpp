@@ -29,6 +29,14 @@ int32_t WidestTextWidth(int32_t screenHeight) {
     return OutlinedTextImage(QStringLiteral("8:88:88"), 0, ProgressPixelSize(screenHeight)).width();
 }
 
+int32_t BarWidth(ProgressOverlay& progress, int32_t screenHeight) {
+    if (progress.barWidthFor != screenHeight) {
+        progress.barWidth = WidestTextWidth(screenHeight);
+        progress.barWidthFor = screenHeight;
+    }
+    return progress.barWidth;
+}
+
 double ReadSoFar(const Presentation& presentation) {
     return ReadShare(presentation.Scroll.ScrollPosition, PresentationLineCount(presentation),
                      presentation.LineHeight, presentation.ScreenHeight,
@@ -69,7 +77,7 @@ std::optional<OverlayArea> PlaceProgress(Presentation& presentation) {
     const int32_t margin = Margin(screenHeight);
     const TColor fontColor = presentation.ScriptSettings.FontColor;
     if (progress.display == ProgressDisplay::kBar) {
-        const int32_t width = WidestTextWidth(screenHeight);
+        const int32_t width = BarWidth(progress, screenHeight);
         const int32_t height = ProgressPixelSize(screenHeight) / 2;
         const double share = ReadSoFar(presentation);
         const int64_t filled = std::lround(share * (width - 2));

@@ -29,6 +29,9 @@ struct ProgressOverlay {
     ProgressDisplay display = ProgressDisplay::kOff;
     OverlayTexture texture;
     std::optional<ProgressKey> key;
+    // The bar's width, measured once for the screen height it was measured for.
+    int32_t barWidth = 0;
+    int32_t barWidthFor = 0;
 };
 
 // ProgressStripWidth()

@@ -231,6 +231,13 @@ TEST_F(PresentationPace, APaceOf160EndsTheScriptInTheTimeItsWordsTake) {
     const std::optional<double> end = EndOfReading();
     ASSERT_TRUE(end.has_value()) << "the script never ended";
     EXPECT_NEAR(*end - startedAt, kComputedSeconds, kComputedSeconds * 0.03);
+
+    // The fine steps, from any trigger, step the pace by 5%; a speed in pixels lets it go.
+    EXPECT_EQ(Ask(*m_channel, R"({"command":"faster"})").value("pace").toDouble(), 168);
+    EXPECT_EQ(Ask(*m_channel, R"({"command":"slower"})").value("pace").toDouble(), 160);
+    const QJsonObject pixels = Ask(*m_channel, R"({"command":"speed","pxPerSecond":150})");
+    EXPECT_TRUE(pixels.value("pace").isNull());
+    EXPECT_EQ(pixels.value("speed").toDouble(), 150);
     End();
 }
 
