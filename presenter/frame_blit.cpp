@@ -4,7 +4,6 @@
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
-#include <GL/glext.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,92 +42,6 @@ BlitFunction FindBlit() {
 BlitFunction Blit() {
     static const BlitFunction blit = FindBlit();
     return blit;
-}
-
-template <typename Function>
-Function Find(const char* name) {
-    return reinterpret_cast<Function>(glXGetProcAddress(reinterpret_cast<const GLubyte*>(name)));
-}
-
-// The framebuffer object calls of OpenGL 3.0 (or ARB_framebuffer_object), all or none.
-struct FramebufferCalls {
-    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
-    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
-    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
-    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
-    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
-    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
-    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
-    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
-
-    bool Complete() const {
-        return genFramebuffers && bindFramebuffer && genRenderbuffers && bindRenderbuffer &&
-               renderbufferStorage && framebufferRenderbuffer && checkFramebufferStatus &&
-               deleteRenderbuffers;
-    }
-};
-
-FramebufferCalls FindFramebufferCalls() {
-    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if ((version == nullptr || std::atoi(version) < 3) &&
-        !ListsExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)),
-                        "GL_ARB_framebuffer_object")) {
-        return {};
-    }
-    FramebufferCalls calls;
-    calls.genFramebuffers = Find<PFNGLGENFRAMEBUFFERSPROC>("glGenFramebuffers");
-    calls.bindFramebuffer = Find<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer");
-    calls.genRenderbuffers = Find<PFNGLGENRENDERBUFFERSPROC>("glGenRenderbuffers");
-    calls.bindRenderbuffer = Find<PFNGLBINDRENDERBUFFERPROC>("glBindRenderbuffer");
-    calls.renderbufferStorage = Find<PFNGLRENDERBUFFERSTORAGEPROC>("glRenderbufferStorage");
-    calls.framebufferRenderbuffer =
-        Find<PFNGLFRAMEBUFFERRENDERBUFFERPROC>("glFramebufferRenderbuffer");
-    calls.checkFramebufferStatus =
-        Find<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus");
-    calls.deleteRenderbuffers = Find<PFNGLDELETERENDERBUFFERSPROC>("glDeleteRenderbuffers");
-    return calls.Complete() ? calls : FramebufferCalls{};
-}
-
-// Looked up once, as the blit is.
-const FramebufferCalls& Framebuffers() {
-    static const FramebufferCalls calls = FindFramebufferCalls();
-    return calls;
-}
-
-// A move of up to this many bands goes in bands: each is one blit of rows that are not read
-// again, so a few cost no more than the two full copies through the scratch framebuffer.
-constexpr std::size_t kMostBands = 2;
-
-// Makes `scratch` at least width x rows pixels; false when the driver cannot.
-bool ProvideScratch(ScratchRows& scratch, int32_t width, int32_t rows) {
-    if (scratch.unavailable) return false;
-    if (scratch.framebuffer != 0 && scratch.width >= width && scratch.height >= rows) return true;
-    const FramebufferCalls& gl = Framebuffers();
-    if (!gl.Complete()) {
-        scratch.unavailable = true;
-        return false;
-    }
-    if (scratch.framebuffer == 0) {
-        gl.genFramebuffers(1, &scratch.framebuffer);
-        gl.genRenderbuffers(1, &scratch.renderbuffer);
-    }
-    const int32_t newWidth = std::max(width, scratch.width);
-    const int32_t newHeight = std::max(rows, scratch.height);
-    gl.bindRenderbuffer(GL_RENDERBUFFER, scratch.renderbuffer);
-    gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, newWidth, newHeight);
-    gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
-    gl.bindFramebuffer(GL_FRAMEBUFFER, scratch.framebuffer);
-    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                               scratch.renderbuffer);
-    const bool complete = gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-        scratch.unavailable = true;
-        return false;
-    }
-    scratch.width = newWidth;
-    scratch.height = newHeight;
-    return true;
 }
 
 // One blit of whole rows from the read framebuffer to the draw framebuffer.
@@ -220,7 +133,7 @@ bool FullRedrawForced() {
     return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
-bool DriverMovesFrames(ScratchRows& scratch, int32_t width, int32_t height, uint32_t backColor) {
+bool DriverMovesFrames(int32_t width, int32_t height, uint32_t backColor) {
     if (Blit() == nullptr || width <= 0 || height < 8) return false;
     glDrawBuffer(GL_BACK);
     DrawPattern(width, height, backColor);
@@ -230,12 +143,11 @@ bool DriverMovesFrames(ScratchRows& scratch, int32_t width, int32_t height, uint
     std::iota(origin.begin(), origin.end(), 0);
     if (!BackBufferHolds(origin, width, backColor)) return false;
 
-    // Up and down, by a row (through the scratch framebuffer) and by a third of the screen (in
-    // bands).
+    // Up and down, by a row (in bands of one row) and by a third of the screen (in two bands).
     const int64_t large = height / 3;
     for (const int64_t shift : {int64_t{1}, int64_t{-1}, large, -large}) {
         const RowCopy copy = ShiftCopy(shift, height, false);
-        ShiftBackBuffer(scratch, copy, width);
+        ShiftBackBuffer(copy, width);
         const std::vector<int32_t> before = origin;
         std::copy_n(before.begin() + copy.source, copy.rows, origin.begin() + copy.destination);
         if (!BackBufferHolds(origin, width, backColor)) return false;
@@ -243,23 +155,13 @@ bool DriverMovesFrames(ScratchRows& scratch, int32_t width, int32_t height, uint
     return true;
 }
 
-void ShiftBackBuffer(ScratchRows& scratch, const RowCopy& copy, int32_t width) {
+void ShiftBackBuffer(const RowCopy& copy, int32_t width) {
     const std::vector<RowCopy> bands = BandsWithoutOverlap(copy);
     if (bands.empty()) return;
     glDisable(GL_SCISSOR_TEST);
     glReadBuffer(GL_BACK);
     glDrawBuffer(GL_BACK);
-    if (bands.size() <= kMostBands || !ProvideScratch(scratch, width, copy.rows)) {
-        for (const RowCopy& band : bands) BlitRows(width, band.source, band.destination, band.rows);
-        return;
-    }
-    const FramebufferCalls& gl = Framebuffers();
-    gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, scratch.framebuffer);
-    BlitRows(width, copy.source, 0, copy.rows);
-    gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl.bindFramebuffer(GL_READ_FRAMEBUFFER, scratch.framebuffer);
-    BlitRows(width, 0, copy.destination, copy.rows);
-    gl.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    for (const RowCopy& band : bands) BlitRows(width, band.source, band.destination, band.rows);
 }
 
 void ClipDrawingTo(const std::optional<PixelRect>& area, const FrameLook& look) {

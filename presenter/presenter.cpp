@@ -104,8 +104,7 @@ FrameRecord CurrentFrame(Presentation& presentation) {
 void RenderShiftedFrame(Presentation& presentation, const FramePlan& plan, const FrameLook& look) {
     SetupRenderState(presentation);
     const VisibleLines visible = PrepareLines(presentation);
-    ShiftBackBuffer(presentation.frames.scratch,
-                    ShiftCopy(plan.shift, look.screenHeight, look.flipVertical), look.screenWidth);
+    ShiftBackBuffer(ShiftCopy(plan.shift, look.screenHeight, look.flipVertical), look.screenWidth);
     for (const PixelRect& area : plan.redraw) {
         ClipDrawingTo(area, look);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -310,9 +309,8 @@ bool RenderNextFrame(Presentation& presentation, bool mayKeepPicture) {
     const bool oneToOne =
         look.viewportWidth == look.screenWidth && look.viewportHeight == look.screenHeight;
     if (!frames.shiftWorks && oneToOne) {
-        frames.shiftWorks =
-            DriverMovesFrames(frames.scratch, look.viewportWidth, look.viewportHeight,
-                              static_cast<uint32_t>(look.backColor));
+        frames.shiftWorks = DriverMovesFrames(look.viewportWidth, look.viewportHeight,
+                                              static_cast<uint32_t>(look.backColor));
         frames.shown.reset();
     }
     const FramePlan plan = PlanFrame(frames.shown, next, frames.shiftWorks.value_or(false));

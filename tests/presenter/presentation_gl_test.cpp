@@ -822,8 +822,7 @@ TEST_F(PresentationGlTest, OnlyAChangedPictureIsDrawn) {
 TEST_F(PresentationGlTest, TheDriversTestPassesUnseen) {
     for (const TColor back : {kGrey, TColor{0xFFFFFF}, TColor{0x000000}, TColor{0x123456}}) {
         SCOPED_TRACE(back);
-        ASSERT_TRUE(
-            DriverMovesFrames(m_presentation.frames.scratch, kWidth, kHeight, uint32_t(back)));
+        ASSERT_TRUE(DriverMovesFrames(kWidth, kHeight, uint32_t(back)));
         // The pattern, moved about by the test's copies.
         const Frame shown = ReadBackBuffer();
         const QRgb expected = RgbOf(back);
