@@ -446,7 +446,7 @@ Mit %1 Wörtern pro Minute endet es pünktlich.</translation>
     </message>
     <message>
         <source>Lumacue Pro - Operator</source>
-        <translation>Lumacue Pro – Regie</translation>
+        <translation>Regie</translation>
     </message>
     <message>
         <source>Pause</source>

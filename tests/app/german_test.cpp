@@ -155,8 +155,10 @@ TEST(German, LoadKeepsTheScriptFilterAndTranslatesTheOthers) {
         dialog->reject();
     });
     EXPECT_EQ(prompts.ChooseScriptToOpen(), std::nullopt);
-    EXPECT_THAT(filters, ElementsAre("Text (*.tpt)", "Reiner Text (*.txt)",
-                                     "Markdown (*.md *.markdown)", "Alle Dateien (*)"));
+    EXPECT_THAT(
+        filters,
+        ElementsAre("Text (*.tpt)", "Reiner Text (*.txt)", "Markdown (*.md *.markdown)",
+                    "Dokumente (*.docx *.odt *.rtf *.pdf *.pptx *.odp)", "Alle Dateien (*)"));
 }
 
 TEST(German, TheTextMenuIsGermanFromQtAndFromTheProgram) {
@@ -184,7 +186,7 @@ TEST(German, TheProgramsOwnWindowsAndMessagesAreGerman) {
     } cases[] = {
         {"replace title", find.windowTitle(), "Ersetzen"},
         {"find next", find.BtnFindNext->text(), "Weitersuchen"},
-        {"operator bar", bar.windowTitle(), "Lumacue Pro – Regie"},
+        {"operator bar", bar.windowTitle(), "Regie"},
         {"slower", bar.SlowerButton()->text(), "Langsamer"},
         {"options title", options.windowTitle(), "Präsentationsoptionen"},
         {"options screen", options.screenList->itemText(0), "Hauptbildschirm"},

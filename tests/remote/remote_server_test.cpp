@@ -491,7 +491,8 @@ TEST_F(RemoteControlTest, NothingAnswersWhileRemoteControlIsOff) {
     EXPECT_EQ(m_remote.Panel()->passcode->text().remove(' '), m_remote.Passcode());
     EXPECT_THAT(m_remote.Panel()->addresses->text().toStdString(),
                 HasSubstr("http://127.0.0.1:" + std::to_string(m_port) + "/"));
-    EXPECT_FALSE(m_remote.Panel()->qrCode->pixmap().isNull());
+    EXPECT_TRUE(m_remote.Panel()->qrCode->pixmap().isNull())
+        << "a page reachable on this computer only has no code for a phone";
     TurnOn(false);
     EXPECT_FALSE(PortAnswers(m_port));
 }
