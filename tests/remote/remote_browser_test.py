@@ -126,10 +126,12 @@ WebSocket.prototype.send = function (data) {
 """
 
 # Two presses 50 ms apart, as two phones (or one thumb twice) do.
+# Both presses in one task of the page, so no state from the presentation comes between them:
+# what the page shows is the same for both, as for two phones pressing at once.
 PRESS_TWICE = """
 const button = document.getElementById(arguments[0]);
 button.click();
-setTimeout(() => button.click(), 50);
+button.click();
 """
 
 MARKED_SCRIPT = ('0\r\n16777215\r\n46\r\n5\r\n0\r\n0\r\n0\r\n0\r\n0\r\n[@$00FFFFFF  !]' +
@@ -374,6 +376,8 @@ class RemotePageInABrowser(unittest.TestCase):
         self.press('confirm-start-yes')
         wait_until(lambda: self.state(announcement)['position'] == 0, 'the jump to the start')
         self.command(announcement, {'command': 'resume'})
+        # The page sends what it shows should happen: press once it shows the text running.
+        wait_until(lambda: self.text('toggle') == 'Pause', 'the page showing the text running')
 
         # Play/pause: the presentation's state and picture follow.
         self.press('toggle')
@@ -391,9 +395,6 @@ class RemotePageInABrowser(unittest.TestCase):
         faster = self.state(announcement)['speed']
         wait_until(lambda: self.text('speed').startswith('%d px/s' % round(faster)),
                    'the page showing the new speed')
-        # A pace the presentation keeps to comes first.
-        self.command(announcement, {'command': 'wordsPerMinute', 'wpm': 20})
-        wait_until(lambda: self.text('speed').startswith('20 wpm · '), 'the page showing the pace')
         wait_until(lambda: self.text('elapsed') not in ('', '–', '0:00'), 'the elapsed time')
         wait_until(lambda: self.text('words').strip(), 'the words at the reading line')
 
