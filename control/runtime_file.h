@@ -9,7 +9,7 @@ class QJsonValue;
 // The announcement of a running presentation: how a client of the same user reaches its
 // control channel, in "<ControlRuntimeFolder()>/presentation-<pid>.json":
 //   {"url": "http://127.0.0.1:40123", "token": "<64 hex digits>", "pid": 4242,
-//    "started": 81234567, "script": "/home/ann/show.tpt"}
+//    "started": 81234567, "script": "/srv/talks/show.tpt"}
 // "started" is when the process started (see ProcessStartTime): a process id is given again
 // once its process ended, but not with the same start time. The folder is closed to everyone else
 // and the file is the user's alone from its creation, so another account on the machine never

@@ -134,7 +134,7 @@ TEST(GermanLayout, EveryTextFitsItsPlace) {
     TEditorHarness editor;
     const std::vector<OutputScreen> screens = {{"HDMI-1", 0, 0, 1920, 1080, true}};
     RecoveryBar recovery(editor.form().Controls().MmoText);
-    recovery.Offer(QDateTime::currentDateTime(), "/home/user/Ansprache zum Jahresempfang.tpt");
+    recovery.Offer(QDateTime::currentDateTime(), "/srv/Ansprache zum Jahresempfang.tpt");
     QApplication::processEvents();
 
     editor.text().SetText("[A1] Guten Abend\nDie Nachrichten\n[Wetter] Sonnig");

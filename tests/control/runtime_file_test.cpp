@@ -60,7 +60,7 @@ TEST(WriteRuntimeFile, WritesTheAnnouncementPrivatelyAndWhole) {
         const mode_t previous = ::umask(mask);
         const std::string path =
             WriteRuntimeFile(folder.path() + "/", {"http://127.0.0.1:4242", std::string(64, 'a'),
-                                                   31337, "/home/ann/shows/é \"1\".tpt", 81234567});
+                                                   31337, "/srv/shows/é \"1\".tpt", 81234567});
         ::umask(previous);
         EXPECT_EQ(path, folder.File("presentation-31337.json"));
         EXPECT_EQ(ModeOf(path), mode_t(0600));
@@ -69,7 +69,7 @@ TEST(WriteRuntimeFile, WritesTheAnnouncementPrivatelyAndWhole) {
         EXPECT_EQ(json.value("token").toString().toStdString(), std::string(64, 'a'));
         EXPECT_EQ(json.value("pid").toInteger(), 31337);
         EXPECT_EQ(json.value("started").toInteger(), 81234567);
-        EXPECT_EQ(json.value("script").toString(), QString("/home/ann/shows/é \"1\".tpt"));
+        EXPECT_EQ(json.value("script").toString(), QString("/srv/shows/é \"1\".tpt"));
         // Nothing else is left in the folder: the temporary file was renamed into place.
         EXPECT_EQ(QDir(QString::fromStdString(folder.path())).entryList(QDir::Files | QDir::Hidden),
                   QStringList{"presentation-31337.json"});

@@ -96,8 +96,8 @@ TEST_F(MarkersTest, AnInsertedMarkerTakesTheStyleOfTheTextItStandsBefore) {
 }
 
 TEST_F(MarkersTest, TargetDurationsAreKeptPerScriptFileInTheUserSettings) {
-    const QString talk = "/home/anna/talks/keynote 2026.tpt";
-    const QString news = "/home/anna/news/six o'clock.tpt";
+    const QString talk = "/srv/anna/talks/keynote 2026.tpt";
+    const QString news = "/srv/anna/news/six o'clock.tpt";
     EXPECT_EQ(LoadTargetSeconds(talk), std::nullopt);
     SaveTargetSeconds(talk, 1200);
     SaveTargetSeconds(news, 300);
