@@ -52,7 +52,7 @@ void Click(const std::string& window, TPoint point) {
 }
 
 void Key(const std::string& keys) {
-    RunCommand({"xdotool", "key", "--clearmodifiers", keys});
+    RunCommand({"xdotool", "key", keys});
 }
 
 void Type(const std::string& text) {

@@ -80,7 +80,7 @@ TEST(HugeTextBlackBox, EditorAnswersWhileLoadingAMillionLettersAndSavesThemUncha
     ASSERT_TRUE(PingWindow(window, kPatience).has_value()) << "the editor does not answer pings";
 
     RunCommand({"xdotool", "windowfocus", "--sync", window});
-    RunCommand({"xdotool", "key", "--clearmodifiers", "ctrl+o"});
+    RunCommand({"xdotool", "key", "ctrl+o"});
     ASSERT_TRUE(WaitUntil([&] { return VisibleWindows("").size() > windows.size(); }, kPatience))
         << "Load's dialog did not open";
     std::this_thread::sleep_for(500ms);  // the dialog takes the focus as it opens
@@ -114,7 +114,7 @@ TEST(HugeTextBlackBox, EditorAnswersWhileLoadingAMillionLettersAndSavesThemUncha
     // touched by another program since the load would make Save ask first.)
     const auto before = std::filesystem::last_write_time(script);
     RunCommand({"xdotool", "windowfocus", "--sync", window});
-    RunCommand({"xdotool", "key", "--clearmodifiers", "ctrl+s"});
+    RunCommand({"xdotool", "key", "ctrl+s"});
     ASSERT_TRUE(
         WaitUntil([&] { return std::filesystem::last_write_time(script) != before; }, kPatience))
         << "Save did not write the loaded file";

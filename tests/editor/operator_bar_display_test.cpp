@@ -123,7 +123,7 @@ void Click(const QWidget& widget) {
 
 void Key(const std::string& keys) {
     int exitCode = -1;
-    RunCommand({"xdotool", "key", "--clearmodifiers", keys}, &exitCode);
+    RunCommand({"xdotool", "key", keys}, &exitCode);
     ASSERT_EQ(exitCode, 0) << keys;
 }
 

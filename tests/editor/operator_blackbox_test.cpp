@@ -39,7 +39,7 @@ std::string Executable() {
 
 void Key(const std::string& name) {
     int exitCode = -1;
-    RunCommand({"xdotool", "key", "--clearmodifiers", name}, &exitCode);
+    RunCommand({"xdotool", "key", name}, &exitCode);
     ASSERT_EQ(exitCode, 0) << name;
 }
 

@@ -182,7 +182,7 @@ TEST_F(StartBlackBox, StartPresentsTheTypedScriptInASecondProcess) {
     ASSERT_FALSE(editorWindow.empty()) << "the editor window did not appear";
 
     ClickInEditor(editorWindow, kTextPoint);
-    RunCommand({"xdotool", "key", "--clearmodifiers", "ctrl+a"});
+    RunCommand({"xdotool", "key", "ctrl+a"});
     RunCommand({"xdotool", "type", "--delay", "30", "Hello teleprompter"});
     ClickInEditor(editorWindow, kStartPoint);
 
@@ -342,7 +342,7 @@ TEST_F(StartBlackBox, KeysRightAfterStartNeverReachTheScript) {
     const std::string editorWindow = WaitForEditorWindow();
     ASSERT_FALSE(editorWindow.empty()) << "the editor window did not appear";
     ClickInEditor(editorWindow, kTextPoint);
-    RunCommand({"xdotool", "key", "--clearmodifiers", "ctrl+a"});
+    RunCommand({"xdotool", "key", "ctrl+a"});
     RunCommand({"xdotool", "type", "--delay", "30", "Hello teleprompter"});
 
     ClickInEditor(editorWindow, kStartPoint);
@@ -464,7 +464,7 @@ TEST_F(StartBlackBox, OnTwoMonitorsOnlyThePictureJoinsTheEditor) {
     // as a window manager would make it.
     RunCommand({"xdotool", "windowfocus", "--sync", editorWindow});
     ClickInEditor(editorWindow, kTextPoint);
-    RunCommand({"xdotool", "key", "--clearmodifiers", "ctrl+a"});
+    RunCommand({"xdotool", "key", "ctrl+a"});
     RunCommand({"xdotool", "type", "--delay", "30", "Typed beside the picture"});
     RunCommand({"xdotool", "windowfocus", "--sync", picture});
     RunCommand({"xdotool", "key", "Escape"});

@@ -215,7 +215,7 @@ class RemotePageInABrowser(unittest.TestCase):
                 return announcement
             # Start stays disabled for a moment after the last one: press it again.
             run('xdotool', 'windowfocus', '--sync', editor)
-            run('xdotool', 'key', '--clearmodifiers', 'ctrl+Return')
+            run('xdotool', 'key', 'ctrl+Return')
             time.sleep(1)
             return None
 
