@@ -29,6 +29,7 @@
 #include "editor/operator_bar.h"
 #include "editor/presentation_options_dialog.h"
 #include "editor/recovery_bar.h"
+#include "editor/remote_control.h"
 #include "editor/remote_panel.h"
 #include "editor/writing_aids.h"
 #include "tests/editor/editor_test_support.h"
@@ -143,12 +144,34 @@ TEST(GermanLayout, EveryTextFitsItsPlace) {
     FindReplaceDialog find(editor.form().Controls().MmoText, &editor.form());
     find.ShowReplace();
     PresentationOptionsDialog options(screens, PresentationOptions{}, &editor.form());
+    // The remote window as it opens when the phone page is off, serves this computer only,
+    // cannot listen, and serves the network with pairing locked.
+    RemotePanel remoteOff(&editor.form());
+    remoteOff.Show({});
+    RemotePanel remoteHere(&editor.form());
+    remoteHere.Show({.on = true,
+                     .error = {},
+                     .addresses = {"http://127.0.0.1:8765/"},
+                     .onlyThisComputer = true,
+                     .passcode = "482913",
+                     .lockedFor = {},
+                     .devices = 0});
+    RemotePanel remoteFailed(&editor.form());
+    remoteFailed.Show({.on = true,
+                       .error = RemoteControl::tr("Remote control could not listen on port %1: %2")
+                                    .arg(8765)
+                                    .arg("Address already in use"),
+                       .addresses = {},
+                       .onlyThisComputer = false,
+                       .passcode = {},
+                       .lockedFor = {},
+                       .devices = 0});
     RemotePanel remote(&editor.form());
     remote.Show({.on = true,
                  .error = {},
                  .addresses = {"http://192.168.178.20:8765/"},
                  .passcode = "482913",
-                 .lockedFor = {},
+                 .lockedFor = std::chrono::seconds(30),
                  .devices = 1});
     OperatorBar bar(&editor.form());
 
@@ -157,6 +180,9 @@ TEST(GermanLayout, EveryTextFitsItsPlace) {
         {"markers", &markers},
         {"find and replace", &find},
         {"presentation options", &options},
+        {"remote control, off", &remoteOff},
+        {"remote control, this computer only", &remoteHere},
+        {"remote control, cannot listen", &remoteFailed},
         {"remote control", &remote},
         {"operator bar", &bar}};
     for (const auto& [name, window] : windows) {
