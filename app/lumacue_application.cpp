@@ -2,7 +2,7 @@
 
 #include "app/app_icon.h"
 #include "app/translations.h"
-#include "editor/error_box.h"
+#include "editor/widgets/error_box.h"
 
 LumacueApplication::LumacueApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setWindowIcon(MakeAppIcon());

@@ -8,15 +8,15 @@
 #include "app/run_mode.h"
 #include "app/script_to_present.h"
 #include "app/translations.h"
-#include "editor/form_dialog.h"
-#include "editor/hot_exit.h"
-#include "editor/save_folders.h"
-#include "editor/script_markers.h"
+#include "editor/window/form_dialog.h"
+#include "editor/window/hot_exit.h"
+#include "editor/window/save_folders.h"
+#include "editor/writing/script_markers.h"
 #include "platform/connected_screens.h"
-#include "platform/presentation_options.h"
 #include "platform/presentation_process.h"
 #include "platform/system.h"
 #include "presenter/presenter.h"
+#include "script/presentation_options.h"
 
 namespace {
 

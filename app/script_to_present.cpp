@@ -6,8 +6,8 @@
 
 #include <unistd.h>
 
-#include "editor/legacy_encoding.h"
-#include "editor/presented_script.h"
+#include "editor/operator/presented_script.h"
+#include "editor/text/legacy_encoding.h"
 #include "platform/desktop.h"
 #include "script/run_records.h"
 #include "script/script_file.h"

@@ -34,11 +34,11 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "editor/form_dialog.h"
-#include "editor/rich_text_control.h"
-#include "editor/spell_highlighter.h"
-#include "editor/spelling.h"
-#include "editor/writing_aids.h"
+#include "editor/text/rich_text_control.h"
+#include "editor/window/form_dialog.h"
+#include "editor/window/writing_aids.h"
+#include "editor/writing/spell_highlighter.h"
+#include "editor/writing/spelling.h"
 #include "script/run_records.h"
 
 namespace {

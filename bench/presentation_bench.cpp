@@ -40,7 +40,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "editor/form_dialog.h"
+#include "editor/window/form_dialog.h"
 #include "presenter/core/frame_geometry.h"
 #include "presenter/core/reading_position.h"
 #include "presenter/core/voice_place.h"

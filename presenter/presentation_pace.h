@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "control/action.h"
-#include "platform/presentation_options.h"
+#include "script/presentation_options.h"
 
 struct Presentation;
 struct PresentationState;

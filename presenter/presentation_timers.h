@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/presentation_options.h"
 #include "presenter/core/countdown.h"
 #include "presenter/core/elapsed_time.h"
+#include "script/presentation_options.h"
 
 struct Presentation;
 struct PresentationState;

@@ -7,7 +7,7 @@
 
 #include "control/control_server.h"
 #include "platform/output_screen.h"
-#include "platform/presentation_options.h"
+#include "script/presentation_options.h"
 #include "script/script_settings.h"
 #include "script/string_list.h"
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/presentation_options.h"
 #include "presenter/core/frame_damage.h"
 #include "presenter/presenter_overlays.h"
 #include "script/lookup_tables.h"
+#include "script/presentation_options.h"
 
 struct Presentation;
 

@@ -1,4 +1,4 @@
-#include "platform/presentation_options.h"
+#include "script/presentation_options.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "editor/live_edits.h"
+#include "editor/operator/live_edits.h"
 
 #include <QFile>
 #include <QJsonObject>
@@ -7,7 +7,7 @@
 #include <exception>
 
 #include "control/presentation_link.h"
-#include "editor/reading_anchor.h"
+#include "editor/operator/reading_anchor.h"
 
 LiveEdits::LiveEdits(QTextDocument* document, ScriptWriter writer, PresentationLink& link,
                      ReadingAnchor& anchor, QObject* parent)

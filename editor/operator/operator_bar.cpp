@@ -1,4 +1,4 @@
-#include "editor/operator_bar.h"
+#include "editor/operator/operator_bar.h"
 
 #include <QComboBox>
 #include <QFrame>

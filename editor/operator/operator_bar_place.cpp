@@ -1,4 +1,4 @@
-#include "editor/operator_bar_place.h"
+#include "editor/operator/operator_bar_place.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

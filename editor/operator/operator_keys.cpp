@@ -1,9 +1,9 @@
-#include "editor/operator_keys.h"
+#include "editor/operator/operator_keys.h"
 
 #include <QPushButton>
 #include <QShortcut>
 
-#include "editor/operator_bar.h"
+#include "editor/operator/operator_bar.h"
 
 const std::vector<OperatorKey>& OperatorKeys() {
     static const std::vector<OperatorKey> keys = {

@@ -1,4 +1,4 @@
-#include "editor/operator_session.h"
+#include "editor/operator/operator_session.h"
 
 #include <QGuiApplication>
 
@@ -8,12 +8,12 @@
 #include <exception>
 
 #include "control/runtime_folder.h"
-#include "editor/live_edits.h"
-#include "editor/operator_bar.h"
-#include "editor/operator_bar_place.h"
-#include "editor/operator_keys.h"
-#include "editor/reading_anchor.h"
-#include "editor/reading_line_highlight.h"
+#include "editor/operator/live_edits.h"
+#include "editor/operator/operator_bar.h"
+#include "editor/operator/operator_bar_place.h"
+#include "editor/operator/operator_keys.h"
+#include "editor/operator/reading_anchor.h"
+#include "editor/operator/reading_line_highlight.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "control/presentation_link.h"
-#include "editor/operator_bar.h"
+#include "editor/operator/operator_bar.h"
 
 class LiveEdits;
 class OperatorBarPlacement;

@@ -1,4 +1,4 @@
-#include "editor/presented_script.h"
+#include "editor/operator/presented_script.h"
 
 #include <filesystem>
 #include <regex>

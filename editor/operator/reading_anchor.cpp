@@ -1,4 +1,4 @@
-#include "editor/reading_anchor.h"
+#include "editor/operator/reading_anchor.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

@@ -1,4 +1,4 @@
-#include "editor/reading_line_highlight.h"
+#include "editor/operator/reading_line_highlight.h"
 
 #include <QScrollBar>
 #include <QTextBlock>

@@ -1,4 +1,4 @@
-#include "editor/reading_words.h"
+#include "editor/operator/reading_words.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

@@ -1,4 +1,4 @@
-#include "editor/microphone_level.h"
+#include "editor/options/microphone_level.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

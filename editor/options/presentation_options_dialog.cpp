@@ -1,4 +1,4 @@
-#include "editor/presentation_options_dialog.h"
+#include "editor/options/presentation_options_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,9 +13,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "editor/error_box.h"
-#include "editor/microphone_level.h"
-#include "editor/remote_options_section.h"
+#include "editor/options/microphone_level.h"
+#include "editor/options/remote_options_section.h"
+#include "editor/widgets/error_box.h"
 #include "speech/microphone_source.h"
 
 namespace {

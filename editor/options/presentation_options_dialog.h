@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/output_screen.h"
-#include "platform/presentation_options.h"
+#include "script/presentation_options.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "editor/remote_options_section.h"
+#include "editor/options/remote_options_section.h"
 
 #include <QComboBox>
 #include <QFormLayout>

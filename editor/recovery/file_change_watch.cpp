@@ -1,4 +1,4 @@
-#include "editor/file_change_watch.h"
+#include "editor/recovery/file_change_watch.h"
 
 #include <QFile>
 #include <QFileInfo>

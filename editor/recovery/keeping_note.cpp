@@ -1,4 +1,4 @@
-#include "editor/keeping_note.h"
+#include "editor/recovery/keeping_note.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "editor/viewport_margins.h"
+#include "editor/widgets/viewport_margins.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "editor/recovery_bar.h"
+#include "editor/recovery/recovery_bar.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -9,7 +9,7 @@
 #include <QLocale>
 #include <QPushButton>
 
-#include "editor/viewport_margins.h"
+#include "editor/widgets/viewport_margins.h"
 
 namespace {
 

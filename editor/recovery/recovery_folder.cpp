@@ -1,4 +1,4 @@
-#include "editor/recovery_folder.h"
+#include "editor/recovery/recovery_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "editor/unsaved_work.h"
+#include "editor/recovery/unsaved_work.h"
 
 class QLockFile;
 

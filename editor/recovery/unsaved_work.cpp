@@ -1,4 +1,4 @@
-#include "editor/unsaved_work.h"
+#include "editor/recovery/unsaved_work.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

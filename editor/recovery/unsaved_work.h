@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "editor/rich_text_control.h"
+#include "editor/text/rich_text_control.h"
 #include "platform/file_version.h"
 #include "script/lookup_tables.h"
 #include "script/string_list.h"

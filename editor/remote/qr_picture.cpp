@@ -1,4 +1,4 @@
-#include "editor/qr_picture.h"
+#include "editor/remote/qr_picture.h"
 
 #include <qrencode.h>
 

@@ -1,4 +1,4 @@
-#include "editor/remote_control.h"
+#include "editor/remote/remote_control.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "control/presentation_link.h"
-#include "editor/remote_panel.h"
+#include "editor/remote/remote_panel.h"
 #include "remote/page_addresses.h"
 #include "remote/pairing.h"
 

@@ -1,4 +1,4 @@
-#include "editor/remote_panel.h"
+#include "editor/remote/remote_panel.h"
 
 #include <QDialogButtonBox>
 #include <QFont>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "editor/qr_picture.h"
+#include "editor/remote/qr_picture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "editor/display_breaks.h"
+#include "editor/text/display_breaks.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "editor/document_import.h"
+#include "editor/text/document_import.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -9,9 +9,9 @@
 
 #include "documents/document_error.h"
 #include "documents/document_reader.h"
-#include "editor/pasted_text.h"
-#include "editor/run_text_conversion.h"
-#include "editor/window_input_block.h"
+#include "editor/text/pasted_text.h"
+#include "editor/text/run_text_conversion.h"
+#include "editor/widgets/window_input_block.h"
 #include "script/run_records.h"
 
 std::vector<ImportedRun> ReadImportedDocument(const QString& fileName) {

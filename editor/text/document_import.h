@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "editor/text_import.h"
+#include "editor/text/text_import.h"
 #include "script/script_settings.h"
 #include "script/string_list.h"
 

@@ -1,4 +1,4 @@
-#include "editor/legacy_encoding.h"
+#include "editor/text/legacy_encoding.h"
 
 #include <QStringDecoder>
 #include <array>

@@ -1,4 +1,4 @@
-#include "editor/pasted_text.h"
+#include "editor/text/pasted_text.h"
 
 #include <QFont>
 #include <QMimeData>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/text_import.h"
+#include "editor/text/text_import.h"
 #include "script/qt_color.h"
 
 namespace {

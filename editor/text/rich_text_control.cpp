@@ -1,4 +1,4 @@
-#include "editor/rich_text_control.h"
+#include "editor/text/rich_text_control.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "editor/window_input_block.h"
+#include "editor/widgets/window_input_block.h"
 #include "script/qt_color.h"
 
 namespace {

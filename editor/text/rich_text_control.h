@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "editor/display_breaks.h"
+#include "editor/text/display_breaks.h"
 #include "script/lookup_tables.h"
 
 class QKeyEvent;

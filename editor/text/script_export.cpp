@@ -1,4 +1,4 @@
-#include "editor/script_export.h"
+#include "editor/text/script_export.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -10,7 +10,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 
-#include "editor/rich_text_control.h"
+#include "editor/text/rich_text_control.h"
 #include "script/markers.h"
 #include "script/qt_color.h"
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "editor/pasted_text.h"
+#include "editor/text/pasted_text.h"
 
 class QPagedPaintDevice;
 

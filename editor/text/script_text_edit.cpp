@@ -1,4 +1,4 @@
-#include "editor/script_text_edit.h"
+#include "editor/text/script_text_edit.h"
 
 #include <QKeyEvent>
 #include <QTextDocument>

@@ -3,7 +3,7 @@
 #include <QTextEdit>
 #include <functional>
 
-#include "editor/pasted_text.h"
+#include "editor/text/pasted_text.h"
 
 // TScriptTextEdit
 // The editor's text control. Rich text pasted or dropped into it keeps only what a script can

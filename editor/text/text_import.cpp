@@ -1,4 +1,4 @@
-#include "editor/text_import.h"
+#include "editor/text/text_import.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -6,7 +6,7 @@
 #include <QTextDocument>
 #include <QTextList>
 
-#include "editor/legacy_encoding.h"
+#include "editor/text/legacy_encoding.h"
 
 namespace {
 

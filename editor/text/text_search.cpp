@@ -1,4 +1,4 @@
-#include "editor/text_search.h"
+#include "editor/text/text_search.h"
 
 #include <QTextDocument>
 

@@ -1,4 +1,4 @@
-#include "editor/error_box.h"
+#include "editor/widgets/error_box.h"
 
 #include <QApplication>
 #include <QMessageBox>

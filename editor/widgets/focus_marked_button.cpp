@@ -1,4 +1,4 @@
-#include "editor/focus_marked_button.h"
+#include "editor/widgets/focus_marked_button.h"
 
 #include <QPainter>
 #include <QPen>

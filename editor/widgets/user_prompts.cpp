@@ -1,4 +1,4 @@
-#include "editor/user_prompts.h"
+#include "editor/widgets/user_prompts.h"
 
 #include <QApplication>
 #include <QFileDialog>

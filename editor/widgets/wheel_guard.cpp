@@ -1,4 +1,4 @@
-#include "editor/wheel_guard.h"
+#include "editor/widgets/wheel_guard.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "editor/window_input_block.h"
+#include "editor/widgets/window_input_block.h"
 
 #include <QApplication>
 #include <QEvent>

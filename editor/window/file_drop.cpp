@@ -1,4 +1,4 @@
-#include "editor/file_drop.h"
+#include "editor/window/file_drop.h"
 
 #include <QDropEvent>
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
-#include "editor/form_dialog.h"
-#include "editor/rich_text_control.h"
-#include "editor/run_text_conversion.h"
+#include "editor/text/rich_text_control.h"
+#include "editor/text/run_text_conversion.h"
+#include "editor/window/form_dialog.h"
 #include "script/integer_conversion.h"
 #include "script/run_records.h"
 #include "script/script_settings.h"

@@ -1,4 +1,4 @@
-#include "editor/form_dialog.h"
+#include "editor/window/form_dialog.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -19,20 +19,20 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "editor/close_up_combo_box.h"
-#include "editor/error_box.h"
-#include "editor/file_change_watch.h"
-#include "editor/focus_marked_button.h"
-#include "editor/form_layout.h"
-#include "editor/form_shortcuts.h"
-#include "editor/help_page.h"
-#include "editor/presentation_options_dialog.h"
-#include "editor/rich_text_control.h"
-#include "editor/sample_text.h"
-#include "editor/script_text_edit.h"
-#include "editor/spin_edit.h"
-#include "editor/wheel_guard.h"
-#include "editor/writing_aids.h"
+#include "editor/options/presentation_options_dialog.h"
+#include "editor/recovery/file_change_watch.h"
+#include "editor/text/rich_text_control.h"
+#include "editor/text/script_text_edit.h"
+#include "editor/widgets/close_up_combo_box.h"
+#include "editor/widgets/error_box.h"
+#include "editor/widgets/focus_marked_button.h"
+#include "editor/widgets/spin_edit.h"
+#include "editor/widgets/wheel_guard.h"
+#include "editor/window/form_layout.h"
+#include "editor/window/form_shortcuts.h"
+#include "editor/window/help_page.h"
+#include "editor/window/sample_text.h"
+#include "editor/window/writing_aids.h"
 #include "platform/connected_screens.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "editor/desktop_actions.h"
-#include "editor/form_controls.h"
-#include "editor/presentation_start.h"
-#include "editor/text_import.h"
-#include "editor/user_prompts.h"
+#include "editor/text/text_import.h"
+#include "editor/widgets/user_prompts.h"
+#include "editor/window/desktop_actions.h"
+#include "editor/window/form_controls.h"
+#include "editor/window/presentation_start.h"
 #include "platform/file_version.h"
 #include "script/lookup_tables.h"
 #include "script/script_settings.h"

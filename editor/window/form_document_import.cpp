@@ -1,7 +1,7 @@
-#include "editor/document_import.h"
-#include "editor/error_box.h"
-#include "editor/form_dialog.h"
-#include "editor/rich_text_control.h"
+#include "editor/text/document_import.h"
+#include "editor/text/rich_text_control.h"
+#include "editor/widgets/error_box.h"
+#include "editor/window/form_dialog.h"
 
 // The document replaces the text only once it has been read whole: a document that fails
 // leaves the text, its file and its state as they were.

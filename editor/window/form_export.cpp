@@ -10,11 +10,11 @@
 #include <QPushButton>
 #include <QSaveFile>
 
-#include "editor/error_box.h"
-#include "editor/form_dialog.h"
-#include "editor/form_shortcuts.h"
-#include "editor/rich_text_control.h"
-#include "editor/script_export.h"
+#include "editor/text/rich_text_control.h"
+#include "editor/text/script_export.h"
+#include "editor/widgets/error_box.h"
+#include "editor/window/form_dialog.h"
+#include "editor/window/form_shortcuts.h"
 
 namespace {
 

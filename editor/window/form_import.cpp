@@ -3,10 +3,10 @@
 #include <QFile>
 #include <stdexcept>
 
-#include "editor/form_dialog.h"
-#include "editor/pasted_text.h"
-#include "editor/rich_text_control.h"
-#include "editor/text_import.h"
+#include "editor/text/pasted_text.h"
+#include "editor/text/rich_text_control.h"
+#include "editor/text/text_import.h"
+#include "editor/window/form_dialog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "editor/form_layout.h"
+#include "editor/window/form_layout.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -7,7 +7,7 @@
 #include <QTextEdit>
 #include <algorithm>
 
-#include "editor/form_dialog.h"
+#include "editor/window/form_dialog.h"
 
 void PlaceInClientArea(QWidget* widget, const QRect& place) {
     const QPoint origin = widget->parentWidget()->contentsRect().topLeft();

@@ -3,11 +3,11 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "editor/error_box.h"
-#include "editor/form_dialog.h"
-#include "editor/pasted_text.h"
-#include "editor/rich_text_control.h"
-#include "editor/script_text_edit.h"
+#include "editor/text/pasted_text.h"
+#include "editor/text/rich_text_control.h"
+#include "editor/text/script_text_edit.h"
+#include "editor/widgets/error_box.h"
+#include "editor/window/form_dialog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "editor/form_shortcuts.h"
+#include "editor/window/form_shortcuts.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QTextEdit>
 
-#include "editor/form_dialog.h"
+#include "editor/window/form_dialog.h"
 
 QList<QKeySequence> KeysFor(QKeySequence::StandardKey key, const char* fallback) {
     QList<QKeySequence> keys = QKeySequence::keyBindings(key);

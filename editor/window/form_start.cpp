@@ -10,20 +10,20 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "editor/form_dialog.h"
-#include "editor/help_page.h"
-#include "editor/operator_session.h"
-#include "editor/presentation_options_dialog.h"
-#include "editor/presented_script.h"
-#include "editor/reading_words.h"
-#include "editor/remote_control.h"
-#include "editor/script_markers.h"
-#include "editor/window_input_block.h"
+#include "editor/operator/operator_session.h"
+#include "editor/operator/presented_script.h"
+#include "editor/operator/reading_words.h"
+#include "editor/options/presentation_options_dialog.h"
+#include "editor/remote/remote_control.h"
+#include "editor/widgets/window_input_block.h"
+#include "editor/window/form_dialog.h"
+#include "editor/window/help_page.h"
+#include "editor/writing/script_markers.h"
 #include "platform/connected_screens.h"
 #include "platform/desktop.h"
 #include "platform/output_screen.h"
-#include "platform/presentation_options.h"
 #include "platform/presentation_process.h"
+#include "script/presentation_options.h"
 
 namespace {
 

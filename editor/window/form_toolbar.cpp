@@ -3,9 +3,9 @@
 #include <QSignalBlocker>
 #include <vector>
 
-#include "editor/form_dialog.h"
-#include "editor/operator_session.h"
-#include "editor/rich_text_control.h"
+#include "editor/operator/operator_session.h"
+#include "editor/text/rich_text_control.h"
+#include "editor/window/form_dialog.h"
 #include "script/script_settings.h"
 
 namespace {

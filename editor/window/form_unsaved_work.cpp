@@ -1,9 +1,9 @@
 #include <QPalette>
 #include <QTextEdit>
 
-#include "editor/form_dialog.h"
-#include "editor/rich_text_control.h"
-#include "editor/unsaved_work.h"
+#include "editor/recovery/unsaved_work.h"
+#include "editor/text/rich_text_control.h"
+#include "editor/window/form_dialog.h"
 #include "script/qt_color.h"
 #include "script/script_settings.h"
 

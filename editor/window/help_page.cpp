@@ -1,4 +1,4 @@
-#include "editor/help_page.h"
+#include "editor/window/help_page.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "editor/hot_exit.h"
+#include "editor/window/hot_exit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,10 +12,10 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "editor/error_box.h"
-#include "editor/form_dialog.h"
-#include "editor/keeping_note.h"
-#include "editor/recovery_bar.h"
+#include "editor/recovery/keeping_note.h"
+#include "editor/recovery/recovery_bar.h"
+#include "editor/widgets/error_box.h"
+#include "editor/window/form_dialog.h"
 #include "platform/termination_requests.h"
 
 HotExit::HotExit(TFormDialog& form, const QString& folder)

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "editor/recovery_folder.h"
+#include "editor/recovery/recovery_folder.h"
 
 class QTimer;
 class KeepingNote;

@@ -1,4 +1,4 @@
-#include "editor/sample_text.h"
+#include "editor/window/sample_text.h"
 
 // Placeholder prose, hard-wrapped; continuation lines start with their blank, so joining
 // the lines of a paragraph with nothing between them gives flowing text.

@@ -1,4 +1,4 @@
-#include "editor/save_folders.h"
+#include "editor/window/save_folders.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "editor/side_window.h"
+#include "editor/window/side_window.h"
 
 #include <QListWidget>
 #include <QScreen>
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "editor/form_layout.h"
+#include "editor/window/form_layout.h"
 
 QRect SideWindowPlace(const QRect& mainFrame, const QRect& available, QSize size) {
     size = size.boundedTo(available.size());

@@ -1,4 +1,4 @@
-#include "editor/writing_aids.h"
+#include "editor/window/writing_aids.h"
 #include "documents/document_reader.h"
 
 #include <QCoreApplication>
@@ -10,16 +10,16 @@
 #include <QTimer>
 #include <memory>
 
-#include "editor/error_box.h"
-#include "editor/file_drop.h"
-#include "editor/find_replace_dialog.h"
-#include "editor/form_dialog.h"
-#include "editor/form_shortcuts.h"
-#include "editor/marker_panel.h"
-#include "editor/reading_time.h"
-#include "editor/rich_text_control.h"
-#include "editor/side_window.h"
-#include "editor/spelling.h"
+#include "editor/text/rich_text_control.h"
+#include "editor/widgets/error_box.h"
+#include "editor/window/file_drop.h"
+#include "editor/window/form_dialog.h"
+#include "editor/window/form_shortcuts.h"
+#include "editor/window/side_window.h"
+#include "editor/writing/find_replace_dialog.h"
+#include "editor/writing/marker_panel.h"
+#include "editor/writing/reading_time.h"
+#include "editor/writing/spelling.h"
 #include "platform/desktop.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "editor/find_replace_dialog.h"
+#include "editor/writing/find_replace_dialog.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

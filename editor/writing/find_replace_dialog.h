@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "editor/text_search.h"
+#include "editor/text/text_search.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "editor/marker_panel.h"
+#include "editor/writing/marker_panel.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -13,9 +13,9 @@
 
 #include <cmath>
 
-#include "editor/error_box.h"
-#include "editor/reading_time.h"
-#include "editor/script_markers.h"
+#include "editor/widgets/error_box.h"
+#include "editor/writing/reading_time.h"
+#include "editor/writing/script_markers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "editor/reading_time.h"
+#include "editor/writing/reading_time.h"
 
 #include <QCoreApplication>
 #include <QLocale>

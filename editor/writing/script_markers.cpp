@@ -1,4 +1,4 @@
-#include "editor/script_markers.h"
+#include "editor/writing/script_markers.h"
 
 #include <QCoreApplication>
 #include <QSet>

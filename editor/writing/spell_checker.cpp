@@ -1,4 +1,4 @@
-#include "editor/spell_checker.h"
+#include "editor/writing/spell_checker.h"
 
 #include <QFile>
 #include <hunspell.hxx>

@@ -1,11 +1,11 @@
-#include "editor/spell_highlighter.h"
+#include "editor/writing/spell_highlighter.h"
 
 #include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
 
-#include "editor/spell_checker.h"
+#include "editor/writing/spell_checker.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "editor/spelling.h"
+#include "editor/writing/spelling.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>
@@ -11,9 +11,9 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "editor/spell_checker.h"
-#include "editor/spell_highlighter.h"
-#include "editor/text_search.h"
+#include "editor/text/text_search.h"
+#include "editor/writing/spell_checker.h"
+#include "editor/writing/spell_highlighter.h"
 #include "platform/program_settings.h"
 
 namespace {

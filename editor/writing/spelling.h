@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "editor/spelling_dictionaries.h"
+#include "editor/writing/spelling_dictionaries.h"
 
 class QMenu;
 class QTextCursor;

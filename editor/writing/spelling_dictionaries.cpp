@@ -1,4 +1,4 @@
-#include "editor/spelling_dictionaries.h"
+#include "editor/writing/spelling_dictionaries.h"
 
 #include <QDir>
 #include <QFileInfo>

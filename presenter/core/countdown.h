@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/presentation_options.h"
+#include "script/presentation_options.h"
 
 // Countdown
 // The optional count before the scroll starts: from its length in whole seconds down to 1, the

@@ -24,14 +24,14 @@
 #include <vector>
 
 #include "app/lumacue_application.h"
-#include "editor/find_replace_dialog.h"
-#include "editor/marker_panel.h"
-#include "editor/operator_bar.h"
-#include "editor/presentation_options_dialog.h"
-#include "editor/recovery_bar.h"
-#include "editor/remote_control.h"
-#include "editor/remote_panel.h"
-#include "editor/writing_aids.h"
+#include "editor/operator/operator_bar.h"
+#include "editor/options/presentation_options_dialog.h"
+#include "editor/recovery/recovery_bar.h"
+#include "editor/remote/remote_control.h"
+#include "editor/remote/remote_panel.h"
+#include "editor/window/writing_aids.h"
+#include "editor/writing/find_replace_dialog.h"
+#include "editor/writing/marker_panel.h"
 #include "tests/editor/editor_test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "documents/document_error.h"
-#include "editor/document_import.h"
+#include "editor/text/document_import.h"
 #include "script/run_records.h"
 #include "script/script_settings.h"
 #include "tests/documents/document_fixtures.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "editor/error_box.h"
-#include "editor/rich_text_control.h"
+#include "editor/text/rich_text_control.h"
+#include "editor/widgets/error_box.h"
 
 TSaveAnswer TScriptedPrompts::AskSaveText() {
     ++questionsAsked;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/form_dialog.h"
-#include "editor/rich_text_control.h"
-#include "editor/user_prompts.h"
+#include "editor/text/rich_text_control.h"
+#include "editor/widgets/user_prompts.h"
+#include "editor/window/form_dialog.h"
 #include "tests/support/temporary_folder.h"
 
 // Tests that use these link qt_application_environment.cpp, which makes the QApplication.

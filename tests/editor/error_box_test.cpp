@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "editor/error_box.h"
+#include "editor/widgets/error_box.h"
 
 namespace {
 

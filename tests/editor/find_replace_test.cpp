@@ -10,9 +10,9 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "editor/find_replace_dialog.h"
-#include "editor/text_search.h"
-#include "editor/writing_aids.h"
+#include "editor/text/text_search.h"
+#include "editor/window/writing_aids.h"
+#include "editor/writing/find_replace_dialog.h"
 #include "script/run_records.h"
 #include "tests/editor/editor_test_support.h"
 

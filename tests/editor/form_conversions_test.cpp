@@ -10,9 +10,9 @@
 #include <QTextEdit>
 #include <tuple>
 
-#include "editor/display_breaks.h"
-#include "editor/form_dialog.h"
-#include "editor/rich_text_control.h"
+#include "editor/text/display_breaks.h"
+#include "editor/text/rich_text_control.h"
+#include "editor/window/form_dialog.h"
 #include "script/run_records.h"
 #include "script/script_settings.h"
 

@@ -17,10 +17,10 @@
 #include <QTextEdit>
 #include <iterator>
 
-#include "editor/desktop_actions.h"
-#include "editor/error_box.h"
-#include "editor/form_dialog.h"
-#include "editor/form_layout.h"
+#include "editor/widgets/error_box.h"
+#include "editor/window/desktop_actions.h"
+#include "editor/window/form_dialog.h"
+#include "editor/window/form_layout.h"
 #include "tests/editor/editor_test_support.h"
 
 namespace {

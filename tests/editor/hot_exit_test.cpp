@@ -19,10 +19,10 @@
 #include <functional>
 #include <memory>
 
-#include "editor/hot_exit.h"
-#include "editor/keeping_note.h"
-#include "editor/recovery_bar.h"
-#include "editor/unsaved_work.h"
+#include "editor/recovery/keeping_note.h"
+#include "editor/recovery/recovery_bar.h"
+#include "editor/recovery/unsaved_work.h"
+#include "editor/window/hot_exit.h"
 #include "tests/editor/editor_test_support.h"
 
 namespace {

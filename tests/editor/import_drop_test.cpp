@@ -12,8 +12,8 @@
 #include <QTextEdit>
 #include <QUrl>
 
-#include "editor/file_drop.h"
-#include "editor/text_import.h"
+#include "editor/text/text_import.h"
+#include "editor/window/file_drop.h"
 #include "script/run_records.h"
 #include "tests/editor/editor_test_support.h"
 

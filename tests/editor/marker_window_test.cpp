@@ -10,9 +10,9 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
-#include "editor/marker_panel.h"
-#include "editor/side_window.h"
-#include "editor/writing_aids.h"
+#include "editor/window/side_window.h"
+#include "editor/window/writing_aids.h"
+#include "editor/writing/marker_panel.h"
 #include "tests/editor/editor_test_support.h"
 #include "tests/support/child_process.h"
 

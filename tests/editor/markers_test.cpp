@@ -12,9 +12,9 @@
 #include <QTextEdit>
 #include <QTimeEdit>
 
-#include "editor/marker_panel.h"
-#include "editor/script_markers.h"
-#include "editor/writing_aids.h"
+#include "editor/window/writing_aids.h"
+#include "editor/writing/marker_panel.h"
+#include "editor/writing/script_markers.h"
 #include "tests/editor/editor_test_support.h"
 
 namespace {

@@ -20,12 +20,12 @@
 #include <memory>
 #include <sstream>
 
-#include "editor/marker_panel.h"
-#include "editor/operator_bar.h"
-#include "editor/operator_session.h"
-#include "editor/remote_control.h"
-#include "editor/remote_panel.h"
-#include "editor/writing_aids.h"
+#include "editor/operator/operator_bar.h"
+#include "editor/operator/operator_session.h"
+#include "editor/remote/remote_control.h"
+#include "editor/remote/remote_panel.h"
+#include "editor/window/writing_aids.h"
+#include "editor/writing/marker_panel.h"
 #include "tests/editor/editor_test_support.h"
 #include "tests/editor/fake_presentation.h"
 #include "tests/remote/private_settings.h"

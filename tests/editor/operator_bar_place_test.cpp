@@ -3,7 +3,7 @@
 #include <QRect>
 #include <vector>
 
-#include "editor/operator_bar_place.h"
+#include "editor/operator/operator_bar_place.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QTextEdit>
 #include <ostream>
 
-#include "editor/pasted_text.h"
+#include "editor/text/pasted_text.h"
 #include "script/script_file.h"
 #include "tests/editor/editor_test_support.h"
 

@@ -15,8 +15,8 @@
 #include <QTextEdit>
 #include <stdexcept>
 
-#include "editor/presentation_options_dialog.h"
-#include "platform/presentation_options.h"
+#include "editor/options/presentation_options_dialog.h"
+#include "script/presentation_options.h"
 #include "tests/editor/editor_test_support.h"
 
 namespace {

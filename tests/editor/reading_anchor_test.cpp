@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "control/presentation_link.h"
-#include "editor/reading_anchor.h"
+#include "editor/operator/reading_anchor.h"
 
 namespace {
 

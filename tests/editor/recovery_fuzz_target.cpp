@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "editor/unsaved_work.h"
+#include "editor/recovery/unsaved_work.h"
 #include "tests/editor/editor_test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

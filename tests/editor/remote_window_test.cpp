@@ -7,8 +7,8 @@
 #include <QWidget>
 
 #include "control/presentation_state.h"
-#include "editor/remote_control.h"
-#include "editor/remote_panel.h"
+#include "editor/remote/remote_control.h"
+#include "editor/remote/remote_panel.h"
 #include "remote/remote_options.h"
 #include "tests/remote/private_settings.h"
 

@@ -1,4 +1,4 @@
-#include "editor/rich_text_control.h"
+#include "editor/text/rich_text_control.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "editor/run_text_conversion.h"
+#include "editor/text/run_text_conversion.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "documents/document_reader.h"
-#include "editor/script_export.h"
+#include "editor/text/script_export.h"
 #include "tests/editor/editor_test_support.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <QTextEdit>
 #include <QWheelEvent>
 
-#include "editor/form_dialog.h"
-#include "editor/form_layout.h"
+#include "editor/window/form_dialog.h"
+#include "editor/window/form_layout.h"
 #include "tests/support/child_process.h"
 
 namespace {

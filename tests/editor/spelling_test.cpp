@@ -12,11 +12,11 @@
 #include <QTextLayout>
 #include <QTimer>
 
-#include "editor/spell_checker.h"
-#include "editor/spell_highlighter.h"
-#include "editor/spelling.h"
-#include "editor/spelling_dictionaries.h"
-#include "editor/writing_aids.h"
+#include "editor/window/writing_aids.h"
+#include "editor/writing/spell_checker.h"
+#include "editor/writing/spell_highlighter.h"
+#include "editor/writing/spelling.h"
+#include "editor/writing/spelling_dictionaries.h"
 #include "tests/editor/editor_test_support.h"
 
 namespace {

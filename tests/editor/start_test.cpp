@@ -16,12 +16,12 @@
 #include <functional>
 #include <optional>
 
-#include "editor/error_box.h"
-#include "editor/help_page.h"
-#include "editor/presented_script.h"
-#include "editor/script_markers.h"
-#include "editor/spelling.h"
-#include "editor/writing_aids.h"
+#include "editor/operator/presented_script.h"
+#include "editor/widgets/error_box.h"
+#include "editor/window/help_page.h"
+#include "editor/window/writing_aids.h"
+#include "editor/writing/script_markers.h"
+#include "editor/writing/spelling.h"
 #include "platform/desktop.h"
 #include "script/script_file.h"
 #include "tests/editor/editor_test_support.h"

@@ -1,4 +1,4 @@
-#include "editor/text_reflow.h"
+#include "editor/text/text_reflow.h"
 
 #include <gtest/gtest.h>
 

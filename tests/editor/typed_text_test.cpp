@@ -13,7 +13,7 @@
 #include <ostream>
 #include <string>
 
-#include "editor/run_text_conversion.h"
+#include "editor/text/run_text_conversion.h"
 #include "script/run_records.h"
 #include "tests/editor/editor_test_support.h"
 

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "editor/user_prompts.h"
+#include "editor/widgets/user_prompts.h"
 #include "tests/editor/editor_test_support.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "editor/reading_time.h"
-#include "editor/writing_aids.h"
+#include "editor/window/writing_aids.h"
+#include "editor/writing/reading_time.h"
 #include "tests/editor/editor_test_support.h"
 
 namespace {

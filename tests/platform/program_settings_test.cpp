@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "platform/presentation_options.h"
+#include "script/presentation_options.h"
 #include "tests/support/error_in_child.h"
 #include "tests/support/temporary_folder.h"
 

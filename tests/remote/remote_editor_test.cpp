@@ -5,9 +5,9 @@
 #include <QSpinBox>
 #include <QTextDocument>
 
-#include "editor/presentation_options_dialog.h"
-#include "editor/reading_words.h"
-#include "editor/remote_options_section.h"
+#include "editor/operator/reading_words.h"
+#include "editor/options/presentation_options_dialog.h"
+#include "editor/options/remote_options_section.h"
 #include "remote/remote_options.h"
 #include "tests/remote/private_settings.h"
 

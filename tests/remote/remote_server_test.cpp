@@ -25,8 +25,8 @@
 #include <time.h>
 
 #include "control/presentation_link.h"
-#include "editor/remote_control.h"
-#include "editor/remote_panel.h"
+#include "editor/remote/remote_control.h"
+#include "editor/remote/remote_panel.h"
 #include "remote/page_language.h"
 #include "remote/pairing.h"
 #include "remote/remote_options.h"
