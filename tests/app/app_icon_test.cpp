@@ -15,22 +15,6 @@
 
 namespace {
 
-class ApplicationEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "lumacue";
-        static char* argv[] = {name, nullptr};
-        m_application = std::make_unique<LumacueApplication>(argc, argv);
-    }
-    void TearDown() override { m_application.reset(); }
-
-private:
-    std::unique_ptr<LumacueApplication> m_application;
-};
-
-[[maybe_unused]] testing::Environment* const kEnvironment =
-    testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 TEST(AppIcon, HoldsAPictureForEverySizeTheDesktopUses) {
     const QIcon icon = QApplication::windowIcon();

@@ -38,22 +38,6 @@ namespace {
 
 using ::testing::IsEmpty;
 
-class ApplicationEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "lumacue";
-        static char* argv[] = {name, nullptr};
-        m_application = std::make_unique<LumacueApplication>(argc, argv);
-    }
-    void TearDown() override { m_application.reset(); }
-
-private:
-    std::unique_ptr<LumacueApplication> m_application;
-};
-
-[[maybe_unused]] testing::Environment* const kEnvironment =
-    testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 // What a window manager's title bar needs besides the title: icon and buttons.
 constexpr int kTitleBarExtra = 100;

@@ -44,23 +44,6 @@ using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::StartsWith;
 
-// The program's own application object, which installs the translations as it starts.
-class ApplicationEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "lumacue";
-        static char* argv[] = {name, nullptr};
-        m_application = std::make_unique<LumacueApplication>(argc, argv);
-    }
-    void TearDown() override { m_application.reset(); }
-
-private:
-    std::unique_ptr<LumacueApplication> m_application;
-};
-
-[[maybe_unused]] testing::Environment* const kEnvironment =
-    testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 // The texts of the popup menu the text control shows for a right click, as the user sees them.
 std::vector<std::string> TextMenuEntries(QTextEdit& edit) {
