@@ -29,6 +29,7 @@ struct QueuedCommand {
     uint64_t id = 0;  // 0: nobody waits for the outcome
     Action action;
     std::shared_ptr<const LoadedScript> script;  // kLoadScript: the script, ready to lay out
+    int64_t scriptRevision = 0;  // kLoadScript: the state's scriptRevision once it shows
 };
 
 // What became of a command: nothing went wrong, or what did.
