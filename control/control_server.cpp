@@ -244,6 +244,7 @@ void ControlServer::SubmitCommand(QObject* client, bool webSocket, const QByteAr
     QueuedCommand command{m_nextId++, std::get<Action>(std::move(parsed)), nullptr};
     const QString name = QString::fromUtf8(ActionName(command.action.kind));
     if (command.action.kind == ActionKind::kLoadScript) {
+        command.positionWhenSent = m_hub->State().position;
         try {
             command.script = std::make_shared<const LoadedScript>(m_loader(command.action.path));
         } catch (const std::exception& error) {

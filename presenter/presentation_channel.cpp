@@ -143,26 +143,28 @@ std::optional<std::string> ApplyPresentationAction(Presentation& presentation, c
 void ReloadScript(Presentation& presentation, ScriptToLoad script,
                   const std::optional<ScriptAnchor>& anchor) {
     ChannelLink& link = presentation.channel;
-    const ScrollState& scroll = presentation.Scroll;
+    const double now = presentation.Scroll.ScrollPosition;
+    // The place the anchor names, where the way the scroll goes from there is counted from.
+    const double sent = std::clamp(script.positionWhenSent.value_or(now), 0.0,
+                                   double(std::max<int64_t>(presentation.ContentHeight, 0)));
     ReloadRequest request;
     request.revision = std::max(script.revision, link.revisionsTaken + 1);
     link.revisionsTaken = request.revision;
     request.script = std::move(script.script);
     request.frame = LayoutFrameOf(presentation);
-    request.position = scroll.ScrollPosition;
-    request.direction = scroll.Direction;
+    request.position = sent;
+    request.direction = presentation.Scroll.Direction;
     const int64_t readLine =
-        ScreenLineAt(scroll.ScrollPosition, int64_t(presentation.LineTiles.size()),
-                     presentation.LineHeight, presentation.ScreenHeight, ReadingLine(presentation));
+        ScreenLineAt(sent, int64_t(presentation.LineTiles.size()), presentation.LineHeight,
+                     presentation.ScreenHeight, ReadingLine(presentation));
     if (anchor && readLine >= 0 && anchor->paragraph >= 0) {
-        request.place = {anchor,
-                         LineTop(readLine, presentation.LineHeight, presentation.ScreenHeight,
-                                 scroll.ScrollPosition),
-                         scroll.ScrollPosition - std::nearbyint(scroll.ScrollPosition)};
+        request.place = {
+            anchor, LineTop(readLine, presentation.LineHeight, presentation.ScreenHeight, sent),
+            sent - std::nearbyint(sent)};
     }
     if (!link.reloader) link.reloader = std::make_unique<ScriptReloader>();
     DropReadyScript(link);
-    link.reloader->FollowScroll(scroll.ScrollPosition);
+    link.reloader->FollowScroll(now);
     link.reloader->Request(std::move(request));
 }
 
@@ -209,7 +211,8 @@ void TakeChannelCommands(Presentation& presentation) {
     for (QueuedCommand& command : link.hub->TakeCommands()) {
         CommandOutcome outcome{command.id, std::nullopt};
         outcome.error = ApplyPresentationAction(
-            presentation, command.action, {std::move(command.script), command.scriptRevision});
+            presentation, command.action,
+            {std::move(command.script), command.scriptRevision, command.positionWhenSent});
         link.outcomes.push_back(std::move(outcome));
     }
     SwapInReloadedScript(presentation);

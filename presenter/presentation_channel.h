@@ -49,11 +49,13 @@ struct ChannelLink {
 // presentation goes on without it.
 void StartPresentationChannel(Presentation& presentation);
 
-// A script for kLoadScript, read off the frame loop, and the scriptRevision the state reaches
-// once it shows (0: the one after the latest asked for).
+// A script for kLoadScript, read off the frame loop, the scriptRevision the state reaches once
+// it shows (0: the one after the latest asked for), and the scroll position whose place its
+// anchor names (none: now).
 struct ScriptToLoad {
     std::shared_ptr<const LoadedScript> script;
     int64_t revision = 0;
+    std::optional<double> positionWhenSent = std::nullopt;
 };
 
 // ApplyPresentationAction()
@@ -69,10 +71,10 @@ std::optional<std::string> ApplyPresentationAction(Presentation& presentation, c
 // Has `script` laid out off the frame loop (ScriptReloader), to be presented with its settings
 // from the frame in which the part around the reader's place is ready (SwapInReloadedScript),
 // keeping the scroll state (speed, direction, pause, blank). With an anchor the anchor's screen
-// line is drawn where the screen line at the reading line was when the script was asked for,
-// moved on by as much as the scroll moved since, so the words being read do not move; without
-// one the position stays. Until then the old script goes on; a later script replaces one not
-// yet shown.
+// line is drawn where the screen line at the reading line was when the script was sent (at
+// script.positionWhenSent), moved on by as much as the scroll moved since, so the words being
+// read do not move; without one the position stays. Until then the old script goes on; a later
+// script replaces one not yet shown.
 void ReloadScript(Presentation& presentation, ScriptToLoad script,
                   const std::optional<ScriptAnchor>& anchor);
 

@@ -182,11 +182,13 @@ protected:
         ClosePresentationWindow(m_presentation.window);
     }
 
-    // Presents `script` scrolling at its own speed, with its control channel open.
+    // Presents `script` scrolling, with its control channel open.
     void Present(const fs::path& script) {
         LoadedScript loaded = LoadScript(script.string());
         m_presentation.ScriptSettings = loaded.settings;
-        m_presentation.Scroll.Speed = SpeedOfKey(loaded.settings.SpeedKey);
+        // Faster than the script's own speed, so that a place lost while the script is read
+        // and laid out shows as a jump of many lines.
+        m_presentation.Scroll.Speed = 600;
         BuildLineTiles(m_presentation, loaded.settings, std::move(loaded.text));
         ChannelLink& link = m_presentation.channel;
         link.scriptPath = script.string();
@@ -281,13 +283,17 @@ TEST_P(LiveEditFramesTest, NoFrameWaitsForTheEditedScriptAndTheClientHearsAtOnce
         replied = true;
     });
     FrameTimes edit;
-    double positionBefore = m_presentation.Scroll.ScrollPosition;
-    double largestStep = 0;  // of the scroll position in one frame
+    const ScrollState& scroll = m_presentation.Scroll;
+    double positionBefore = scroll.ScrollPosition;
+    uint64_t tickBefore = scroll.LastTick.value_or(0);
+    double largestJump = 0;  // of the scroll position in one frame, beyond the scroll's own way
     int framesAfter = 0;
     const bool shown = RunFrames(edit, [&] {
-        const double position = m_presentation.Scroll.ScrollPosition;
-        largestStep = std::max(largestStep, std::abs(position - positionBefore));
-        positionBefore = position;
+        const uint64_t tick = scroll.LastTick.value_or(tickBefore);
+        const double way = double(tick - tickBefore) * scroll.Speed * scroll.Direction / 1000.0;
+        largestJump = std::max(largestJump, std::abs(scroll.ScrollPosition - positionBefore - way));
+        positionBefore = scroll.ScrollPosition;
+        tickBefore = tick;
         if (m_presentation.channel.scriptRevision >= 1) {
             if (!edit.shownAfter) edit.shownAfter = MillisecondsSince(sent);
             ++framesAfter;
@@ -307,10 +313,10 @@ TEST_P(LiveEditFramesTest, NoFrameWaitsForTheEditedScriptAndTheClientHearsAtOnce
     // The frame loop's own work: the time the scheduler gave the machine's other programs
     // cannot spoil it, and a frame that laid the script out would show here whatever the load.
     EXPECT_LT(edit.longestWork, kLongestFrameMilliseconds);
-    // The text above the reader did not change: the words being read go on from where they
-    // are, never back to where they were when the edit was sent. (The line at the reading line
-    // may change between the place sent and the frame that takes it: a line at most.)
-    EXPECT_LT(largestStep, 2.0 * m_presentation.LineHeight);
+    // The text above the reader did not change: the words being read go on as they were going,
+    // never back to where they were when the edit was sent, however long the script took to
+    // read and lay out.
+    EXPECT_LT(largestJump, 1.0);
     EXPECT_EQ(PresentationStateOf(m_presentation).scriptRevision, 1);
     EXPECT_EQ(m_presentation.lineWork.layout->lines.size(), linesBefore + 3);
 }
