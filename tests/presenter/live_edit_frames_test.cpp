@@ -175,8 +175,12 @@ protected:
     }
 
     void TearDown() override {
-        m_presentation.channel.channel.reset();
-        m_presentation.channel.reloader.reset();
+        ChannelLink& link = m_presentation.channel;
+        link.channel.reset();
+        // A script still going up when a check failed: its textures go with the window.
+        if (link.readyScript) FreePreparedTextures(link.readyScript->prepared);
+        link.readyScript.reset();
+        link.reloader.reset();
         FreeLineTiles(m_presentation);
         FreeOverlays(m_presentation.overlays);
         ClosePresentationWindow(m_presentation.window);
