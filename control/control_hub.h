@@ -29,6 +29,10 @@ struct QueuedCommand {
     uint64_t id = 0;  // 0: nobody waits for the outcome
     Action action;
     std::shared_ptr<const LoadedScript> script;  // kLoadScript: the script, ready to lay out
+    int64_t scriptRevision = 0;  // kLoadScript: the state's scriptRevision once it shows
+    // kLoadScript: the scroll position when the command came, whose place the anchor names
+    // (reading the script may take seconds, and the scroll goes on meanwhile).
+    std::optional<double> positionWhenSent = std::nullopt;
 };
 
 // What became of a command: nothing went wrong, or what did.

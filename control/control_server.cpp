@@ -244,6 +244,7 @@ void ControlServer::SubmitCommand(QObject* client, bool webSocket, const QByteAr
     QueuedCommand command{m_nextId++, std::get<Action>(std::move(parsed)), nullptr};
     const QString name = QString::fromUtf8(ActionName(command.action.kind));
     if (command.action.kind == ActionKind::kLoadScript) {
+        command.positionWhenSent = m_hub->State().position;
         try {
             command.script = std::make_shared<const LoadedScript>(m_loader(command.action.path));
         } catch (const std::exception& error) {
@@ -258,6 +259,10 @@ void ControlServer::SubmitCommand(QObject* client, bool webSocket, const QByteAr
         m_hub->Submit(std::move(command));
         return;
     }
+    if (command.action.kind == ActionKind::kLoadScript) {
+        SubmitScript(client, webSocket, std::move(command));
+        return;
+    }
     const uint64_t id = command.id;
     if (!m_hub->Submit(std::move(command))) {
         Fail(client, webSocket, 503, name, "The presentation is busy; try again.");
@@ -265,6 +270,24 @@ void ControlServer::SubmitCommand(QObject* client, bool webSocket, const QByteAr
     }
     m_waiting.insert(id, Waiting{client, name, webSocket});
     QTimer::singleShot(kReplyMilliseconds, this, [this, id] { ExpireWaiting(id); });
+}
+
+// A script read and found to be one is presented: the frame loop lays it out off its own time
+// and shows it once the place being read is ready, which for a long script takes seconds. The
+// reply says so at once, with the scriptRevision the state reaches when it shows.
+void ControlServer::SubmitScript(QObject* client, bool webSocket, QueuedCommand command) {
+    command.id = 0;
+    command.scriptRevision = m_scriptsSubmitted + 1;
+    const int64_t revision = command.scriptRevision;
+    if (!m_hub->Submit(std::move(command))) {
+        Fail(client, webSocket, 503, "loadScript", "The presentation is busy; try again.");
+        return;
+    }
+    m_scriptsSubmitted = revision;
+    if (webSocket) return;  // the state messages show it
+    const QJsonObject reply{{"status", "accepted, applying"}, {"scriptRevision", double(revision)}};
+    static_cast<HttpConnection*>(client)->Reply(
+        202, QJsonDocument(reply).toJson(QJsonDocument::Compact));
 }
 
 void ControlServer::ReceiveOutcomes(const std::vector<CommandOutcome>& outcomes) {

@@ -25,7 +25,8 @@ class HttpConnection;
 // ControlServer
 // The control channel's HTTP and WebSocket endpoint on 127.0.0.1, on a port the system chooses:
 //   GET  /api/state     the presentation's state
-//   POST /api/command   a command; the reply is the state once the frame loop carried it out
+//   POST /api/command   a command; the reply is the state once the frame loop carried it out,
+//                       for loadScript 202 at once with the scriptRevision to watch
 //   GET  /api/events    a WebSocket: the state at once and on every change (at most 10 a
 //                       second), commands as text messages
 // Every request needs the token (Authorization: Bearer, or ?token= for the WebSocket). It is
@@ -77,6 +78,7 @@ private:
     void Send(QWebSocket* socket, const QByteArray& message);
     void ReceiveOutcomes(const std::vector<CommandOutcome>& outcomes);
     void SubmitCommand(QObject* client, bool webSocket, const QByteArray& json);
+    void SubmitScript(QObject* client, bool webSocket, QueuedCommand command);
     void Answer(const Waiting& waiting, const std::optional<std::string>& error);
     void Fail(QObject* client, bool webSocket, int status, const QString& command,
               const std::string& message);
@@ -94,4 +96,5 @@ private:
     std::optional<PresentationState> m_lastSent;
     QHash<uint64_t, Waiting> m_waiting;
     uint64_t m_nextId = 1;
+    int64_t m_scriptsSubmitted = 0;  // loadScript commands the frame loop was given
 };

@@ -131,52 +131,105 @@ void BuildLineTiles(Presentation& presentation, const TScriptSettings& settings,
     BuildLineTiles(presentation, settings, SeparateRunMarkup(runSection));
 }
 
+LayoutFrame LayoutFrameOf(const Presentation& presentation) {
+    return {presentation.ScreenWidth, presentation.ScreenHeight, presentation.overlays.cue.shown,
+            presentation.progress.display, presentation.markerNavigation.display};
+}
+
+PreparedLayout PrepareLayout(const LayoutFrame& frame, const TScriptSettings& settings,
+                             SeparatedScript script) {
+    PreparedLayout prepared;
+    prepared.settings = settings;
+    prepared.markers = FindMarkers(script.lines);
+    ShowMarkers(script, frame.markerDisplay, RunStyle{settings.FontColor, false, false},
+                settings.BackColor);
+    for (const std::string& line : script.lines) {
+        prepared.shownBytes += static_cast<int64_t>(line.size() + kLineBreak.size());
+    }
+    prepared.painterSettings = {frame.screenWidth, frame.screenHeight, settings.FontSize,
+                                settings.BackColor};
+    const PainterSettings& painter = prepared.painterSettings;
+    prepared.painter = std::make_unique<LinePainter>(painter.screenWidth, painter.screenHeight,
+                                                     painter.fontSize, painter.backColor);
+    // The reading cue sits at the left edge: the text starts clear of it, mirrored with it.
+    const int32_t leftMargin =
+        frame.cueShown ? std::max(settings.LeftMargin, ReadingCueWidth(frame.screenHeight))
+                       : settings.LeftMargin;
+    // The progress display keeps a strip at the right edge to itself.
+    const int32_t rightMargin =
+        frame.progress != ProgressDisplay::kOff
+            ? std::max(settings.RightMargin, ProgressStripWidth(frame.screenHeight))
+            : settings.RightMargin;
+    const Margins margins =
+        MarginsToPresent(frame.screenWidth, {leftMargin, rightMargin}, *prepared.painter);
+    const LayoutSettings layoutSettings{frame.screenWidth, margins.left, margins.right,
+                                        settings.Centered};
+    prepared.layout = std::make_shared<ScriptLayout>(
+        StartLayout(std::move(script), RunStyle{settings.FontColor, false, false}, layoutSettings));
+    return prepared;
+}
+
+bool UploadPreparedLines(PreparedLayout& prepared, std::size_t count) {
+    for (; count > 0 && !prepared.painted.empty(); --count) {
+        const PaintedLine& painted = prepared.painted.back();
+        if (painted.line >= 0 && painted.line < static_cast<int64_t>(prepared.tiles.size())) {
+            prepared.tiles[static_cast<std::size_t>(painted.line)].Upload(painted.tiles);
+            prepared.uploaded.push_back(painted.line);
+        }
+        prepared.painted.pop_back();
+    }
+    return prepared.painted.empty();
+}
+
+void FreePreparedTextures(PreparedLayout& prepared) {
+    for (const int64_t line : prepared.uploaded) {
+        prepared.tiles[static_cast<std::size_t>(line)].FreeTextures();
+    }
+    prepared.uploaded.clear();
+}
+
+RetiredLayout InstallLayout(Presentation& presentation, PreparedLayout prepared) {
+    // Other lines: what the screen shows must be drawn again.
+    RequestFullRedraw(presentation);
+    LineWork& work = presentation.lineWork;
+    work.worker.reset();
+    for (const int64_t line : work.loadedLines) {
+        presentation.LineTiles[static_cast<std::size_t>(line)].FreeTextures();
+    }
+    work.loadedLines.clear();
+    work.linesPaintedInFrames = 0;
+    RetiredLayout retired{std::move(work.layout), std::move(work.painter),
+                          std::move(presentation.LineTiles)};
+
+    presentation.ScriptSettings = prepared.settings;
+    presentation.markerNavigation.markers = std::move(prepared.markers);
+    presentation.timers.shownBytes = prepared.shownBytes;
+    work.painterSettings = prepared.painterSettings;
+    work.painter = std::move(prepared.painter);
+    work.layout = std::move(prepared.layout);
+    presentation.LineHeight = work.painter->LineHeight();
+    prepared.tiles.resize(work.layout->screenLines.size());
+    UploadPreparedLines(prepared, prepared.painted.size());
+    presentation.LineTiles = std::move(prepared.tiles);
+    work.loadedLines = std::move(prepared.uploaded);
+    presentation.ContentHeight = ContentHeightOf(
+        presentation.LineTiles.size(), presentation.LineHeight, presentation.ScreenHeight);
+    work.worker = std::make_unique<LinePaintWorker>(work.layout, work.painterSettings);
+    return retired;
+}
+
 void BuildLineTiles(Presentation& presentation, const TScriptSettings& settings,
                     SeparatedScript script) {
     FreeLineTiles(presentation);
-    presentation.markerNavigation.markers = FindMarkers(script.lines);
-    ShowMarkers(script, presentation.markerNavigation.display,
-                RunStyle{settings.FontColor, false, false}, settings.BackColor);
-    presentation.timers.shownBytes = 0;
-    for (const std::string& line : script.lines) {
-        presentation.timers.shownBytes += static_cast<int64_t>(line.size() + kLineBreak.size());
-    }
-
-    LineWork& work = presentation.lineWork;
-    const PainterSettings painterSettings{presentation.ScreenWidth, presentation.ScreenHeight,
-                                          settings.FontSize, settings.BackColor};
-    work.painter =
-        std::make_unique<LinePainter>(painterSettings.screenWidth, painterSettings.screenHeight,
-                                      painterSettings.fontSize, painterSettings.backColor);
-    presentation.LineHeight = work.painter->LineHeight();
-    // The reading cue sits at the left edge: the text starts clear of it, mirrored with it.
-    const int32_t leftMargin =
-        presentation.overlays.cue.shown
-            ? std::max(settings.LeftMargin, ReadingCueWidth(presentation.ScreenHeight))
-            : settings.LeftMargin;
-    // The progress display keeps a strip at the right edge to itself.
-    const int32_t rightMargin =
-        presentation.progress.display != ProgressDisplay::kOff
-            ? std::max(settings.RightMargin, ProgressStripWidth(presentation.ScreenHeight))
-            : settings.RightMargin;
-    const Margins margins =
-        MarginsToPresent(presentation.ScreenWidth, {leftMargin, rightMargin}, *work.painter);
-    const LayoutSettings layoutSettings{presentation.ScreenWidth, margins.left, margins.right,
-                                        settings.Centered};
-    work.layout = std::make_shared<ScriptLayout>(
-        StartLayout(std::move(script), RunStyle{settings.FontColor, false, false}, layoutSettings));
-    presentation.ContentHeight =
-        ContentHeightOf(0, presentation.LineHeight, presentation.ScreenHeight);
+    InstallLayout(presentation,
+                  PrepareLayout(LayoutFrameOf(presentation), settings, std::move(script)));
 
     // The lines of the first screenful, so that the opening seconds paint nothing; the worker
     // paints the next ones while the first frames run.
     const int64_t screenful = presentation.ScreenHeight / presentation.LineHeight + 1;
     LoadLineTiles(presentation, 0, screenful);
-    if (!presentation.LineTiles.empty()) {
-        work.worker = std::make_unique<LinePaintWorker>(work.layout, painterSettings);
-        work.worker->Request(ToPaint(
-            presentation, LinesToPaintAhead(presentation, 0, screenful, screenful + 1, +1)));
-    }
+    presentation.lineWork.worker->Request(
+        ToPaint(presentation, LinesToPaintAhead(presentation, 0, screenful, screenful + 1, +1)));
 }
 
 void LoadLineTiles(Presentation& presentation, int64_t first, int64_t last) {

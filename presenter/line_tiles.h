@@ -5,10 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/presentation_options.h"
 #include "presenter/core/line_layout.h"
 #include "presenter/line_paint_worker.h"
 #include "presenter/line_painter.h"
 #include "presenter/tile_bitmap.h"
+#include "script/markers.h"
 #include "script/run_records.h"
 #include "script/script_settings.h"
 #include "script/string_list.h"
@@ -30,10 +32,77 @@ struct Presentation;
 struct LineWork {
     std::shared_ptr<ScriptLayout> layout = std::make_shared<ScriptLayout>();
     std::unique_ptr<LinePainter> painter;
+    PainterSettings painterSettings;  // what the painter was made with, for the worker's own
     std::unique_ptr<LinePaintWorker> worker;
     std::vector<int64_t> loadedLines;
     std::size_t linesPaintedInFrames = 0;
 };
+
+// LayoutFrame
+// What the layout of a script depends on in a presentation besides the script and its
+// settings: the screen, the strips of it that the reading cue and the progress display keep to
+// themselves, and how markers show.
+struct LayoutFrame {
+    int32_t screenWidth = 0;
+    int32_t screenHeight = 0;
+    bool cueShown = false;
+    ProgressDisplay progress = ProgressDisplay::kOff;
+    MarkerDisplay markerDisplay = MarkerDisplay::kAsTyped;
+};
+
+LayoutFrame LayoutFrameOf(const Presentation& presentation);
+
+// PreparedLayout
+// A script made ready to present, without OpenGL and so on any thread: its markers found and
+// shown, its painter made, its layout started and perhaps run ahead with that painter, an entry
+// in `tiles` for each screen line laid out, and the lines in `painted` painted for upload.
+// UploadPreparedLines then moves them into `tiles` on the presentation's thread.
+struct PreparedLayout {
+    TScriptSettings settings;
+    std::vector<Marker> markers;
+    int64_t shownBytes = 0;
+    PainterSettings painterSettings;
+    std::unique_ptr<LinePainter> painter;
+    std::shared_ptr<ScriptLayout> layout;
+    std::vector<TOpenGLTileBitmap> tiles;  // holding no textures
+    std::vector<PaintedLine> painted;      // not yet uploaded
+    std::vector<int64_t> uploaded;         // the lines of `tiles` that hold textures
+};
+
+// UploadPreparedLines()
+// Uploads up to `count` of the lines painted in `prepared` into its tiles; true once none is
+// left. Spread over frames, it leaves the frame that swaps a script in little to upload.
+bool UploadPreparedLines(PreparedLayout& prepared, std::size_t count);
+
+// FreePreparedTextures()
+// Frees the textures UploadPreparedLines made, for a prepared script that will not be shown:
+// what is left of it may then be freed on any thread.
+void FreePreparedTextures(PreparedLayout& prepared);
+
+// PrepareLayout()
+// Finds the markers of `script` and shows them as `frame` asks, makes the painter for
+// `settings` and starts the layout; lays nothing out yet. Throws when the painter cannot be
+// made. Its time grows with the script's length: a running presentation calls it off its
+// frame loop.
+PreparedLayout PrepareLayout(const LayoutFrame& frame, const TScriptSettings& settings,
+                             SeparatedScript script);
+
+// RetiredLayout
+// What a presentation held for the script it no longer shows, its textures freed. Freeing the
+// layout of a long script takes a while, so whoever replaces a script decides where that
+// happens.
+struct RetiredLayout {
+    std::shared_ptr<ScriptLayout> layout;
+    std::unique_ptr<LinePainter> painter;
+    std::vector<TOpenGLTileBitmap> tiles;
+};
+
+// InstallLayout()
+// The presentation shows `prepared` from now on, with its settings: the textures of the old
+// script are freed, its paint worker stopped, the lines painted in `prepared` uploaded (those
+// UploadPreparedLines has not), and a paint worker started for the new script. Returns what is
+// left of the old one. Its time follows the lines uploaded, not the length of either script.
+RetiredLayout InstallLayout(Presentation& presentation, PreparedLayout prepared);
 
 // BuildLineTiles()
 // Lays the first screenfuls of `script` out with `settings` for the presentation's ScreenWidth

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <utility>
+#include <variant>
 
 #include "platform/system.h"
 #include "platform/terminal_text.h"
@@ -21,6 +23,20 @@ namespace {
 
 // How long a jump may spend laying the script out to find its place: the keys do the same.
 constexpr std::chrono::milliseconds kLayoutBudget{250};
+
+// Lines of a reloaded script uploaded per frame before it is swapped in: each frame's share
+// stays small, and the frame that swaps has (almost) none left.
+constexpr std::size_t kLinesUploadedBeforeSwap = 3;
+
+// A ready script that a newer one replaced: its textures go here, the rest on the reloader.
+void DropReadyScript(ChannelLink& link) {
+    if (!link.readyScript) return;
+    PreparedLayout& prepared = link.readyScript->prepared;
+    FreePreparedTextures(prepared);
+    link.reloader->Dispose(
+        {std::move(prepared.layout), std::move(prepared.painter), std::move(prepared.tiles)});
+    link.readyScript.reset();
+}
 
 bool NeedsLayoutAhead(const Presentation& presentation, const Action& action) {
     return action.kind == ActionKind::kToEnd ||
@@ -110,64 +126,82 @@ void StartPresentationChannel(Presentation& presentation) {
 }
 
 std::optional<std::string> ApplyPresentationAction(Presentation& presentation, const Action& action,
-                                                   const LoadedScript* script) {
+                                                   ScriptToLoad script) {
     NoteScrollTrigger(presentation, action);
     NoteSpeedTrigger(presentation, action);
     if (NeedsLayoutAhead(presentation, action)) LayOutAheadFor(presentation, kLayoutBudget);
     const ActionOutcome outcome = ApplyAction(
         presentation.Scroll, action, presentation.ContentHeight, presentation.ScreenHeight);
     if (outcome == ActionOutcome::kEnd) EndPresentation(presentation);
-    if (outcome == ActionOutcome::kLoadScript && script != nullptr) {
-        ReloadScript(presentation, *script, action.anchor);
+    if (outcome == ActionOutcome::kLoadScript && script.script != nullptr) {
+        ReloadScript(presentation, std::move(script), action.anchor);
     }
     if (outcome == ActionOutcome::kNeedsLayout) return ApplyLayoutAction(presentation, action);
     return std::nullopt;
 }
 
-void ReloadScript(Presentation& presentation, const LoadedScript& script,
+void ReloadScript(Presentation& presentation, ScriptToLoad script,
                   const std::optional<ScriptAnchor>& anchor) {
-    const ScrollState scroll = presentation.Scroll;
-    const int32_t readingLine = ReadingLine(presentation);
-    const int64_t readLine =
-        ScreenLineAt(scroll.ScrollPosition, int64_t(presentation.LineTiles.size()),
-                     presentation.LineHeight, presentation.ScreenHeight, readingLine);
-    const int64_t readTop = LineTop(std::max<int64_t>(readLine, 0), presentation.LineHeight,
-                                    presentation.ScreenHeight, scroll.ScrollPosition);
-    const TScriptSettings oldSettings = presentation.ScriptSettings;
-    SeparatedScript oldText{presentation.lineWork.layout->lines,
-                            presentation.lineWork.layout->changes};
-    try {
-        presentation.ScriptSettings = script.settings;
-        BuildLineTiles(presentation, script.settings, script.text);
-    } catch (...) {
-        presentation.ScriptSettings = oldSettings;
-        BuildLineTiles(presentation, oldSettings, std::move(oldText));
-        presentation.Scroll = scroll;
-        LayOutForPosition(presentation, scroll.ScrollPosition);
-        throw;
-    }
-    presentation.Scroll = scroll;
-    presentation.Scroll.Move.reset();
     ChannelLink& link = presentation.channel;
-    link.linesCounted = 0;
-    link.wordsCounted = 0;
-    link.offsetLine = -1;
-    ++link.scriptRevision;
-
-    std::optional<double> position;
+    const double now = presentation.Scroll.ScrollPosition;
+    // The place the anchor names, where the way the scroll goes from there is counted from.
+    const double sent = std::clamp(script.positionWhenSent.value_or(now), 0.0,
+                                   double(std::max<int64_t>(presentation.ContentHeight, 0)));
+    ReloadRequest request;
+    request.revision = std::max(script.revision, link.revisionsTaken + 1);
+    link.revisionsTaken = request.revision;
+    request.script = std::move(script.script);
+    request.frame = LayoutFrameOf(presentation);
+    request.position = sent;
+    request.direction = presentation.Scroll.Direction;
+    const int64_t readLine =
+        ScreenLineAt(sent, int64_t(presentation.LineTiles.size()), presentation.LineHeight,
+                     presentation.ScreenHeight, ReadingLine(presentation));
     if (anchor && readLine >= 0 && anchor->paragraph >= 0) {
-        LayOutThroughScriptLine(presentation, std::size_t(anchor->paragraph));
-        position = AnchoredPosition(*presentation.lineWork.layout, *anchor, presentation.LineHeight,
-                                    presentation.ScreenHeight, readTop,
-                                    scroll.ScrollPosition - std::nearbyint(scroll.ScrollPosition),
-                                    presentation.ContentHeight);
+        request.place = {
+            anchor, LineTop(readLine, presentation.LineHeight, presentation.ScreenHeight, sent),
+            sent - std::nearbyint(sent)};
     }
-    LayOutForPosition(presentation, position.value_or(scroll.ScrollPosition));
+    if (!link.reloader) link.reloader = std::make_unique<ScriptReloader>();
+    DropReadyScript(link);
+    link.reloader->FollowScroll(now);
+    link.reloader->Request(std::move(request));
+}
+
+void SwapInReloadedScript(Presentation& presentation) {
+    ChannelLink& link = presentation.channel;
+    if (!link.reloader) return;
+    link.reloader->FollowScroll(presentation.Scroll.ScrollPosition);
+    if (!link.readyScript) {
+        std::optional<ReloadResult> result = link.reloader->TakeResult();
+        if (!result) return;
+        if (const auto* failure = std::get_if<ReloadFailure>(&*result)) {
+            std::fprintf(
+                stderr, "%s\n",
+                qPrintable(QCoreApplication::translate(
+                               "Presenter",
+                               "Lumacue Pro: the script cannot be presented, the presentation "
+                               "goes on with the one it had: %1")
+                               .arg(QString::fromStdString(TerminalSafe(failure->error)))));
+            return;
+        }
+        link.readyScript = std::move(std::get<ReadyScript>(*result));
+    }
+    if (!UploadPreparedLines(link.readyScript->prepared, kLinesUploadedBeforeSwap)) return;
+    ReadyScript ready = std::move(*link.readyScript);
+    link.readyScript.reset();
+    const double scrolled = presentation.Scroll.ScrollPosition - ready.followedTo;
+    link.reloader->Dispose(InstallLayout(presentation, std::move(ready.prepared)));
+    presentation.Scroll.Move.reset();
+    link.linesCounted = ready.linesCounted;
+    link.wordsCounted = ready.wordsCounted;
+    link.offsetLine = -1;
+    link.scriptRevision = ready.revision;
+
+    const double position = ready.position + scrolled;
+    LayOutForPosition(presentation, position);
     presentation.Scroll.ScrollPosition =
-        std::clamp(position.value_or(scroll.ScrollPosition), 0.0,
-                   double(std::max<int64_t>(presentation.ContentHeight, 0)));
-    // Other lines under the same position: nothing of the last picture may be moved on.
-    RequestFullRedraw(presentation);
+        std::clamp(position, 0.0, double(std::max<int64_t>(presentation.ContentHeight, 0)));
     VoiceScriptChanged(presentation);
 }
 
@@ -176,14 +210,12 @@ void TakeChannelCommands(Presentation& presentation) {
     if (!link.hub) return;
     for (QueuedCommand& command : link.hub->TakeCommands()) {
         CommandOutcome outcome{command.id, std::nullopt};
-        try {
-            outcome.error =
-                ApplyPresentationAction(presentation, command.action, command.script.get());
-        } catch (const std::exception& error) {
-            outcome.error = std::string("The script cannot be presented: ") + error.what();
-        }
+        outcome.error = ApplyPresentationAction(
+            presentation, command.action,
+            {std::move(command.script), command.scriptRevision, command.positionWhenSent});
         link.outcomes.push_back(std::move(outcome));
     }
+    SwapInReloadedScript(presentation);
 }
 
 std::optional<double> LaidOutWordsPerLine(Presentation& presentation) {

@@ -10,6 +10,7 @@
 #include "control/control_hub.h"
 #include "control/presentation_state.h"
 #include "presenter/core/line_layout.h"
+#include "presenter/script_reload.h"
 
 struct Presentation;
 
@@ -28,8 +29,11 @@ struct ChannelLink {
     ControlServer::ScriptLoader loader;  // reads scripts for loadScript
     std::optional<uint64_t> firstFrameTick;
     int64_t frames = 0;
-    int64_t scriptRevision = 0;
-    std::vector<CommandOutcome> outcomes;  // of this frame's commands, sent with its state
+    int64_t scriptRevision = 0;                // of the script shown
+    int64_t revisionsTaken = 0;                // the revision of the latest script asked for
+    std::unique_ptr<ScriptReloader> reloader;  // made with the first loadScript
+    std::optional<ReadyScript> readyScript;    // its lines going up to be swapped in
+    std::vector<CommandOutcome> outcomes;      // of this frame's commands, sent with its state
     // Words of the laid-out screen lines, counted once per line as the layout grows.
     std::size_t linesCounted = 0;
     int64_t wordsCounted = 0;
@@ -45,26 +49,45 @@ struct ChannelLink {
 // presentation goes on without it.
 void StartPresentationChannel(Presentation& presentation);
 
+// A script for kLoadScript, read off the frame loop, the scriptRevision the state reaches once
+// it shows (0: the one after the latest asked for), and the scroll position whose place its
+// anchor names (none: now).
+struct ScriptToLoad {
+    std::shared_ptr<const LoadedScript> script;
+    int64_t revision = 0;
+    std::optional<double> positionWhenSent = std::nullopt;
+};
+
 // ApplyPresentationAction()
 // Carries out one action on the running presentation, whoever asked: the scroll core's
 // ApplyAction, with the layout found first for a jump to the end or far ahead, the end of the
-// presentation for kEnd, ReloadScript for kLoadScript with `script`, and the jumps to markers
+// presentation for kEnd, ReloadScript for kLoadScript with a script, and the jumps to markers
 // and the words-per-minute speed on the layout. Returns why an action could not be carried out
 // (a marker the script does not have) for the one who asked; the talent sees nothing of it.
-// Throws only for a script that cannot be laid out; the old script then stays.
 std::optional<std::string> ApplyPresentationAction(Presentation& presentation, const Action& action,
-                                                   const LoadedScript* script = nullptr);
+                                                   ScriptToLoad script = {});
 
 // ReloadScript()
-// Presents `script` from now on with its settings, keeping the scroll state (speed, direction,
-// pause, blank). With an anchor the anchor's screen line is drawn where the screen line at the
-// reading line was, so the words being read do not move; without one the position stays.
-void ReloadScript(Presentation& presentation, const LoadedScript& script,
+// Has `script` laid out off the frame loop (ScriptReloader), to be presented with its settings
+// from the frame in which the part around the reader's place is ready (SwapInReloadedScript),
+// keeping the scroll state (speed, direction, pause, blank). With an anchor the anchor's screen
+// line is drawn where the screen line at the reading line was when the script was sent (at
+// script.positionWhenSent), moved on by as much as the scroll moved since, so the words being
+// read do not move; without one the position stays. Until then the old script goes on; a later
+// script replaces one not yet shown.
+void ReloadScript(Presentation& presentation, ScriptToLoad script,
                   const std::optional<ScriptAnchor>& anchor);
 
+// SwapInReloadedScript()
+// Presents the script ReloadScript asked for once it is ready and the lines it shows first are
+// uploaded, a few a frame; nothing before. A script that could not be laid out is noted on
+// standard error and the old one stays. Its time follows the lines a frame uploads, not the
+// script's length.
+void SwapInReloadedScript(Presentation& presentation);
+
 // TakeChannelCommands()
-// Carries out the commands that came since the last frame. Once a frame, also when it draws
-// nothing.
+// Carries out the commands that came since the last frame and swaps in a reloaded script that
+// is ready (SwapInReloadedScript). Once a frame, also when it draws nothing.
 void TakeChannelCommands(Presentation& presentation);
 
 // LaidOutWordsPerLine()

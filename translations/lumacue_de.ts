@@ -809,6 +809,10 @@ Mit %1 Wörtern pro Minute endet es pünktlich.</translation>
         <translation>Lumacue Pro: Die Präsentation hat keinen Steuerkanal: %1</translation>
     </message>
     <message>
+        <source>Lumacue Pro: the script cannot be presented, the presentation goes on with the one it had: %1</source>
+        <translation>Lumacue Pro: Das Skript kann nicht präsentiert werden, die Präsentation läuft mit dem bisherigen weiter: %1</translation>
+    </message>
+    <message>
         <source>The presentation needs an X display, and DISPLAY is not set.</source>
         <translation>Die Präsentation braucht eine X-Anzeige, und DISPLAY ist nicht gesetzt.</translation>
     </message>

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -160,7 +161,11 @@ TEST_F(LoadScriptTest, AnythingButAReadableScriptIsRefusedWithTheReason) {
               "0\r\n16777215\r\n46\r\n5\r\n0\r\n0\r\n0\r\n0\r\n0\r\n[@$00FFFFFF  !]Good evening"
               "[!SECTIONEND@]\r\n");
     const Reply reply = LoadScript(script);
-    EXPECT_EQ(reply.status, 200) << reply.error.toStdString();
+    EXPECT_EQ(reply.status, 202) << reply.error.toStdString();
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (m_frameLoop.taken == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+    }
     EXPECT_EQ(m_frameLoop.taken, 1);
 }
 

@@ -70,6 +70,11 @@ public:
         const std::lock_guard lock(m_mutex);
         return m_applied;
     }
+    // The scriptRevision of each script it was given.
+    std::vector<int64_t> Revisions() {
+        const std::lock_guard lock(m_mutex);
+        return m_revisions;
+    }
 
 private:
     void Run() {
@@ -84,10 +89,13 @@ private:
                     CommandOutcome outcome{command.id, std::nullopt};
                     const ActionOutcome done =
                         ApplyAction(scroll, command.action, kContentHeight, kScreenHeight);
-                    if (done == ActionOutcome::kLoadScript) ++state.scriptRevision;
                     {
                         const std::lock_guard lock(m_mutex);
                         m_applied.push_back(command.action);
+                        if (done == ActionOutcome::kLoadScript) {
+                            m_revisions.push_back(command.scriptRevision);
+                            state.scriptRevision = command.scriptRevision;
+                        }
                     }
                     outcomes.push_back(outcome);
                 }
@@ -110,6 +118,7 @@ private:
     std::atomic<bool> m_stalled = false;
     std::mutex m_mutex;
     std::vector<Action> m_applied;
+    std::vector<int64_t> m_revisions;
 };
 
 struct HttpReply {
@@ -237,8 +246,6 @@ TEST_F(ControlServerTest, GivesTheStateAndCarriesOutCommandsBeforeReplying) {
         {R"({"command":"goTo","position":5000})", "position", 5000},
         {R"({"command":"toStart"})", "position", 0},
         {R"({"command":"toEnd"})", "position", double(kContentHeight)},
-        {R"({"command":"loadScript","path":"/shows/edited.tpt","paragraph":2,"paragraphOffset":4})",
-         "scriptRevision", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command.toStdString());
@@ -247,10 +254,36 @@ TEST_F(ControlServerTest, GivesTheStateAndCarriesOutCommandsBeforeReplying) {
         // The reply is the state once the command took effect, not before.
         EXPECT_EQ(reply.json.value(c.field), c.expected);
     }
+    EXPECT_EQ(m_frameLoop.Applied().size(), std::size(cases));
+}
+
+// A script takes the frame loop seconds to lay out when it is long: the client hears at once
+// that it is being applied, and which revision of the state shows it, even while the frame loop
+// is in a long frame.
+TEST_F(ControlServerTest, AScriptIsAcceptedAtOnceWithTheRevisionThatShowsIt) {
+    m_frameLoop.Stall(true);
+    const QByteArray commands[] = {
+        R"({"command":"loadScript","path":"/shows/edited.tpt","paragraph":2,"paragraphOffset":4})",
+        R"({"command":"loadScript","path":"/shows/edited again.tpt"})"};
+    for (int revision = 1; revision <= 2; ++revision) {
+        const HttpReply reply = Command(commands[revision - 1]);
+        ASSERT_EQ(reply.status, 202) << reply.json.value("error").toString().toStdString();
+        EXPECT_EQ(reply.json.value("status").toString(), "accepted, applying");
+        EXPECT_EQ(reply.json.value("scriptRevision").toDouble(), revision);
+    }
+    // A script the loader refuses is no revision.
+    EXPECT_EQ(Command(R"({"command":"loadScript","path":"/shows/missing.tpt"})").status, 400);
+    m_frameLoop.Stall(false);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_frameLoop.Applied().size() == 2; }, kDeadlineMilliseconds));
     const std::vector<Action> applied = m_frameLoop.Applied();
-    ASSERT_EQ(applied.size(), std::size(cases));
-    EXPECT_EQ(applied.back().path, "/shows/edited.tpt");
-    EXPECT_EQ(applied.back().anchor, (ScriptAnchor{2, 4}));
+    EXPECT_EQ(applied[0].path, "/shows/edited.tpt");
+    EXPECT_EQ(applied[0].anchor, (ScriptAnchor{2, 4}));
+    EXPECT_EQ(applied[1].path, "/shows/edited again.tpt");
+    EXPECT_EQ(m_frameLoop.Revisions(), (std::vector<int64_t>{1, 2}));
+    const HttpReply third = Command(commands[0]);
+    EXPECT_EQ(third.status, 202);
+    EXPECT_EQ(third.json.value("scriptRevision").toDouble(), 3);
 }
 
 TEST_F(ControlServerTest, BadRequestsGetAClearErrorAndChangeNothing) {

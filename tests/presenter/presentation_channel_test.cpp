@@ -236,14 +236,18 @@ TEST(PresentationChannel, ALoadedScriptKeepsTheWordsBeingReadInPlace) {
                               {"path", QString::fromStdString(edited.string())},
                               {"paragraph", read.value("paragraph").toInt() + kAdded},
                               {"paragraphOffset", read.value("paragraphOffset")}};
-    const Reply loaded = channel.Command(QJsonDocument(command).toJson());
-    ASSERT_EQ(loaded.status, 200) << loaded.json.value("error").toString().toStdString();
-    EXPECT_EQ(loaded.json.value("scriptRevision").toDouble(), 1);
-    EXPECT_EQ(loaded.json.value("paragraph").toDouble(),
-              read.value("paragraph").toDouble() + kAdded);
-    EXPECT_EQ(loaded.json.value("line").toDouble(), read.value("line").toDouble() + kAdded);
-    EXPECT_TRUE(loaded.json.value("paused").toBool());  // the scroll state stays
-    EXPECT_TRUE(fs::exists(edited));                    // a user's own file is never removed
+    const Reply accepted = channel.Command(QJsonDocument(command).toJson());
+    ASSERT_EQ(accepted.status, 202) << accepted.json.value("error").toString().toStdString();
+    EXPECT_EQ(accepted.json.value("status").toString(), "accepted, applying");
+    EXPECT_EQ(accepted.json.value("scriptRevision").toDouble(), 1);
+    QJsonObject loaded;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (loaded = channel.State()).value("scriptRevision").toDouble() == 1; },
+        kPatience));
+    EXPECT_EQ(loaded.value("paragraph").toDouble(), read.value("paragraph").toDouble() + kAdded);
+    EXPECT_EQ(loaded.value("line").toDouble(), read.value("line").toDouble() + kAdded);
+    EXPECT_TRUE(loaded.value("paused").toBool());  // the scroll state stays
+    EXPECT_TRUE(fs::exists(edited));               // a user's own file is never removed
     ASSERT_TRUE(channel.WaitFrames(5));
     EXPECT_TRUE(Screenshot(presentation.home).SamePixels(before));
 }
