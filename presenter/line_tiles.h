@@ -5,12 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/presentation_options.h"
 #include "presenter/core/line_layout.h"
 #include "presenter/line_paint_worker.h"
 #include "presenter/line_painter.h"
 #include "presenter/tile_bitmap.h"
 #include "script/markers.h"
+#include "script/presentation_options.h"
 #include "script/run_records.h"
 #include "script/script_settings.h"
 #include "script/string_list.h"
