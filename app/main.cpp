@@ -15,6 +15,7 @@
 #include "platform/connected_screens.h"
 #include "platform/presentation_options.h"
 #include "platform/presentation_process.h"
+#include "platform/startup_phases.h"
 #include "platform/system.h"
 #include "presenter/presenter.h"
 
@@ -45,6 +46,7 @@ PresentationStart PresentOnChosenScreen(const StartupRequest& startup) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    MarkStartupPhase("main");
     IgnoreFileSizeSignal();
     if (!MissingDisplayMessage(std::getenv).empty()) {
         // The message in the user's language needs an application, one that needs no display.
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
     const StartupRequest startup = ChooseRunMode(std::vector<std::string>(argv, argv + argc));
     if (startup.presentScript) AcceptFrontRequests();
     LumacueApplication application(argc, argv);
+    MarkStartupPhase("qt-ready");
     TFormDialog FormDialog;
     if (startup.presentScript) {
         FormDialog.PresentOnShow(startup.scriptPath, PresentOnChosenScreen(startup));

@@ -13,9 +13,12 @@
 //   second) all along, against the same run without one;
 // - "paced-voice": the paced run with voice follow on, following the script's first words said
 //   by espeak-ng (or the WAV file LUMACUE_AUDIO_FILE names), against the same run with it off;
-// - the start-up of a 100,000-word presentation, step by step.
+// - the start-up of a 100,000-word presentation, step by step;
+// - "starts": the real program started as a presentation, from exec to its first frame, and
+//   from a click on the editor's Start to the first frame (see process_starts.h).
 // Run on a display, e.g.: scripts/with-display.sh build/bench/presentation_bench
-// Parts to run may be named: startup, frames, choices, full, paced (all when none is named).
+// Parts to run may be named: starts, startup, frames, choices, full, paced (all when none is
+// named).
 #include <QApplication>
 #include <QEventLoop>
 #include <QScreen>
@@ -40,6 +43,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/process_starts.h"
 #include "editor/form_dialog.h"
 #include "presenter/core/frame_geometry.h"
 #include "presenter/core/reading_position.h"
@@ -551,6 +555,8 @@ int main(int argc, char** argv) {
     const QStringList parts = application.arguments().mid(1);
     const auto runs = [&](const char* part) { return parts.isEmpty() || parts.contains(part); };
     std::printf("application object made in %.1f ms\n", MillisecondsSince(processStart));
+    // Before this process opens a window of its own over the screen the program shows on.
+    if (runs("starts")) ReportProcessStarts(LUMACUE_EXECUTABLE_PATH);
     if (runs("startup")) ReportStartUp(100000);
 
     Presentation windowOwner;

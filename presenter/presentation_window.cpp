@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "platform/desktop.h"
+#include "platform/startup_phases.h"
 #include "presenter/presentation.h"
 #include "presenter/presenter_input.h"
 #include "presenter/window_focus.h"
@@ -75,6 +76,7 @@ void OpenPresentationWindow(Presentation& presentation) {
     window.viewportWidth = width;
     window.viewportHeight = height;
     BeginTakingKeyboardFocus(presentation.focus);
+    MarkStartupPhase("gl-context");
 }
 
 void ClosePresentationWindow(PresentationWindow& window) {
