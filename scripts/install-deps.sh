@@ -27,6 +27,8 @@ packages=(
   fonts-lohit-deva fonts-tlwg-garuda-otf fonts-noto-color-emoji
   libgtest-dev libgmock-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox curl
+  # What a process opens, for the test that a presentation loads only what it shows
+  strace
   librsvg2-bin dpkg-dev
   desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin man-db lintian
   clang-format
