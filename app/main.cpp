@@ -17,6 +17,7 @@
 #include "platform/presentation_process.h"
 #include "platform/startup_phases.h"
 #include "platform/system.h"
+#include "presenter/presentation_window.h"
 #include "presenter/presenter.h"
 
 namespace {
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
     if (startup.presentScript) AcceptFrontRequests();
     LumacueApplication application(argc, argv);
     MarkStartupPhase("qt-ready");
+    // Invisible work of the presentation, done while its start window is being made and shown.
+    if (startup.presentScript) StartGlutInBackground();
     TFormDialog FormDialog;
     if (startup.presentScript) {
         FormDialog.PresentOnShow(startup.scriptPath, PresentOnChosenScreen(startup));
