@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "app/lumacue_application.h"
 #include "app/run_mode.h"
@@ -13,6 +14,7 @@
 #include "editor/save_folders.h"
 #include "editor/script_markers.h"
 #include "platform/connected_screens.h"
+#include "platform/font_configuration.h"
 #include "platform/presentation_options.h"
 #include "platform/presentation_process.h"
 #include "platform/startup_phases.h"
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
     // named like one, so the run mode is read from the command line as it was given.
     const StartupRequest startup = ChooseRunMode(std::vector<std::string>(argv, argv + argc));
     if (startup.presentScript) AcceptFrontRequests();
+    // The first window needs the font configuration; it is read while Qt connects to the display.
+    const std::jthread fontConfiguration(LoadFontConfiguration);
     LumacueApplication application(argc, argv);
     MarkStartupPhase("qt-ready");
     // Invisible work of the presentation, done while its start window is being made and shown.
