@@ -15,7 +15,8 @@
 //   by espeak-ng (or the WAV file LUMACUE_AUDIO_FILE names), against the same run with it off;
 // - the start-up of a 100,000-word presentation, step by step;
 // - "starts": the real program started as a presentation, from exec to its first frame, and
-//   from a click on the editor's Start to the first frame (see process_starts.h).
+//   from a click on the editor's Start to the first frame (see process_starts.h); the program
+//   built beside the bench, or the one LUMACUE_EXECUTABLE names (another build, to compare).
 // Run on a display, e.g.: scripts/with-display.sh build/bench/presentation_bench
 // Parts to run may be named: starts, startup, frames, choices, full, paced (all when none is
 // named).
@@ -556,7 +557,11 @@ int main(int argc, char** argv) {
     const auto runs = [&](const char* part) { return parts.isEmpty() || parts.contains(part); };
     std::printf("application object made in %.1f ms\n", MillisecondsSince(processStart));
     // Before this process opens a window of its own over the screen the program shows on.
-    if (runs("starts")) ReportProcessStarts(LUMACUE_EXECUTABLE_PATH);
+    if (runs("starts")) {
+        const char* program = std::getenv("LUMACUE_EXECUTABLE");
+        ReportProcessStarts(program != nullptr && *program != '\0' ? program
+                                                                   : LUMACUE_EXECUTABLE_PATH);
+    }
     if (runs("startup")) ReportStartUp(100000);
 
     Presentation windowOwner;
