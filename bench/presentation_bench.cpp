@@ -16,7 +16,8 @@
 // - the start-up of a 100,000-word presentation, step by step;
 // - "starts": the real program started as a presentation, from exec to its first frame, and
 //   from a click on the editor's Start to the first frame (see process_starts.h); the program
-//   built beside the bench, or the one LUMACUE_EXECUTABLE names (another build, to compare).
+//   built beside the bench, or the one LUMACUE_EXECUTABLE names, in turns with the build
+//   LUMACUE_BASELINE_EXECUTABLE names, if any, to compare the two under the same load.
 // Run on a display, e.g.: scripts/with-display.sh build/bench/presentation_bench
 // Parts to run may be named: starts, startup, frames, choices, full, paced (all when none is
 // named).
@@ -559,8 +560,10 @@ int main(int argc, char** argv) {
     // Before this process opens a window of its own over the screen the program shows on.
     if (runs("starts")) {
         const char* program = std::getenv("LUMACUE_EXECUTABLE");
-        ReportProcessStarts(program != nullptr && *program != '\0' ? program
-                                                                   : LUMACUE_EXECUTABLE_PATH);
+        const char* baseline = std::getenv("LUMACUE_BASELINE_EXECUTABLE");
+        ReportProcessStarts(
+            program != nullptr && *program != '\0' ? program : LUMACUE_EXECUTABLE_PATH,
+            baseline != nullptr ? baseline : "");
     }
     if (runs("startup")) ReportStartUp(100000);
 

@@ -229,25 +229,42 @@ std::vector<double> TimePresentationStart(const std::string& executable, const f
     return figures;
 }
 
-void ReportPresentationStarts(const std::string& executable, const StartFolder& folder,
+// The programs timed, each with the name its rows print, in the order each round starts them.
+struct Program {
+    std::string name;
+    std::string executable;
+};
+
+void ReportPresentationStarts(const std::vector<Program>& programs, const StartFolder& folder,
                               int wordCount) {
     const fs::path script = WriteScript(folder.root, wordCount);
-    TimePresentationStart(executable, script, folder);  // warm-up, not counted
-    std::vector<std::vector<double>> byPhase(std::size(kPhases));
-    for (int start = 0; start < kCountedStarts; ++start) {
-        const std::vector<double> figures = TimePresentationStart(executable, script, folder);
-        if (figures.empty()) {
-            std::printf("  %d words: a start showed no frame within %lld s\n", wordCount,
-                        static_cast<long long>(kPatience.count() / 1000));
-            return;
-        }
-        for (std::size_t i = 0; i < figures.size(); ++i) byPhase[i].push_back(figures[i]);
+    // figures[program][phase]: one per counted start.
+    std::vector<std::vector<std::vector<double>>> figures(
+        programs.size(), std::vector<std::vector<double>>(std::size(kPhases)));
+    for (const Program& program : programs) {
+        TimePresentationStart(program.executable, script, folder);  // warm-up, not counted
     }
-    std::printf("  %7d words  ", wordCount);
-    for (const std::vector<double>& figures : byPhase) std::printf(" %11.1f", Median(figures));
-    const auto [fastest, slowest] =
-        std::minmax_element(byPhase.back().begin(), byPhase.back().end());
-    std::printf("   (first swap %.0f to %.0f)\n", *fastest, *slowest);
+    for (int start = 0; start < kCountedStarts; ++start) {
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            const std::vector<double> phases =
+                TimePresentationStart(programs[p].executable, script, folder);
+            if (phases.empty()) {
+                std::printf("  %d words, %s: a start showed no frame within %lld s\n", wordCount,
+                            programs[p].name.c_str(),
+                            static_cast<long long>(kPatience.count() / 1000));
+                return;
+            }
+            for (std::size_t i = 0; i < phases.size(); ++i) figures[p][i].push_back(phases[i]);
+        }
+    }
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        std::printf("  %7d words  ", wordCount);
+        for (const std::vector<double>& phase : figures[p]) std::printf(" %11.1f", Median(phase));
+        const auto [fastest, slowest] =
+            std::minmax_element(figures[p].back().begin(), figures[p].back().end());
+        std::printf("   (first swap %.0f to %.0f)  %s\n", *fastest, *slowest,
+                    programs[p].name.c_str());
+    }
 }
 
 // Milliseconds from a click on the editor's Start to the first swap of its presentation, or
@@ -277,34 +294,44 @@ std::optional<double> TimeStartClick(const std::string& executable, const StartF
     return figure;
 }
 
-void ReportStartClicks(const std::string& executable, const StartFolder& folder) {
-    std::vector<double> figures;
-    TimeStartClick(executable, folder);  // warm-up, not counted
-    for (int start = 0; start < kCountedStarts; ++start) {
-        const std::optional<double> figure = TimeStartClick(executable, folder);
-        if (!figure) {
-            std::printf("  Start in the editor: no presentation frame after the click\n");
-            return;
-        }
-        figures.push_back(*figure);
+void ReportStartClicks(const std::vector<Program>& programs, const StartFolder& folder) {
+    std::vector<std::vector<double>> figures(programs.size());
+    for (const Program& program : programs) {
+        TimeStartClick(program.executable, folder);  // warm-up, not counted
     }
-    const auto [fastest, slowest] = std::minmax_element(figures.begin(), figures.end());
-    std::printf("  Start click in the editor to the first swap: %.1f ms   (%.0f to %.0f)\n",
-                Median(figures), *fastest, *slowest);
+    for (int start = 0; start < kCountedStarts; ++start) {
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            const std::optional<double> figure = TimeStartClick(programs[p].executable, folder);
+            if (!figure) {
+                std::printf("  Start in the editor, %s: no presentation frame after the click\n",
+                            programs[p].name.c_str());
+                return;
+            }
+            figures[p].push_back(*figure);
+        }
+    }
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        const auto [fastest, slowest] = std::minmax_element(figures[p].begin(), figures[p].end());
+        std::printf("  Start click in the editor to the first swap: %.1f ms   (%.0f to %.0f)  %s\n",
+                    Median(figures[p]), *fastest, *slowest, programs[p].name.c_str());
+    }
 }
 
 }  // namespace
 
-void ReportProcessStarts(const std::string& executable) {
+void ReportProcessStarts(const std::string& executable, const std::string& baseline) {
     const StartFolder folder = MakeStartFolder();
     if (folder.root.empty()) return;
+    std::vector<Program> programs;
+    if (!baseline.empty()) programs.push_back({"baseline", baseline});
+    programs.push_back({baseline.empty() ? "" : "this build", executable});
     std::printf("the program's start, median of %d starts in ms from exec (load average %s):\n",
                 kCountedStarts, LoadAverage().c_str());
     std::printf("  %-14s", "script");
     for (const Phase& phase : kPhases) std::printf(" %11s", phase.title);
     std::printf("\n");
-    for (const int words : {1000, 100000}) ReportPresentationStarts(executable, folder, words);
-    ReportStartClicks(executable, folder);
+    for (const int words : {1000, 100000}) ReportPresentationStarts(programs, folder, words);
+    ReportStartClicks(programs, folder);
     std::printf("  load average afterwards: %s\n", LoadAverage().c_str());
     std::fflush(stdout);
     std::error_code ignored;
