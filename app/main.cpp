@@ -62,9 +62,12 @@ int main(int argc, char** argv) {
     // named like one, so the run mode is read from the command line as it was given.
     const StartupRequest startup = ChooseRunMode(std::vector<std::string>(argv, argv + argc));
     if (startup.presentScript) AcceptFrontRequests();
-    // The first window needs the font configuration; it is read while Qt connects to the display.
-    const std::jthread fontConfiguration(LoadFontConfiguration);
+    // The first window needs the font configuration; it is read while Qt connects to the display,
+    // and is there before the first window asks for it: two threads that both found none would
+    // both read it.
+    std::jthread fontConfiguration(LoadFontConfiguration);
     LumacueApplication application(argc, argv);
+    fontConfiguration.join();
     MarkStartupPhase("qt-ready");
     // Invisible work of the presentation, done while its start window is being made and shown.
     if (startup.presentScript) StartGlutInBackground();

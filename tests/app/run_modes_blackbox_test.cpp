@@ -179,6 +179,10 @@ bool IsDictionaryFile(const std::string& path) {
     return path.ends_with(".dic") || path.ends_with(".aff");
 }
 
+bool IsFontConfiguration(const std::string& path) {
+    return path.ends_with("/fonts.conf");
+}
+
 bool IsSpeechModelFile(const std::string& path) {
     return path.starts_with(LUMACUE_SPEECH_MODEL_DIR "/");
 }
@@ -192,7 +196,7 @@ std::string StraceProgram() {
 // A presentation shows no text that spelling would mark and follows no voice unless asked to:
 // its process opens no dictionary and no speech model, which would cost a good part of its
 // start. The editor opens its dictionary, and a presentation with voice follow on its model:
-// that shows the log sees those files.
+// that shows the log sees those files. Neither reads the font configuration twice.
 TEST_F(RunModes, APresentationOpensNoDictionaryAndNoSpeechModelUnlessVoiceFollowIsOn) {
     const std::string strace = StraceProgram();
     ASSERT_FALSE(strace.empty()) << "strace is not installed (run scripts/install-deps.sh)";
@@ -241,6 +245,7 @@ TEST_F(RunModes, APresentationOpensNoDictionaryAndNoSpeechModelUnlessVoiceFollow
         if (!c.opensSpeechModel) {
             EXPECT_THAT(opened.Matching(IsSpeechModelFile), IsEmpty());
         }
+        EXPECT_LE(opened.Matching(IsFontConfiguration).size(), 1u);
     }
 }
 
