@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 // The moments a start passes through, for measuring how long each step takes.
 
 // The environment variable that names the file the marks are appended to; unset, nothing is
@@ -18,5 +16,5 @@ inline constexpr char kStartupPhasesVariable[] = "LUMACUE_STARTUP_PHASES";
 void MarkStartupPhase(const char* phase);
 
 // MarkStartupPhaseOnce()
-// The same, the first time it is called for `phase` in this process only.
-void MarkStartupPhaseOnce(const char* phase);  // `phase`: a string literal
+// The same, the first time it is called for `phase` (a string literal) in this process only.
+void MarkStartupPhaseOnce(const char* phase);

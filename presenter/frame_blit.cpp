@@ -72,6 +72,22 @@ void PatternRow(uint32_t* pixels, int32_t width, int32_t row, uint32_t backColor
     }
 }
 
+// Draws the bound texture's top `rows` rows (of kBandRows) one to one onto window rows
+// first..first + rows - 1, as the frames draw their lines.
+void DrawBand(int32_t width, int32_t first, int32_t rows) {
+    const float bottom = float(rows) / float(kBandRows);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2i(0, first);
+    glTexCoord2f(1, 0);
+    glVertex2i(width, first);
+    glTexCoord2f(1, bottom);
+    glVertex2i(width, first + rows);
+    glTexCoord2f(0, bottom);
+    glVertex2i(0, first + rows);
+    glEnd();
+}
+
 // Draws the pattern as the frames draw their lines, as textured quads, one band at a time: the
 // renderer's drawing code for them is then built once, for the test and the frames alike.
 void DrawPattern(int32_t width, int32_t height, uint32_t backColor) {
@@ -109,17 +125,7 @@ void DrawPattern(int32_t width, int32_t height, uint32_t backColor) {
         }
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                         band.data());
-        const float bottom = float(rows) / float(kBandRows);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0);
-        glVertex2i(0, first);
-        glTexCoord2f(1, 0);
-        glVertex2i(width, first);
-        glTexCoord2f(1, bottom);
-        glVertex2i(width, first + rows);
-        glTexCoord2f(0, bottom);
-        glVertex2i(0, first + rows);
-        glEnd();
+        DrawBand(width, first, rows);
     }
     glDeleteTextures(1, &texture);
     glPopMatrix();
