@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "app/lumacue_application.h"
 #include "app/run_mode.h"
@@ -13,8 +14,11 @@
 #include "editor/window/save_folders.h"
 #include "editor/writing/script_markers.h"
 #include "platform/connected_screens.h"
+#include "platform/font_configuration.h"
 #include "platform/presentation_process.h"
+#include "platform/startup_phases.h"
 #include "platform/system.h"
+#include "presenter/presentation_window.h"
 #include "presenter/presenter.h"
 #include "script/presentation_options.h"
 
@@ -45,6 +49,7 @@ PresentationStart PresentOnChosenScreen(const StartupRequest& startup) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    MarkStartupPhase("main");
     IgnoreFileSizeSignal();
     if (!MissingDisplayMessage(std::getenv).empty()) {
         // The message in the user's language needs an application, one that needs no display.
@@ -57,7 +62,15 @@ int main(int argc, char** argv) {
     // named like one, so the run mode is read from the command line as it was given.
     const StartupRequest startup = ChooseRunMode(std::vector<std::string>(argv, argv + argc));
     if (startup.presentScript) AcceptFrontRequests();
+    // The first window needs the font configuration; it is read while Qt connects to the display,
+    // and is there before the first window asks for it: two threads that both found none would
+    // both read it.
+    std::jthread fontConfiguration(LoadFontConfiguration);
     LumacueApplication application(argc, argv);
+    fontConfiguration.join();
+    MarkStartupPhase("qt-ready");
+    // Invisible work of the presentation, done while its start window is being made and shown.
+    if (startup.presentScript) StartGlutInBackground();
     TFormDialog FormDialog;
     if (startup.presentScript) {
         FormDialog.PresentOnShow(startup.scriptPath, PresentOnChosenScreen(startup));

@@ -13,9 +13,14 @@
 //   second) all along, against the same run without one;
 // - "paced-voice": the paced run with voice follow on, following the script's first words said
 //   by espeak-ng (or the WAV file LUMACUE_AUDIO_FILE names), against the same run with it off;
-// - the start-up of a 100,000-word presentation, step by step.
+// - the start-up of a 100,000-word presentation, step by step;
+// - "starts": the real program started as a presentation, from exec to its first frame, and
+//   from a click on the editor's Start to the first frame (see process_starts.h); the program
+//   built beside the bench, or the one LUMACUE_EXECUTABLE names, in turns with the build
+//   LUMACUE_BASELINE_EXECUTABLE names, if any, to compare the two under the same load.
 // Run on a display, e.g.: scripts/with-display.sh build/bench/presentation_bench
-// Parts to run may be named: startup, frames, choices, full, paced (all when none is named).
+// Parts to run may be named: starts, startup, frames, choices, full, paced (all when none is
+// named).
 #include <QApplication>
 #include <QEventLoop>
 #include <QScreen>
@@ -40,6 +45,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/process_starts.h"
 #include "editor/window/form_dialog.h"
 #include "presenter/core/frame_geometry.h"
 #include "presenter/core/reading_position.h"
@@ -551,6 +557,14 @@ int main(int argc, char** argv) {
     const QStringList parts = application.arguments().mid(1);
     const auto runs = [&](const char* part) { return parts.isEmpty() || parts.contains(part); };
     std::printf("application object made in %.1f ms\n", MillisecondsSince(processStart));
+    // Before this process opens a window of its own over the screen the program shows on.
+    if (runs("starts")) {
+        const char* program = std::getenv("LUMACUE_EXECUTABLE");
+        const char* baseline = std::getenv("LUMACUE_BASELINE_EXECUTABLE");
+        ReportProcessStarts(
+            program != nullptr && *program != '\0' ? program : LUMACUE_EXECUTABLE_PATH,
+            baseline != nullptr ? baseline : "");
+    }
     if (runs("startup")) ReportStartUp(100000);
 
     Presentation windowOwner;

@@ -72,9 +72,28 @@ void PatternRow(uint32_t* pixels, int32_t width, int32_t row, uint32_t backColor
     }
 }
 
+// Draws the bound texture's top `rows` rows (of kBandRows) one to one onto window rows
+// first..first + rows - 1, as the frames draw their lines.
+void DrawBand(int32_t width, int32_t first, int32_t rows) {
+    const float bottom = float(rows) / float(kBandRows);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2i(0, first);
+    glTexCoord2f(1, 0);
+    glVertex2i(width, first);
+    glTexCoord2f(1, bottom);
+    glVertex2i(width, first + rows);
+    glTexCoord2f(0, bottom);
+    glVertex2i(0, first + rows);
+    glEnd();
+}
+
+// Draws the pattern as the frames draw their lines, as textured quads, one band at a time: the
+// renderer's drawing code for them is then built once, for the test and the frames alike.
 void DrawPattern(int32_t width, int32_t height, uint32_t backColor) {
-    glPushAttrib(GL_ENABLE_BIT | GL_TRANSFORM_BIT | GL_VIEWPORT_BIT);
-    glDisable(GL_TEXTURE_2D);
+    glPushAttrib(GL_ENABLE_BIT | GL_TRANSFORM_BIT | GL_VIEWPORT_BIT | GL_TEXTURE_BIT |
+                 GL_CURRENT_BIT);
+    glEnable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -87,7 +106,16 @@ void DrawPattern(int32_t width, int32_t height, uint32_t backColor) {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glColor4f(1, 1, 1, 1);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, kBandRows, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
     Pixels band(std::size_t(width) * kBandRows);
     for (int32_t first = 0; first < height; first += kBandRows) {
         const int32_t rows = std::min(kBandRows, height - first);
@@ -95,9 +123,11 @@ void DrawPattern(int32_t width, int32_t height, uint32_t backColor) {
             PatternRow(band.data() + std::size_t(row) * std::size_t(width), width, first + row,
                        backColor);
         }
-        glRasterPos2i(0, first);
-        glDrawPixels(width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                        band.data());
+        DrawBand(width, first, rows);
     }
+    glDeleteTextures(1, &texture);
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "presenter/core/frame_geometry.h"
 #include "presenter/core/marker_display.h"
 #include "presenter/core/text_margins.h"
 #include "presenter/presentation.h"
@@ -224,10 +225,15 @@ void BuildLineTiles(Presentation& presentation, const TScriptSettings& settings,
     InstallLayout(presentation,
                   PrepareLayout(LayoutFrameOf(presentation), settings, std::move(script)));
 
-    // The lines of the first screenful, so that the opening seconds paint nothing; the worker
-    // paints the next ones while the first frames run.
+    // Only the lines the first frame shows are painted here; the worker paints the rest of the
+    // first screenfuls while the first frame is drawn. The text usually enters from below, so
+    // the first picture shows none or one of them, and the next lines come in one at a time.
     const int64_t screenful = presentation.ScreenHeight / presentation.LineHeight + 1;
-    LoadLineTiles(presentation, 0, screenful);
+    LayOutThrough(presentation, screenful + 2 * Screenful(presentation));
+    const VisibleLines shown =
+        VisibleLinesAt(static_cast<int64_t>(presentation.LineTiles.size()), presentation.LineHeight,
+                       presentation.ScreenHeight, presentation.Scroll.ScrollPosition);
+    if (shown.Count() > 0) LoadLineTiles(presentation, shown.first, shown.last);
     presentation.lineWork.worker->Request(
         ToPaint(presentation, LinesToPaintAhead(presentation, 0, screenful, screenful + 1, +1)));
 }

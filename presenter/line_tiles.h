@@ -18,11 +18,11 @@
 // The laid-out script of a presentation.
 //
 // Every screen line has its entry in LineTiles, but only the lines near the screen hold
-// textures. The first screenful is painted before the first frame; from then on a worker thread
-// paints the lines ahead of the scroll, each frame uploads a few of them, and lines far off
-// screen are released. A 1920-pixel line costs 15 textures of 64 KiB, so holding every line of a
-// long script at once would take about a megabyte per line. All calls need the presentation's
-// OpenGL context to be current.
+// textures. A worker thread paints the lines ahead of the scroll, from the first screenful on
+// while the first frame is drawn; each frame uploads a few of them, paints a line it shows that
+// the worker has not yet painted, and lines far off screen are released. A 1920-pixel line costs 15
+// textures of 64 KiB, so holding every line of a long script at once would take about a megabyte
+// per line. All calls need the presentation's OpenGL context to be current.
 
 struct Presentation;
 
@@ -106,8 +106,8 @@ RetiredLayout InstallLayout(Presentation& presentation, PreparedLayout prepared)
 
 // BuildLineTiles()
 // Lays the first screenfuls of `script` out with `settings` for the presentation's ScreenWidth
-// x ScreenHeight and paints the lines that scroll in first, replacing what the presentation
-// held. Finds the script's markers first, then shows their slugs as the presentation's
+// x ScreenHeight and has the worker paint the lines that scroll in first, replacing what the
+// presentation held. Finds the script's markers first, then shows their slugs as the presentation's
 // markerNavigation.display asks. On an exception the lines made so far stay in LineTiles until
 // FreeLineTiles. Separating the run markup is the part of the layout whose time grows with the
 // script's length, so the presentation does it before its window appears (SeparateRunMarkup): once

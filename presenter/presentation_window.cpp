@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "platform/desktop.h"
+#include "platform/startup_phases.h"
 #include "presenter/presentation.h"
 #include "presenter/presenter_input.h"
 #include "presenter/window_focus.h"
@@ -12,18 +13,26 @@
 #include <GL/freeglut.h>
 
 #include <cstdlib>
+#include <future>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
 // GLUT can be started only once in a process, whichever presentation started it.
-bool s_glutStarted = false;
+struct GlutStart {
+    bool started = false;
+    std::future<void> inBackground;  // a start on another thread, until InitGlut() takes it
+};
 
-}  // namespace
+GlutStart& Glut() {
+    static GlutStart start;
+    return start;
+}
 
-void InitGlut() {
-    if (s_glutStarted) return;
+// `executable` comes from the thread that asks: Qt's application object is not to be read
+// from another one.
+void StartGlut(const std::string& executable) {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') {
         throw std::runtime_error(
@@ -31,12 +40,26 @@ void InitGlut() {
                 "Presenter", "The presentation needs an X display, and DISPLAY is not set.")
                 .toStdString());
     }
-    static std::string executable = OwnExecutablePath();
-    static char* arguments[] = {executable.data(), nullptr};
+    static std::string program;
+    program = executable;
+    static char* arguments[] = {program.data(), nullptr};
     int argumentCount = 1;
     glutInit(&argumentCount, arguments);
     QuietGlutWarnings();
-    s_glutStarted = true;
+    Glut().started = true;
+}
+
+}  // namespace
+
+void InitGlut() {
+    // A failed start in the background is reported here, and the next call tries again.
+    if (Glut().inBackground.valid()) Glut().inBackground.get();
+    if (!Glut().started) StartGlut(OwnExecutablePath());
+}
+
+void StartGlutInBackground() {
+    if (Glut().started || Glut().inBackground.valid()) return;
+    Glut().inBackground = std::async(std::launch::async, StartGlut, OwnExecutablePath());
 }
 
 void OpenPresentationWindow(Presentation& presentation) {
@@ -75,6 +98,7 @@ void OpenPresentationWindow(Presentation& presentation) {
     window.viewportWidth = width;
     window.viewportHeight = height;
     BeginTakingKeyboardFocus(presentation.focus);
+    MarkStartupPhase("gl-context");
 }
 
 void ClosePresentationWindow(PresentationWindow& window) {

@@ -28,8 +28,16 @@ struct PresentationWindow {
 // InitGlut()
 // Starts GLUT once per process with an argument count of 1 and only the executable's path, so
 // nothing from the command line reaches GLUT. Throws when there is no X display to talk to
-// (GLUT would end the process instead).
+// (GLUT would end the process instead). Waits for a start that StartGlutInBackground() began.
 void InitGlut();
+
+// StartGlutInBackground()
+// Begins InitGlut() on a thread of its own. GLUT's connection to the X server and the OpenGL
+// driver it loads (a software renderer brings a whole compiler) take a good part of a
+// presentation's start; the process can do that while its start window shows. Call after the
+// application object exists (Qt's X connection has made Xlib safe for threads), and no GLUT
+// function before InitGlut(), which takes the result and reports its error.
+void StartGlutInBackground();
 
 // OpenPresentationWindow()
 // Covers the presentation's screen (window.screen) with a window of ScreenWidth x ScreenHeight

@@ -15,6 +15,7 @@
 
 #include "platform/end_signals.h"
 #include "platform/presentation_process.h"
+#include "platform/startup_phases.h"
 #include "platform/system.h"
 #include "platform/terminal_text.h"
 #include "presenter/core/frame_damage.h"
@@ -206,6 +207,7 @@ void RunPresentation(Presentation& presentation) {
     PreparePresentation(presentation, [&] {
         BuildLineTiles(presentation, presentation.ScriptSettings, std::move(text));
     });
+    MarkStartupPhase("layout");
     // In game mode the frame loop must put the screen back before the process ends.
     WatchPresentationWindow(presentation.window.kind == WindowKind::kGameMode
                                 ? WatchedKeys::kNone
@@ -250,6 +252,7 @@ void DisplayFrame(Presentation& presentation) {
         // A driver that paces frames by the swap needs one in every frame.
         if (RenderNextFrame(presentation, !FramesPacedBySwap(presentation.pacing))) {
             glutSwapBuffers();
+            MarkStartupPhaseOnce("first-swap");
         }
         AnnounceOnScreen(presentation);
         PublishChannelState(presentation);

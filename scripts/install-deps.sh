@@ -11,7 +11,7 @@ packages=(
   libxss-dev dbus-daemon
   # Translations: Qt Linguist's CMake functions, lupdate and lrelease, and Qt's own translations
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-  fontconfig fonts-dejavu-core
+  fontconfig libfontconfig-dev fonts-dejavu-core
   libhunspell-dev hunspell-en-us
   # Following the reader's voice: the recogniser, its English model, letter-to-sound rules for
   # words its dictionary lacks; speech synthesis, resampling and a real reader's recordings for
@@ -27,6 +27,8 @@ packages=(
   fonts-lohit-deva fonts-tlwg-garuda-otf fonts-noto-color-emoji
   libgtest-dev libgmock-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox curl
+  # What a process opens, for the test that a presentation loads only what it shows
+  strace
   librsvg2-bin dpkg-dev
   desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin man-db lintian
   clang-format

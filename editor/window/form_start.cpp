@@ -23,6 +23,7 @@
 #include "platform/desktop.h"
 #include "platform/output_screen.h"
 #include "platform/presentation_process.h"
+#include "platform/startup_phases.h"
 #include "script/presentation_options.h"
 
 namespace {
@@ -70,6 +71,7 @@ void TFormDialog::SetDesktopActions(TDesktopActions actions) {
 // disabled for the timer's five seconds after a launch; when nothing was launched because the
 // save failed, it comes back at once.
 void TFormDialog::BtnStartClick() {
+    MarkStartupPhase("start-clicked");
     // One presentation at a time: while the one this editor started runs, Start brings it
     // back in front of the editor instead of opening a second one behind it.
     if (m_presentationLaunched) {

@@ -12,6 +12,7 @@
 #include "editor/window/form_dialog.h"
 #include "editor/window/writing_aids.h"
 #include "platform/desktop.h"
+#include "platform/startup_phases.h"
 #include "platform/system.h"
 #include "script/script_file.h"
 #include "script/script_settings.h"
@@ -54,11 +55,13 @@ void TFormDialog::FormShow() {
         // launch another presentation, so none of its controls may act meanwhile.
         m_startupInputBlock = new WindowInputBlock(this);
         m_controls.TmrAnimate->start();
+        MarkStartupPhase("start-window-shown");
     }
 }
 
 void TFormDialog::TmrAnimateTimer() {
     m_controls.TmrAnimate->stop();
+    MarkStartupPhase("start-timer");
     try {
         // A document is presented in the settings the editor has.
         const QString path = QString::fromStdString(*m_presentScriptPath);
