@@ -307,11 +307,14 @@ bool RenderNextFrame(Presentation& presentation, bool mayKeepPicture) {
         return true;
     }
     const FrameRecord next = CurrentFrame(presentation);
-    // The driver is tested on the window it draws to, once that shows the picture one to one.
+    // The driver is tested on the window it draws to, once that shows the picture one to one,
+    // and only after the first picture: that one is drawn whole anyway, and the renderer's first
+    // drawing in a new context is then not paid twice before anything shows.
     const FrameLook& look = next.look;
     const bool oneToOne =
         look.viewportWidth == look.screenWidth && look.viewportHeight == look.screenHeight;
-    if (!frames.shiftWorks && oneToOne) {
+    const bool firstPictureShown = frames.framesFull > 0;
+    if (!frames.shiftWorks && oneToOne && firstPictureShown) {
         frames.shiftWorks = DriverMovesFrames(look.viewportWidth, look.viewportHeight,
                                               static_cast<uint32_t>(look.backColor));
         frames.shown.reset();

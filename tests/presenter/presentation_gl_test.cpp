@@ -784,6 +784,8 @@ TEST_F(PresentationGlTest, OnlyAChangedPictureIsDrawn) {
         Drawn expected;
     } steps[] = {
         {"the first frame", start, true, false, false, Drawn::kWhole},
+        // The driver is tested after the first picture, which leaves the buffer undefined.
+        {"the driver tested", start, true, false, false, Drawn::kWhole},
         {"the same position", start, true, false, false, Drawn::kNot},
         {"less than a pixel on", start + 0.4, true, false, false, Drawn::kNot},
         {"a pixel on", start + 1, true, false, false, Drawn::kMoved},
