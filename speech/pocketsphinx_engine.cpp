@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <unordered_set>
 
@@ -51,6 +52,13 @@ public:
 private:
     fs::path m_path;
 };
+
+// PocketSphinx keeps process-wide state that making and freeing a decoder change (its log file,
+// opened and closed by ps_init()): held while any engine does either.
+std::mutex& LibraryMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
 
 std::vector<std::string> DistinctInOrder(const std::vector<std::string>& words) {
     std::unordered_set<std::string> seen;
@@ -113,11 +121,13 @@ std::string DefaultEnglishModelDir() {
 }
 
 void PocketSphinxEngine::DecoderDeleter::operator()(ps_decoder_s* decoder) const {
+    std::lock_guard lock(LibraryMutex());
     ps_free(decoder);
 }
 
 PocketSphinxEngine::PocketSphinxEngine(std::string modelDir) : m_modelDir(std::move(modelDir)) {
     // The decoder's log goes nowhere: the program's terminal is not for it.
+    std::lock_guard lock(LibraryMutex());
     err_set_logfp(nullptr);
 }
 
@@ -157,7 +167,10 @@ bool PocketSphinxEngine::Prepare(const std::vector<std::string>& spokenWords, st
         error = "Could not write the speech model to the temporary folder.";
         return false;
     }
-    m_decoder.reset(NewDecoder(m_modelDir, languageModelPath, dictionaryPath));
+    {
+        std::lock_guard lock(LibraryMutex());
+        m_decoder.reset(NewDecoder(m_modelDir, languageModelPath, dictionaryPath));
+    }
     if (!m_decoder || ps_start_utt(m_decoder.get()) < 0) {
         m_decoder.reset();
         error = "The speech recogniser could not load its model.";

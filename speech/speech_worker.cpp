@@ -8,6 +8,15 @@
 
 namespace {
 
+// How often a worker waiting for the set-up turn looks whether it should give up.
+constexpr std::chrono::milliseconds kTurnPatience(20);
+
+// Held while a worker makes or prepares a recogniser: one set-up at a time in the program.
+std::timed_mutex& SetUpTurn() {
+    static std::timed_mutex turn;
+    return turn;
+}
+
 // The engine and the aligner for the script in hand.
 struct Follow {
     SpeechEngine& engine;
@@ -15,25 +24,44 @@ struct Follow {
     int64_t restart = 0;
 };
 
-// Carries out what the frame loop asked; false when the script cannot be followed.
-bool TakeOrders(VoiceHub& hub, Follow& follow) {
-    VoiceHub::Orders orders = hub.TakeOrders();
-    if (orders.script) {
-        std::vector<SpokenWord> spoken = SpokenWordsOf(*orders.script);
-        std::vector<std::string> texts;
-        texts.reserve(spoken.size());
-        for (const SpokenWord& word : spoken) texts.push_back(word.text);
-        std::string error;
-        if (!follow.engine.Prepare(texts, error)) {
-            hub.SetProblem(error);
-            return false;
-        }
-        hub.SetUnpronounceable(follow.engine.UnpronounceableWords());
-        follow.aligner.emplace(std::move(spoken));
+// Prepares the engine for `text`; false when it cannot follow it.
+bool PrepareScript(VoiceHub& hub, Follow& follow, const std::string& text) {
+    std::vector<SpokenWord> spoken = SpokenWordsOf(text);
+    std::vector<std::string> texts;
+    texts.reserve(spoken.size());
+    for (const SpokenWord& word : spoken) texts.push_back(word.text);
+    std::string error;
+    if (!follow.engine.Prepare(texts, error)) {
+        hub.SetProblem(error);
+        return false;
     }
+    hub.SetUnpronounceable(follow.engine.UnpronounceableWords());
+    follow.aligner.emplace(std::move(spoken));
+    return true;
+}
+
+void TakeRestart(const VoiceHub::Orders& orders, Follow& follow) {
     if (orders.restart && follow.aligner) {
         follow.aligner->Restart(orders.restartWord);
         follow.restart = *orders.restart;
+    }
+}
+
+// Reads and follows until the source ends or fails (`error` then says why); false when the
+// script cannot be followed or the worker is to stop.
+bool Listen(AudioSource& source, VoiceHub& hub, Follow& follow,
+            const std::function<bool(const std::string&)>& prepare, std::string& error) {
+    std::vector<int16_t> chunk;
+    while (source.Read(chunk, error)) {
+        VoiceHub::Orders orders = hub.TakeOrders();
+        if (orders.script && !prepare(*orders.script)) return false;
+        TakeRestart(orders, follow);
+        if (!follow.aligner) continue;
+        for (const HeardWords& heard : follow.engine.Feed(chunk)) {
+            if (heard.words.empty()) continue;
+            const std::optional<int64_t> tracked = follow.aligner->Hear(heard);
+            hub.Report({follow.restart, tracked, follow.aligner->Matching()});
+        }
     }
     return true;
 }
@@ -41,22 +69,42 @@ bool TakeOrders(VoiceHub& hub, Follow& follow) {
 }  // namespace
 
 SpeechWorker::SpeechWorker(std::shared_ptr<VoiceHub> hub, EngineMaker makeEngine,
-                           SourceOpener openSource)
+                           SourceOpener openSource,
+                           std::optional<std::chrono::milliseconds> reopenEvery)
     : m_hub(std::move(hub)),
       m_makeEngine(std::move(makeEngine)),
       m_openSource(std::move(openSource)),
+      m_reopenEvery(reopenEvery),
       m_thread([this] { Run(); }) {}
 
 SpeechWorker::~SpeechWorker() {
-    m_stopping = true;
     {
         std::lock_guard lock(m_sourceMutex);
+        m_stopping = true;
         if (m_source) m_source->Stop();
     }
+    m_wake.notify_all();
     m_thread.join();
 }
 
+bool SpeechWorker::TakeSetUpTurn(std::unique_lock<std::timed_mutex>& turn) {
+    while (!m_stopping) {
+        if (turn.try_lock_for(kTurnPatience)) return true;
+    }
+    return false;
+}
+
+bool SpeechWorker::WaitToReopen() {
+    std::unique_lock lock(m_sourceMutex);
+    return !m_wake.wait_for(lock, *m_reopenEvery, [this] { return m_stopping.load(); });
+}
+
 void SpeechWorker::Run() {
+    std::unique_lock turn(SetUpTurn(), std::defer_lock);
+    if (!TakeSetUpTurn(turn)) {
+        m_ended = true;
+        return;
+    }
     const std::unique_ptr<SpeechEngine> engine = m_makeEngine();
     if (!engine) {
         m_hub->SetProblem("Voice follow needs a speech recogniser, and none is installed.");
@@ -64,36 +112,55 @@ void SpeechWorker::Run() {
         return;
     }
     Follow follow{*engine, std::nullopt, 0};
-    if (!TakeOrders(*m_hub, follow)) {
+    // Later preparations (a live edit) take their turn too; the first already has it.
+    const auto prepare = [&](const std::string& text) {
+        if (!turn.owns_lock() && !TakeSetUpTurn(turn)) return false;
+        const bool prepared = !m_stopping && PrepareScript(*m_hub, follow, text);
+        turn.unlock();
+        return prepared;
+    };
+    VoiceHub::Orders orders = m_hub->TakeOrders();
+    const bool prepared = !orders.script || prepare(*orders.script);
+    if (turn.owns_lock()) turn.unlock();
+    if (!prepared) {
         m_ended = true;
         return;
     }
-    std::string error;
-    std::unique_ptr<AudioSource> source = m_openSource(error);
-    if (!source) {
-        m_hub->SetProblem(error);
-        m_ended = true;
-        return;
-    }
-    {
-        std::lock_guard lock(m_sourceMutex);
-        m_source = source.get();
-        if (m_stopping) source->Stop();
-    }
-    std::vector<int16_t> chunk;
-    while (source->Read(chunk, error)) {
-        if (!TakeOrders(*m_hub, follow)) break;
-        if (!follow.aligner) continue;
-        for (const HeardWords& heard : engine->Feed(chunk)) {
-            if (heard.words.empty()) continue;
-            const std::optional<int64_t> tracked = follow.aligner->Hear(heard);
-            m_hub->Report({follow.restart, tracked, follow.aligner->Matching()});
+    TakeRestart(orders, follow);
+
+    bool lost = false;
+    while (!m_stopping) {
+        std::string error;
+        std::unique_ptr<AudioSource> source = m_openSource(error);
+        if (source) {
+            {
+                std::lock_guard lock(m_sourceMutex);
+                m_source = source.get();
+                if (m_stopping) source->Stop();
+            }
+            if (lost) m_hub->SetInputBack();
+            lost = false;
+            const bool goOn = Listen(*source, *m_hub, follow, prepare, error);
+            {
+                std::lock_guard lock(m_sourceMutex);
+                m_source = nullptr;
+            }
+            source.reset();
+            if (!goOn) break;
         }
-    }
-    if (!error.empty()) m_hub->SetProblem(error);
-    {
-        std::lock_guard lock(m_sourceMutex);
-        m_source = nullptr;
+        if (error.empty() || m_stopping) break;  // a plain end, or told to stop
+        if (!m_reopenEvery) {
+            m_hub->SetProblem(error);
+            break;
+        }
+        m_hub->SetInputLost(error);
+        lost = true;
+        if (!WaitToReopen()) break;
     }
     m_ended = true;
+}
+
+void RetireSpeechWorker(std::unique_ptr<SpeechWorker> worker) {
+    if (!worker) return;
+    std::thread([retired = std::move(worker)]() mutable { retired.reset(); }).detach();
 }
