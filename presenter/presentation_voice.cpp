@@ -107,11 +107,12 @@ std::optional<double> TargetOf(Presentation& presentation, int64_t word) {
 // any key or the operator takes it from there.
 void InputLost(Presentation& presentation, const std::string& problem) {
     VoiceLink& voice = presentation.voice;
-    if (voice.problem != problem) {
+    const std::string told = problem + " " + kTryingAgain;
+    if (voice.problem != told) {
         std::fprintf(stderr, "Lumacue Pro: voice follow lost its input: %s\n",
                      TerminalSafe(problem).c_str());
     }
-    voice.problem = problem + " " + kTryingAgain;
+    voice.problem = told;
     if (voice.follower.InputLost() && !presentation.Scroll.Paused) {
         ApplyAction(presentation.Scroll, MakeAction(ActionKind::kPause), presentation.ContentHeight,
                     presentation.ScreenHeight);
@@ -157,8 +158,8 @@ void StartSpeech(Presentation& presentation) {
     voice.places = ScriptWordsOf(text).places;
     voice.targetWord.reset();
     voice.hub->SetScript(text);
-    voice.worker = std::make_unique<SpeechWorker>(
-        voice.hub, MakeSpeechEngine, SourceOpener(voice.microphone), ReopenInterval());
+    voice.worker = std::make_unique<SpeechWorker>(voice.hub, MakeSpeechEngine,
+                                                  SourceOpener(voice.microphone), ReopenInterval());
 }
 
 void RetireSpeech(VoiceLink& voice) {
