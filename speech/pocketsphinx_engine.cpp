@@ -3,6 +3,7 @@
 #include <pocketsphinx.h>
 #include <sphinxbase/err.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +77,9 @@ std::vector<std::string> Without(const std::vector<std::string>& words,
         if (!skip.count(word)) kept.push_back(word);
     return kept;
 }
+
+// The faint hiss of a quiet room (about -64 dBFS), laid under all sound before it is decoded.
+constexpr double kRoomFloor = 20;
 
 std::vector<std::string> SplitWords(const char* text) {
     std::vector<std::string> words;
@@ -193,8 +197,19 @@ std::vector<HeardWords> PocketSphinxEngine::Feed(std::span<const int16_t> sample
     std::vector<HeardWords> heard;
     if (!m_decoder || samples.empty()) return heard;
     ps_decoder_t* decoder = m_decoder.get();
-    ps_process_raw(decoder, samples.data(), samples.size(), FALSE, FALSE);
     m_samplesFed += static_cast<int64_t>(samples.size());
+    // The acoustic model knows sound as microphones in rooms give it, never without a noise
+    // floor: digital silence (a muted input, a noise gate, a recording's lead-in, a synthetic
+    // voice's gaps) drags the decoder's running cepstral mean so far down that the first
+    // sentence after it is misheard. A quiet room's hiss under everything keeps the mean where
+    // speech needs it and changes nothing a real microphone's own hiss did not.
+    m_floored.resize(samples.size());
+    std::normal_distribution<double> hiss(0.0, kRoomFloor);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double floored = samples[i] + hiss(m_random);
+        m_floored[i] = static_cast<int16_t>(std::clamp(floored, -32768.0, 32767.0));
+    }
+    ps_process_raw(decoder, m_floored.data(), m_floored.size(), FALSE, FALSE);
     double now = static_cast<double>(m_samplesFed) / kSpeechSampleRate;
     bool inSpeech = ps_get_in_speech(decoder) != 0;
 

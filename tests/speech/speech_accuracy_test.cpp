@@ -74,7 +74,8 @@ public:
         int64_t spoken;  // index in the script's spoken words
     };
 
-    Performance() {
+    // `roomNoise`: the hiss added to everything said and every pause; 0 for a clean recording.
+    explicit Performance(double roomNoise = kRoomNoise) : m_roomNoise(roomNoise) {
         int64_t first = 0;
         for (const std::string& paragraph : kParagraphs) {
             m_firstOfParagraph.push_back(first);
@@ -102,6 +103,10 @@ public:
     void Pause(double seconds) {
         Append(std::vector<int16_t>(static_cast<size_t>(seconds * kSpeechSampleRate), 0));
     }
+    // Nothing at all, not even hiss: a recording's leading silence, a muted input.
+    void DigitalSilence(double seconds) {
+        m_audio.resize(m_audio.size() + static_cast<size_t>(seconds * kSpeechSampleRate), 0);
+    }
 
     double Now() const { return Seconds(m_audio.size()); }
     const std::vector<int16_t>& Audio() const { return m_audio; }
@@ -125,9 +130,9 @@ private:
         return speech;
     }
     void Append(const std::vector<int16_t>& samples) {
-        std::normal_distribution<double> noise(0.0, kRoomNoise);
+        std::normal_distribution<double> noise(0.0, std::max(m_roomNoise, 1e-9));
         for (int16_t sample : samples) {
-            double noisy = sample + noise(m_random);
+            double noisy = sample + (m_roomNoise > 0 ? noise(m_random) : 0.0);
             m_audio.push_back(static_cast<int16_t>(std::clamp(noisy, -32768.0, 32767.0)));
         }
     }
@@ -135,6 +140,7 @@ private:
     std::vector<int64_t> m_firstOfParagraph;
     std::vector<int16_t> m_audio;
     std::vector<Word> m_words;
+    double m_roomNoise;
     std::mt19937 m_random{2026};
     std::string m_unavailable;
 };
@@ -346,6 +352,48 @@ TEST(SpeechAccuracy, CatchesUpAfterASkippedParagraph) {
               << " words: caught up in " << catchUp << " s\n";
     EXPECT_LE(catchUp, 5.0);
     EXPECT_EQ(run.Last(), LastSpokenWord());
+}
+
+// The first sentence read is followed at once, whatever came before it: from its first words
+// (not from the next sentence on), within 2 s of the end of its third word.
+TEST(SpeechAccuracy, FollowsTheFirstWordsWhateverCameBefore) {
+    struct Case {
+        const char* name;
+        double roomNoise;
+        double digitalSilence;
+        double pause;  // with the room's hiss, after the digital silence
+    } cases[] = {
+        {"a clean recording after 1 s of digital silence", 0, 1, 0},
+        {"a clean recording after 4 s of digital silence", 0, 4, 0},
+        {"a clean recording after 15 s of digital silence", 0, 15, 0},
+        {"a quiet room after 15 s of digital silence", kRoomNoise, 15, 0},
+        {"a muted input, then a quiet room", kRoomNoise, 2, 1},
+        {"a sudden start", kRoomNoise, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Performance performance(c.roomNoise);
+        performance.DigitalSilence(c.digitalSilence);
+        performance.Pause(c.pause);
+        performance.Read(0);
+        performance.Pause(kClosingSilence);
+        SKIP_WITHOUT_SPEECH(performance);
+        FollowRun run = Follow(performance);
+
+        ASSERT_GE(performance.Words().size(), 4u);
+        const Performance::Word& third = performance.Words()[2];
+        const double thirdSaid = performance.Words()[3].start;
+        auto followed = std::find_if(run.steps.begin(), run.steps.end(), [&](const auto& step) {
+            return step.spoken && *step.spoken >= third.spoken;
+        });
+        ASSERT_NE(followed, run.steps.end()) << "the first sentence was never followed";
+        auto first = std::find_if(run.steps.begin(), run.steps.end(),
+                                  [](const auto& step) { return step.spoken.has_value(); });
+        EXPECT_LE(*first->spoken, third.spoken + 1) << "found only after the first words";
+        const double delay = followed->time - thirdSaid;
+        std::cout << c.name << ": followed " << delay << " s after the third word\n";
+        EXPECT_LE(delay, 2.0);
+    }
 }
 
 // A real reader: the recordings of a novel read aloud that come with the recogniser's test data
