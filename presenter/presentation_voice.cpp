@@ -206,8 +206,13 @@ void SwitchVoiceFollow(Presentation& presentation, double number) {
 }
 
 void NoteScrollTrigger(Presentation& presentation, const Action& action) {
-    if (TakesOver(action.kind)) {
+    // A pause or resume of the operator's own is theirs to end; a move leaves voice's pause.
+    const ActionKind kind = action.kind;
+    if (kind == ActionKind::kPause || kind == ActionKind::kResume ||
+        kind == ActionKind::kTogglePause) {
         presentation.voice.pausedForInput = false;
+    }
+    if (TakesOver(action.kind)) {
         presentation.voice.follower.TakenOver(double(presentation.clock()) / 1000);
     }
 }
