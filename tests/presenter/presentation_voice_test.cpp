@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -548,6 +549,56 @@ TEST(PresentationVoice, WhenTheSoundServerGoesTheTextHoldsAndVoiceComesBackWithI
         },
         kPatience))
         << "voice does not follow after the microphone is back";
+
+    int exitCode = -1;
+    RunCommand({"xdotool", "key", "Escape"}, &exitCode);
+    EXPECT_EQ(presentation.process->WaitForExit(kPatience), std::optional<int>(0));
+    server.Kill();
+}
+
+std::size_t ThreadsOf(const ChildProcess& process) {
+    std::size_t count = 0;
+    const fs::path tasks = "/proc/" + std::to_string(process.Pid()) + "/task";
+    std::error_code error;
+    for (fs::directory_iterator entry(tasks, error), end; !error && entry != end;
+         entry.increment(error)) {
+        ++count;
+    }
+    return count;
+}
+
+// Voice follow switched on and off 200 times, 30 ms apart, by the control channel: one recogniser
+// is set up at a time, a switched-off one is given up, and the threads are back to their level
+// within 2 s of the last switch.
+TEST(PresentationVoice, AStormOfSwitchesLeavesNoThreadsBehind) {
+    if (!MakeSpeechEngine()) {
+        GTEST_SKIP() << "This build has no speech recogniser (MakeSpeechEngine gives none).";
+    }
+    ::signal(SIGPIPE, SIG_IGN);
+    RunningPresentation presentation("");
+    SoundServer server(presentation);
+    std::string why;
+    if (!server.Start(why)) GTEST_SKIP() << why;
+    Speaker speaker(server.Pipe());
+    ASSERT_TRUE(presentation.Announced());
+    const Channel channel(presentation.runtimeFile);
+    ASSERT_TRUE(channel.WaitFrames(channel.State(), 10));
+    const std::size_t before = ThreadsOf(*presentation.process);
+
+    for (int toggle = 0; toggle < 200; ++toggle) {
+        const QByteArray body = toggle % 2 == 0 ? R"({"command":"voiceFollow","on":true})"
+                                                : R"({"command":"voiceFollow","on":false})";
+        channel.Command(body);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    const auto lastToggle = std::chrono::steady_clock::now();
+    ASSERT_FALSE(channel.Voice().value("on").toBool());
+    EXPECT_TRUE(WaitUntil([&] { return ThreadsOf(*presentation.process) <= before; }, kPatience))
+        << ThreadsOf(*presentation.process) << " threads, " << before << " before";
+    const double settled =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - lastToggle).count();
+    std::cout << "threads back to " << before << " in " << settled << " s\n";
+    EXPECT_LE(settled, 2.0);
 
     int exitCode = -1;
     RunCommand({"xdotool", "key", "Escape"}, &exitCode);
