@@ -11,11 +11,58 @@ namespace {
 // How often a worker waiting for the set-up turn looks whether it should give up.
 constexpr std::chrono::milliseconds kTurnPatience(20);
 
-// Held while a worker makes or prepares a recogniser: one set-up at a time in the program.
-std::timed_mutex& SetUpTurn() {
-    static std::timed_mutex turn;
-    return turn;
+// The one turn to make or prepare a recogniser in the program.
+class SetUpTurns {
+public:
+    // Waits for the turn; false, without it, once `giveUp` holds.
+    bool Take(const std::atomic<bool>& giveUp) {
+        std::unique_lock lock(m_mutex);
+        while (m_taken && !giveUp) m_freed.wait_for(lock, kTurnPatience);
+        if (giveUp) return false;
+        m_taken = true;
+        return true;
+    }
+    void Give() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_taken = false;
+        }
+        m_freed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_freed;
+    bool m_taken = false;
+};
+
+// Never destroyed: a retired worker may still give its turn back while the program exits.
+SetUpTurns& Turns() {
+    static SetUpTurns* const turns = new SetUpTurns;
+    return *turns;
 }
+
+// A worker's hold on the turn, given back when it goes.
+class SetUpTurn {
+public:
+    explicit SetUpTurn(const std::atomic<bool>& giveUp) : m_giveUp(giveUp) {}
+    ~SetUpTurn() { Give(); }
+    SetUpTurn(const SetUpTurn&) = delete;
+    SetUpTurn& operator=(const SetUpTurn&) = delete;
+
+    bool Take() {
+        if (!m_held) m_held = Turns().Take(m_giveUp);
+        return m_held;
+    }
+    void Give() {
+        if (m_held) Turns().Give();
+        m_held = false;
+    }
+
+private:
+    const std::atomic<bool>& m_giveUp;
+    bool m_held = false;
+};
 
 // The engine and the aligner for the script in hand.
 struct Follow {
@@ -87,21 +134,14 @@ SpeechWorker::~SpeechWorker() {
     m_thread.join();
 }
 
-bool SpeechWorker::TakeSetUpTurn(std::unique_lock<std::timed_mutex>& turn) {
-    while (!m_stopping) {
-        if (turn.try_lock_for(kTurnPatience)) return true;
-    }
-    return false;
-}
-
 bool SpeechWorker::WaitToReopen() {
     std::unique_lock lock(m_sourceMutex);
     return !m_wake.wait_for(lock, *m_reopenEvery, [this] { return m_stopping.load(); });
 }
 
 void SpeechWorker::Run() {
-    std::unique_lock turn(SetUpTurn(), std::defer_lock);
-    if (!TakeSetUpTurn(turn)) {
+    SetUpTurn turn(m_stopping);
+    if (!turn.Take()) {
         m_ended = true;
         return;
     }
@@ -114,14 +154,14 @@ void SpeechWorker::Run() {
     Follow follow{*engine, std::nullopt, 0};
     // Later preparations (a live edit) take their turn too; the first already has it.
     const auto prepare = [&](const std::string& text) {
-        if (!turn.owns_lock() && !TakeSetUpTurn(turn)) return false;
-        const bool prepared = !m_stopping && PrepareScript(*m_hub, follow, text);
-        turn.unlock();
+        if (!turn.Take() || m_stopping) return false;
+        const bool prepared = PrepareScript(*m_hub, follow, text);
+        turn.Give();
         return prepared;
     };
     VoiceHub::Orders orders = m_hub->TakeOrders();
     const bool prepared = !orders.script || prepare(*orders.script);
-    if (turn.owns_lock()) turn.unlock();
+    turn.Give();
     if (!prepared) {
         m_ended = true;
         return;

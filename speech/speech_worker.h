@@ -49,8 +49,6 @@ public:
 
 private:
     void Run();
-    // Waits for the set-up turn; false when the worker was told to stop first.
-    bool TakeSetUpTurn(std::unique_lock<std::timed_mutex>& turn);
     // Waits before the next try to open the source; false when told to stop meanwhile.
     bool WaitToReopen();
 

@@ -68,6 +68,7 @@ TEST(SpeechWorkerStorm, ThreadsAreBackToTheirLevelWithinTwoSecondsOfTheLastToggl
         GTEST_SKIP() << "no English speech model (package pocketsphinx-en-us)";
     }
     const std::string script = Script();
+    std::thread([] {}).join();  // a thread first, so that any helper thread a tool adds is there
     const std::size_t before = ThreadCount();
     std::size_t most = before;
     std::unique_ptr<SpeechWorker> worker;
