@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -65,7 +66,15 @@ double Similarity(std::string_view heard, std::string_view script) {
 
 }  // namespace
 
-Aligner::Aligner(std::vector<SpokenWord> script) : m_script(std::move(script)) {}
+Aligner::Aligner(std::vector<SpokenWord> script) : m_script(std::move(script)) {
+    std::unordered_map<std::string_view, int32_t> ids;
+    m_wordIds.reserve(m_script.size());
+    for (const SpokenWord& word : m_script) {
+        const auto [found, added] = ids.try_emplace(word.text, int32_t(m_vocabulary.size()));
+        if (added) m_vocabulary.push_back(word.text);
+        m_wordIds.push_back(found->second);
+    }
+}
 
 std::optional<int64_t> Aligner::Tracked() const {
     if (m_current < 0) return std::nullopt;
@@ -214,19 +223,28 @@ std::vector<Aligner::Candidate> Aligner::Candidates(const std::vector<std::strin
         int matches = 0;
         double newWeight = 0;
     };
+    // Each heard word is compared with each word the script uses once, not at every place.
+    const std::size_t distinct = m_vocabulary.size();
+    std::vector<double> similarities(heard.size() * distinct, -1);
+    const auto similarity = [&](std::size_t heardWord, int32_t id) {
+        double& known = similarities[heardWord * distinct + std::size_t(id)];
+        if (known < 0) known = Similarity(heard[heardWord], m_vocabulary[std::size_t(id)]);
+        return known;
+    };
     std::vector<Cell> above(width + 1), row(width + 1);
     for (std::size_t i = 1; i <= heard.size(); ++i) {
         row[0] = {};
         for (std::size_t j = 1; j <= width; ++j) {
-            const SpokenWord& word = m_script[static_cast<std::size_t>(first) + j - 1];
-            const double similarity = Similarity(heard[i - 1], word.text);
+            const std::size_t at = static_cast<std::size_t>(first) + j - 1;
+            const SpokenWord& word = m_script[at];
+            const double similar = similarity(i - 1, m_wordIds[at]);
             Cell cell;  // an empty match: nothing before it counts
             const Cell& diagonal = above[j - 1];
-            if (similarity > 0) {
+            if (similar > 0) {
                 const double weight = word.filler ? kFillerWeight : 1.0;
                 const int64_t spoken = first + static_cast<int64_t>(j) - 1;
-                cell = {diagonal.score + similarity * weight,
-                        diagonal.content + (word.filler ? 0 : 1), diagonal.matches + 1,
+                cell = {diagonal.score + similar * weight, diagonal.content + (word.filler ? 0 : 1),
+                        diagonal.matches + 1,
                         diagonal.newWeight + (spoken > m_current ? weight : 0)};
                 candidates.push_back({spoken, cell.score, cell.content, cell.matches,
                                       cell.newWeight, static_cast<int>(heard.size() - i)});

@@ -62,6 +62,8 @@ private:
     int64_t DistanceTo(const Candidate& candidate) const;
 
     std::vector<SpokenWord> m_script;
+    std::vector<std::string> m_vocabulary;  // the script's distinct words
+    std::vector<int32_t> m_wordIds;         // of each spoken word, in m_vocabulary
     int64_t m_current = -1;  // spoken index of the tracked word; -1 before the first match
     std::vector<std::string> m_history;  // last words of finished utterances
     std::size_t m_skipWords = 0;         // words of the current utterance heard before a restart
