@@ -190,7 +190,8 @@ public:
             program,
             std::vector<std::string>{
                 "--daemonize=no", "-n", "--exit-idle-time=-1", "--use-pid-file=no",
-                "--log-target=stderr", "-L", "module-native-protocol-unix auth-anonymous=1", "-L",
+                "--log-target=stderr", "--log-level=error", "-L",
+                "module-native-protocol-unix auth-anonymous=1", "-L",
                 "module-pipe-source source_name=stage_microphone file=" + m_pipe +
                     " format=s16le rate=16000 channels=1"},
             environment);
@@ -530,6 +531,7 @@ TEST(PresentationVoice, WhenTheSoundServerGoesTheTextHoldsAndVoiceComesBackWithI
         WaitUntil([&] { return channel.Voice().value("status") != "unavailable"; }, kPatience));
     const double reopened =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - back).count();
+    std::cout << "the microphone recorded again " << reopened << " s after the server was back\n";
     EXPECT_LE(reopened, 3.0) << "voice follow tries the microphone again every 2 seconds";
     const QJsonObject returned = channel.State();
     EXPECT_FALSE(returned.value("paused").toBool()) << "the pause voice made ends with it";
