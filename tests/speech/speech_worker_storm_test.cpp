@@ -56,8 +56,9 @@ std::size_t ThreadCount() {
 std::string Script() {
     std::string text;
     for (int i = 0; i < 30; ++i) {
-        text += "The fishing fleet returned early this morning after storms battered the "
-                "northern coast, and repairs to the old breakwater begin on Thursday. ";
+        text +=
+            "The fishing fleet returned early this morning after storms battered the "
+            "northern coast, and repairs to the old breakwater begin on Thursday. ";
     }
     return text;
 }
