@@ -1,9 +1,9 @@
 #include "presenter/presentation_voice.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <thread>
 
 #include "platform/terminal_text.h"
 #include "presenter/core/reading_position.h"
@@ -18,6 +18,19 @@ namespace {
 
 // The environment variable that names a WAV file to follow instead of the microphone.
 constexpr char kAudioFileVariable[] = "LUMACUE_AUDIO_FILE";
+
+// A microphone that goes (unplugged, the sound server ended) is tried again this often; a sound
+// file is not.
+constexpr std::chrono::milliseconds kReopenMicrophoneEvery(2000);
+
+constexpr char kTryingAgain[] =
+    "The text is paused; voice follow tries the microphone again every 2 seconds.";
+
+std::optional<std::chrono::milliseconds> ReopenInterval() {
+    const char* file = std::getenv(kAudioFileVariable);
+    if (file != nullptr && *file != '\0') return std::nullopt;
+    return kReopenMicrophoneEvery;
+}
 
 SpeechWorker::SourceOpener SourceOpener(const std::string& microphone) {
     const char* file = std::getenv(kAudioFileVariable);
@@ -90,6 +103,35 @@ std::optional<double> TargetOf(Presentation& presentation, int64_t word) {
                            presentation.ScreenHeight, ReadingLine(presentation));
 }
 
+// The text holds where it is, paused, so that it never runs on by itself while the reader talks;
+// any key or the operator takes it from there.
+void InputLost(Presentation& presentation, const std::string& problem) {
+    VoiceLink& voice = presentation.voice;
+    const std::string told = problem + " " + kTryingAgain;
+    if (voice.problem != told) {
+        std::fprintf(stderr, "Lumacue Pro: voice follow lost its input: %s\n",
+                     TerminalSafe(problem).c_str());
+    }
+    voice.problem = told;
+    if (voice.follower.InputLost() && !presentation.Scroll.Paused) {
+        ApplyAction(presentation.Scroll, MakeAction(ActionKind::kPause), presentation.ContentHeight,
+                    presentation.ScreenHeight);
+        voice.pausedForInput = true;
+    }
+}
+
+// Voice goes on from the reading line; a pause it made itself ends, one the operator made stays.
+void InputBack(Presentation& presentation) {
+    VoiceLink& voice = presentation.voice;
+    voice.problem.reset();
+    voice.follower.InputBack();
+    if (voice.pausedForInput && presentation.Scroll.Paused) {
+        ApplyAction(presentation.Scroll, MakeAction(ActionKind::kResume),
+                    presentation.ContentHeight, presentation.ScreenHeight);
+    }
+    voice.pausedForInput = false;
+}
+
 void TakeNews(Presentation& presentation, double seconds) {
     VoiceLink& voice = presentation.voice;
     VoiceHub::News news = voice.hub->TakeNews();
@@ -101,27 +143,27 @@ void TakeNews(Presentation& presentation, double seconds) {
         voice.problem = std::move(news.problem);
         voice.follower.SetAvailable(false);
     }
+    if (news.inputLost) InputLost(presentation, *news.inputLost);
+    if (news.inputBack) InputBack(presentation);
 }
 
 void StartSpeech(Presentation& presentation) {
     VoiceLink& voice = presentation.voice;
     voice.hub = std::make_shared<VoiceHub>();
     voice.problem.reset();
+    voice.pausedForInput = false;
     voice.unpronounceable.clear();
     voice.follower.SetAvailable(true);
     const std::string text = ShownText(presentation);
     voice.places = ScriptWordsOf(text).places;
     voice.targetWord.reset();
     voice.hub->SetScript(text);
-    voice.worker =
-        std::make_unique<SpeechWorker>(voice.hub, MakeSpeechEngine, SourceOpener(voice.microphone));
+    voice.worker = std::make_unique<SpeechWorker>(voice.hub, MakeSpeechEngine,
+                                                  SourceOpener(voice.microphone), ReopenInterval());
 }
 
-// The speech thread ends on its own time: it may be building a model, and the frame loop must
-// not wait for that.
 void RetireSpeech(VoiceLink& voice) {
-    if (!voice.worker) return;
-    std::thread([worker = std::move(voice.worker)]() mutable { worker.reset(); }).detach();
+    RetireSpeechWorker(std::move(voice.worker));
     voice.hub.reset();
 }
 
@@ -164,6 +206,12 @@ void SwitchVoiceFollow(Presentation& presentation, double number) {
 }
 
 void NoteScrollTrigger(Presentation& presentation, const Action& action) {
+    // A pause or resume of the operator's own is theirs to end; a move leaves voice's pause.
+    const ActionKind kind = action.kind;
+    if (kind == ActionKind::kPause || kind == ActionKind::kResume ||
+        kind == ActionKind::kTogglePause) {
+        presentation.voice.pausedForInput = false;
+    }
     if (TakesOver(action.kind)) {
         presentation.voice.follower.TakenOver(double(presentation.clock()) / 1000);
     }

@@ -29,6 +29,7 @@ struct VoiceLink {
     std::unique_ptr<SpeechWorker> worker;
     std::vector<ScriptWordPlace> places;  // of the presented script's words
     std::optional<std::string> problem;   // why voice follow is unavailable
+    bool pausedForInput = false;  // voice paused the text when its input went; nobody took over
     std::vector<std::string> unpronounceable;
     std::optional<uint64_t> lastTick;  // of the last frame, milliseconds
     bool onAtStart = false;            // the presentation option

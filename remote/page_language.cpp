@@ -21,6 +21,7 @@ constexpr const char* kPageTexts[] = {
     QT_TRANSLATE_NOOP("RemotePage", "No presentation"),
     QT_TRANSLATE_NOOP("RemotePage", "Paused"),
     QT_TRANSLATE_NOOP("RemotePage", "Running"),
+    QT_TRANSLATE_NOOP("RemotePage", "Voice follow unavailable"),
     QT_TRANSLATE_NOOP("RemotePage", "Pair this device"),
     QT_TRANSLATE_NOOP("RemotePage", "Passcode shown in the editor's Remote window"),
     QT_TRANSLATE_NOOP("RemotePage", "Pair"),

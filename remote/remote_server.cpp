@@ -13,11 +13,11 @@
 namespace {
 
 // The state fields the page shows; paths and the like stay in the editor.
-constexpr const char* kStateFields[] = {"position",       "contentHeight",    "speed",
-                                        "direction",      "paused",           "blank",
-                                        "elapsedSeconds", "remainingSeconds", "wordsPerMinute",
-                                        "pace",           "scriptRevision",   "markers",
-                                        "marker"};
+constexpr const char* kStateFields[] = {
+    "position",       "contentHeight", "speed",          "direction",
+    "paused",         "blank",         "elapsedSeconds", "remainingSeconds",
+    "wordsPerMinute", "pace",          "scriptRevision", "markers",
+    "marker",         "voice"};
 
 QByteArray Compact(const QJsonObject& object) {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);

@@ -17,6 +17,9 @@ packages=(
   # words its dictionary lacks; speech synthesis, resampling and a real reader's recordings for
   # the tests
   libpocketsphinx-dev pocketsphinx-en-us libespeak-ng-dev espeak-ng sox pocketsphinx-testdata
+  # The microphone, recorded through the sound server (PulseAudio, or PipeWire's PulseAudio
+  # server); a PulseAudio server of their own for the tests that take it away
+  libpulse-dev pulseaudio pulseaudio-utils
   libqrencode-dev
   # Importing documents: zipped ones (.docx, .odt, .pptx, .odp) through QuaZip, PDFs' text
   # through Poppler

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 
 constexpr std::size_t kHeardWords = 10;  // the last words heard that are matched
+// The last words heard that the whole script is searched with: more than are matched nearby, so
+// that a phrase the script says more than once is told apart by the words before it.
+constexpr std::size_t kSearchWords = 24;
 constexpr int64_t kWindowBehind = 30;
 constexpr int64_t kWindowAhead = 150;
 
@@ -30,6 +34,11 @@ constexpr int kNearMatches = 2;
 constexpr int kMiddleContent = 3;
 constexpr int kFarContent = 4;
 constexpr int64_t kSamePlace = 3;  // a far move seen again this close counts as confirmed
+// The whole script's place: this many matching content words at its end, and a score this much
+// above the best place elsewhere (a phrase the script says twice is no evidence).
+constexpr int kSearchContent = 5;
+constexpr double kSearchMargin = 1.5;
+constexpr int64_t kElsewhere = 10;
 
 std::size_t EditDistance(std::string_view a, std::string_view b) {
     std::vector<std::size_t> row(b.size() + 1);
@@ -57,7 +66,15 @@ double Similarity(std::string_view heard, std::string_view script) {
 
 }  // namespace
 
-Aligner::Aligner(std::vector<SpokenWord> script) : m_script(std::move(script)) {}
+Aligner::Aligner(std::vector<SpokenWord> script) : m_script(std::move(script)) {
+    std::unordered_map<std::string_view, int32_t> ids;
+    m_wordIds.reserve(m_script.size());
+    for (const SpokenWord& word : m_script) {
+        const auto [found, added] = ids.try_emplace(word.text, int32_t(m_vocabulary.size()));
+        if (added) m_vocabulary.push_back(word.text);
+        m_wordIds.push_back(found->second);
+    }
+}
 
 std::optional<int64_t> Aligner::Tracked() const {
     if (m_current < 0) return std::nullopt;
@@ -68,6 +85,8 @@ void Aligner::Restart(int64_t scriptWord) {
     m_history.clear();
     m_skipWords = m_lastHypothesisWords;
     m_pendingFar.reset();
+    m_pendingSearch.reset();
+    m_unsureSince.reset();
     m_matching = false;
     if (m_script.empty()) return;
     const auto found = std::lower_bound(
@@ -78,9 +97,13 @@ void Aligner::Restart(int64_t scriptWord) {
 }
 
 std::optional<int64_t> Aligner::Hear(const HeardWords& heard) {
-    const std::vector<std::string> recent = RecentWords(heard);
+    const std::vector<std::string> recent = RecentWords(heard, kHeardWords);
+    const std::vector<std::string> searched = RecentWords(heard, kSearchWords);
     Remember(heard);
-    std::vector<Candidate> candidates = Candidates(recent);
+    const auto scriptSize = static_cast<int64_t>(m_script.size());
+    const int64_t first = std::max<int64_t>(0, m_current - kWindowBehind);
+    const int64_t last = std::min(scriptSize - 1, std::max<int64_t>(m_current, 0) + kWindowAhead);
+    std::vector<Candidate> candidates = Candidates(recent, first, last);
     const auto rank = [&](const Candidate& c) {
         const int64_t distance = DistanceTo(c);
         return c.score - kStaleCost * c.staleWords -
@@ -115,16 +138,62 @@ std::optional<int64_t> Aligner::Hear(const HeardWords& heard) {
         if (distance >= 0 || distance < kNoMoveBehind) m_current = chosen->spoken;
         if (distance < kNoMoveBehind || distance > kMiddleMove) m_pendingFar.reset();
     }
+    // A few words matched nearby may be a phrase the script says more than once: only a long
+    // match is sure evidence of the place.
+    const bool sure = m_matching && chosen->content >= kSearchContent;
+    NoteMatch(sure, heard.endSeconds);
+    if (sure || !m_unsureSince || heard.endSeconds - *m_unsureSince < kSearchAfterSeconds) {
+        m_pendingSearch.reset();
+        return Tracked();
+    }
+    const std::optional<int64_t> found = Search(searched);
+    if (found && m_pendingSearch && std::llabs(*found - *m_pendingSearch) <= kSamePlace) {
+        m_current = *found;
+        m_matching = true;
+        m_pendingFar.reset();
+        m_pendingSearch.reset();
+        m_unsureSince.reset();
+        return Tracked();
+    }
+    m_pendingSearch = found;
     return Tracked();
 }
 
-std::vector<std::string> Aligner::RecentWords(const HeardWords& heard) const {
+void Aligner::NoteMatch(bool sure, double seconds) {
+    if (sure) {
+        m_unsureSince.reset();
+    } else if (!m_unsureSince) {
+        m_unsureSince = seconds;
+    }
+}
+
+std::optional<int64_t> Aligner::Search(const std::vector<std::string>& heard) const {
+    if (m_script.empty()) return std::nullopt;
+    const std::vector<Candidate> candidates =
+        Candidates(heard, 0, static_cast<int64_t>(m_script.size()) - 1);
+    // Words heard after a match's end (the reader has gone on elsewhere) count against it.
+    const auto worth = [](const Candidate& c) { return c.score - kStaleCost * c.staleWords; };
+    const Candidate* best = nullptr;
+    for (const Candidate& candidate : candidates) {
+        if (candidate.staleWords <= 1 && (!best || worth(candidate) > worth(*best))) {
+            best = &candidate;
+        }
+    }
+    if (!best || best->content < kSearchContent) return std::nullopt;
+    for (const Candidate& candidate : candidates) {
+        if (std::llabs(candidate.spoken - best->spoken) <= kElsewhere) continue;
+        if (worth(candidate) > worth(*best) - kSearchMargin) return std::nullopt;
+    }
+    return best->spoken;
+}
+
+std::vector<std::string> Aligner::RecentWords(const HeardWords& heard, std::size_t most) const {
     std::vector<std::string> words = m_history;
     const std::size_t skip = std::min(m_skipWords, heard.words.size());
     words.insert(words.end(), heard.words.begin() + static_cast<std::ptrdiff_t>(skip),
                  heard.words.end());
-    if (words.size() > kHeardWords) {
-        words.erase(words.begin(), words.end() - static_cast<std::ptrdiff_t>(kHeardWords));
+    if (words.size() > most) {
+        words.erase(words.begin(), words.end() - static_cast<std::ptrdiff_t>(most));
     }
     return words;
 }
@@ -134,19 +203,18 @@ void Aligner::Remember(const HeardWords& heard) {
         m_lastHypothesisWords = heard.words.size();
         return;
     }
-    m_history = RecentWords(heard);
+    m_history = RecentWords(heard, kSearchWords);
     m_skipWords = 0;
     m_lastHypothesisWords = 0;
 }
 
-// A local alignment of the heard words against the window: every place where a heard word
-// matches a script word ends a candidate, scored by the best match leading up to it.
-std::vector<Aligner::Candidate> Aligner::Candidates(const std::vector<std::string>& heard) const {
+// A local alignment of the heard words against the script from `first` to `last` (spoken
+// indices): every place where a heard word matches a script word ends a candidate, scored by the
+// best match leading up to it.
+std::vector<Aligner::Candidate> Aligner::Candidates(const std::vector<std::string>& heard,
+                                                    int64_t first, int64_t last) const {
     std::vector<Candidate> candidates;
-    if (heard.empty() || m_script.empty()) return candidates;
-    const auto scriptSize = static_cast<int64_t>(m_script.size());
-    const int64_t first = std::max<int64_t>(0, m_current - kWindowBehind);
-    const int64_t last = std::min(scriptSize - 1, std::max<int64_t>(m_current, 0) + kWindowAhead);
+    if (heard.empty() || m_script.empty() || last < first) return candidates;
     const auto width = static_cast<std::size_t>(last - first + 1);
 
     struct Cell {
@@ -155,19 +223,28 @@ std::vector<Aligner::Candidate> Aligner::Candidates(const std::vector<std::strin
         int matches = 0;
         double newWeight = 0;
     };
+    // Each heard word is compared with each word the script uses once, not at every place.
+    const std::size_t distinct = m_vocabulary.size();
+    std::vector<double> similarities(heard.size() * distinct, -1);
+    const auto similarity = [&](std::size_t heardWord, int32_t id) {
+        double& known = similarities[heardWord * distinct + std::size_t(id)];
+        if (known < 0) known = Similarity(heard[heardWord], m_vocabulary[std::size_t(id)]);
+        return known;
+    };
     std::vector<Cell> above(width + 1), row(width + 1);
     for (std::size_t i = 1; i <= heard.size(); ++i) {
         row[0] = {};
         for (std::size_t j = 1; j <= width; ++j) {
-            const SpokenWord& word = m_script[static_cast<std::size_t>(first) + j - 1];
-            const double similarity = Similarity(heard[i - 1], word.text);
+            const std::size_t at = static_cast<std::size_t>(first) + j - 1;
+            const SpokenWord& word = m_script[at];
+            const double similar = similarity(i - 1, m_wordIds[at]);
             Cell cell;  // an empty match: nothing before it counts
             const Cell& diagonal = above[j - 1];
-            if (similarity > 0) {
+            if (similar > 0) {
                 const double weight = word.filler ? kFillerWeight : 1.0;
                 const int64_t spoken = first + static_cast<int64_t>(j) - 1;
-                cell = {diagonal.score + similarity * weight,
-                        diagonal.content + (word.filler ? 0 : 1), diagonal.matches + 1,
+                cell = {diagonal.score + similar * weight, diagonal.content + (word.filler ? 0 : 1),
+                        diagonal.matches + 1,
                         diagonal.newWeight + (spoken > m_current ? weight : 0)};
                 candidates.push_back({spoken, cell.score, cell.content, cell.matches,
                                       cell.newWeight, static_cast<int>(heard.size() - i)});

@@ -1,17 +1,13 @@
 #include "speech/microphone_source.h"
 
 #include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSource>
 #include <QCoreApplication>
-#include <QIODevice>
 #include <QMediaDevices>
-#include <QThread>
 
-#include <condition_variable>
-#include <cstring>
-#include <deque>
-#include <mutex>
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+#include <atomic>
 
 namespace {
 
@@ -19,140 +15,47 @@ constexpr char kNoInput[] =
     "There is no microphone: no sound input device was found, or no sound server (PulseAudio or "
     "PipeWire) is running.";
 
-// Samples recorded and not yet read, shared by the recording thread and the speech thread.
-class SampleQueue {
-public:
-    void Push(const int16_t* samples, std::size_t count) {
-        {
-            std::lock_guard lock(m_mutex);
-            m_samples.insert(m_samples.end(), samples, samples + count);
-            // A reader that stopped reading must not make the queue grow without end: a
-            // minute is kept.
-            const std::size_t most = std::size_t(kSpeechSampleRate) * 60;
-            if (m_samples.size() > most) m_samples.erase(m_samples.begin(), m_samples.end() - most);
-        }
-        m_wake.notify_all();
-    }
-
-    void End(std::string error) {
-        {
-            std::lock_guard lock(m_mutex);
-            m_ended = true;
-            if (m_error.empty()) m_error = std::move(error);
-        }
-        m_wake.notify_all();
-    }
-
-    bool Pop(std::vector<int16_t>& chunk, std::string& error) {
-        std::unique_lock lock(m_mutex);
-        m_wake.wait(lock, [&] { return m_ended || m_samples.size() >= kSpeechChunkSamples; });
-        if (m_ended) {
-            error = m_error;
-            return false;
-        }
-        chunk.assign(m_samples.begin(), m_samples.begin() + kSpeechChunkSamples);
-        m_samples.erase(m_samples.begin(), m_samples.begin() + kSpeechChunkSamples);
-        return true;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<int16_t> m_samples;
-    bool m_ended = false;
-    std::string m_error;
+struct SimpleDeleter {
+    void operator()(pa_simple* stream) const { pa_simple_free(stream); }
 };
+using SimpleStream = std::unique_ptr<pa_simple, SimpleDeleter>;
 
-// Where Qt writes what it records: straight on into the queue.
-class QueueDevice : public QIODevice {
-public:
-    explicit QueueDevice(SampleQueue& queue) : m_queue(queue) { open(QIODevice::WriteOnly); }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 length) override {
-        m_pending.append(data, length);
-        const qsizetype whole = m_pending.size() / 2 * 2;
-        std::vector<int16_t> samples(std::size_t(whole / 2));
-        std::memcpy(samples.data(), m_pending.constData(), std::size_t(whole));
-        m_pending.remove(0, whole);
-        m_queue.Push(samples.data(), samples.size());
-        return length;
+// The sound server's name for the input described as `description`; empty (the server's default
+// input) when none is: Qt lists the inputs, and on Linux a device's id is that name.
+std::string ServerNameOf(const std::string& description) {
+    if (description.empty() || QCoreApplication::instance() == nullptr) return {};
+    for (const QAudioDevice& input : QMediaDevices::audioInputs()) {
+        if (input.description().toStdString() == description) return input.id().toStdString();
     }
+    return {};
+}
 
-private:
-    SampleQueue& m_queue;
-    QByteArray m_pending;  // an odd byte left over
-};
-
-// A microphone recording on a Qt thread of its own.
+// A microphone recorded through the sound server's simple interface. Each one opens a
+// connection of its own, so a server that went and came back is reached again by opening anew
+// (Qt Multimedia keeps one connection for the whole program, and never makes another). Read()
+// blocks for a chunk, which a microphone delivers every 100 ms; Stop() takes effect at the next.
 class MicrophoneSource : public AudioSource {
 public:
-    ~MicrophoneSource() override {
-        if (m_context) {
-            QMetaObject::invokeMethod(
-                m_context,
-                [this] {
-                    if (m_audio) m_audio->stop();
-                    delete m_audio;
-                    delete m_device;
-                },
-                Qt::BlockingQueuedConnection);
-            m_context->deleteLater();  // on its own thread, as that thread ends
-        }
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    bool Open(const std::string& name, std::string& error) {
-        m_thread.start();
-        m_context = new QObject;
-        m_context->moveToThread(&m_thread);
-        QMetaObject::invokeMethod(
-            m_context, [&] { error = StartRecording(name); }, Qt::BlockingQueuedConnection);
-        return error.empty();
-    }
+    MicrophoneSource(SimpleStream stream, std::string described)
+        : m_stream(std::move(stream)), m_described(std::move(described)) {}
 
     bool Read(std::vector<int16_t>& chunk, std::string& error) override {
-        return m_queue.Pop(chunk, error);
+        if (m_stopped) return false;
+        chunk.resize(kSpeechChunkSamples);
+        int failure = 0;
+        if (pa_simple_read(m_stream.get(), chunk.data(), chunk.size() * sizeof(int16_t), &failure) <
+            0) {
+            error = m_described + " stopped recording.";
+            return false;
+        }
+        return !m_stopped;
     }
-    void Stop() override { m_queue.End({}); }
+    void Stop() override { m_stopped = true; }
 
 private:
-    // On the recording thread: the error, or empty when recording runs.
-    std::string StartRecording(const std::string& name) {
-        const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
-        if (inputs.isEmpty()) return kNoInput;
-        QAudioDevice device = QMediaDevices::defaultAudioInput();
-        for (const QAudioDevice& input : inputs) {
-            if (input.description().toStdString() == name) device = input;
-        }
-        if (device.isNull()) device = inputs.front();
-        QAudioFormat format;
-        format.setSampleRate(kSpeechSampleRate);
-        format.setChannelCount(1);
-        format.setSampleFormat(QAudioFormat::Int16);
-        const std::string described =
-            "The microphone \"" + device.description().toStdString() + "\"";
-        if (!device.isFormatSupported(format)) return described + " cannot record 16 kHz mono.";
-        m_audio = new QAudioSource(device, format);
-        m_device = new QueueDevice(m_queue);
-        QObject::connect(
-            m_audio, &QAudioSource::stateChanged, m_audio, [this, described](QAudio::State state) {
-                if (state == QAudio::StoppedState && m_audio->error() != QAudio::NoError) {
-                    m_queue.End(described + " stopped recording.");
-                }
-            });
-        m_audio->start(m_device);
-        if (m_audio->error() != QAudio::NoError) return described + " cannot be opened.";
-        return {};
-    }
-
-    QThread m_thread;
-    QObject* m_context = nullptr;  // lives on m_thread
-    QAudioSource* m_audio = nullptr;
-    QueueDevice* m_device = nullptr;
-    SampleQueue m_queue;
+    SimpleStream m_stream;
+    std::string m_described;
+    std::atomic<bool> m_stopped{false};
 };
 
 }  // namespace
@@ -169,11 +72,25 @@ std::vector<std::string> MicrophoneNames() {
 }
 
 std::unique_ptr<AudioSource> OpenMicrophone(const std::string& name, std::string& error) {
-    if (QCoreApplication::instance() == nullptr) {
-        error = kNoInput;
+    const std::string serverName = ServerNameOf(name);
+    const pa_sample_spec format{PA_SAMPLE_S16LE, uint32_t(kSpeechSampleRate), 1};
+    // Chunks as the recogniser takes them: the server hands over every 100 ms.
+    pa_buffer_attr buffering{};
+    buffering.maxlength = uint32_t(-1);
+    buffering.fragsize = uint32_t(kSpeechChunkSamples * sizeof(int16_t));
+    int failure = 0;
+    SimpleStream stream(pa_simple_new(nullptr, "Lumacue Pro", PA_STREAM_RECORD,
+                                      serverName.empty() ? nullptr : serverName.c_str(),
+                                      "Voice follow", &format, nullptr, &buffering, &failure));
+    if (!stream) {
+        const bool noServer = failure == PA_ERR_CONNECTIONREFUSED || failure == PA_ERR_ACCESS ||
+                              failure == PA_ERR_INVALIDSERVER || failure == PA_ERR_NOENTITY;
+        error = noServer || name.empty()
+                    ? std::string(kNoInput)
+                    : "The microphone \"" + name + "\" cannot be opened: " + pa_strerror(failure);
         return nullptr;
     }
-    auto source = std::make_unique<MicrophoneSource>();
-    if (!source->Open(name, error)) return nullptr;
-    return source;
+    const std::string described =
+        name.empty() ? "The microphone" : "The microphone \"" + name + "\"";
+    return std::make_unique<MicrophoneSource>(std::move(stream), described);
 }

@@ -3,9 +3,11 @@
 #include <pocketsphinx.h>
 #include <sphinxbase/err.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <unordered_set>
 
@@ -52,6 +54,13 @@ private:
     fs::path m_path;
 };
 
+// PocketSphinx keeps process-wide state that making and freeing a decoder change (its log file,
+// opened and closed by ps_init()): held while any engine does either.
+std::mutex& LibraryMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 std::vector<std::string> DistinctInOrder(const std::vector<std::string>& words) {
     std::unordered_set<std::string> seen;
     std::vector<std::string> distinct;
@@ -68,6 +77,9 @@ std::vector<std::string> Without(const std::vector<std::string>& words,
         if (!skip.count(word)) kept.push_back(word);
     return kept;
 }
+
+// The faint hiss of a quiet room (about -64 dBFS), laid under all sound before it is decoded.
+constexpr double kRoomFloor = 20;
 
 std::vector<std::string> SplitWords(const char* text) {
     std::vector<std::string> words;
@@ -113,11 +125,13 @@ std::string DefaultEnglishModelDir() {
 }
 
 void PocketSphinxEngine::DecoderDeleter::operator()(ps_decoder_s* decoder) const {
+    std::lock_guard lock(LibraryMutex());
     ps_free(decoder);
 }
 
 PocketSphinxEngine::PocketSphinxEngine(std::string modelDir) : m_modelDir(std::move(modelDir)) {
     // The decoder's log goes nowhere: the program's terminal is not for it.
+    std::lock_guard lock(LibraryMutex());
     err_set_logfp(nullptr);
 }
 
@@ -157,7 +171,10 @@ bool PocketSphinxEngine::Prepare(const std::vector<std::string>& spokenWords, st
         error = "Could not write the speech model to the temporary folder.";
         return false;
     }
-    m_decoder.reset(NewDecoder(m_modelDir, languageModelPath, dictionaryPath));
+    {
+        std::lock_guard lock(LibraryMutex());
+        m_decoder.reset(NewDecoder(m_modelDir, languageModelPath, dictionaryPath));
+    }
     if (!m_decoder || ps_start_utt(m_decoder.get()) < 0) {
         m_decoder.reset();
         error = "The speech recogniser could not load its model.";
@@ -180,8 +197,19 @@ std::vector<HeardWords> PocketSphinxEngine::Feed(std::span<const int16_t> sample
     std::vector<HeardWords> heard;
     if (!m_decoder || samples.empty()) return heard;
     ps_decoder_t* decoder = m_decoder.get();
-    ps_process_raw(decoder, samples.data(), samples.size(), FALSE, FALSE);
     m_samplesFed += static_cast<int64_t>(samples.size());
+    // The acoustic model knows sound as microphones in rooms give it, never without a noise
+    // floor: digital silence (a muted input, a noise gate, a recording's lead-in, a synthetic
+    // voice's gaps) drags the decoder's running cepstral mean so far down that the first
+    // sentence after it is misheard. A quiet room's hiss under everything keeps the mean where
+    // speech needs it and changes nothing a real microphone's own hiss did not.
+    m_floored.resize(samples.size());
+    std::normal_distribution<double> hiss(0.0, kRoomFloor);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double floored = samples[i] + hiss(m_random);
+        m_floored[i] = static_cast<int16_t>(std::clamp(floored, -32768.0, 32767.0));
+    }
+    ps_process_raw(decoder, m_floored.data(), m_floored.size(), FALSE, FALSE);
     double now = static_cast<double>(m_samplesFed) / kSpeechSampleRate;
     bool inSpeech = ps_get_in_speech(decoder) != 0;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -41,5 +42,7 @@ private:
     std::vector<std::string> m_unpronounceable;
     std::vector<std::string> m_lastWords;  // the last hypothesis reported in this utterance
     bool m_inUtterance = false;
-    int64_t m_samplesFed = 0;  // since the engine was made: hypotheses' time never goes back
+    int64_t m_samplesFed = 0;        // since the engine was made: hypotheses' time never goes back
+    std::vector<int16_t> m_floored;  // the chunk being decoded, with a room's hiss under it
+    std::mt19937 m_random{1};        // the hiss, the same on every run
 };

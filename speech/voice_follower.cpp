@@ -21,7 +21,20 @@ void VoiceFollower::SetOn(bool on) {
     if (on == m_on) return;
     m_on = on;
     m_restartDue = on;
+    m_inputLost = false;
     m_lastTakeOver.reset();
+}
+
+bool VoiceFollower::InputLost() {
+    const bool steered = m_on && m_available && !m_inputLost;
+    m_inputLost = true;
+    return steered;
+}
+
+void VoiceFollower::InputBack() {
+    if (!m_inputLost) return;
+    m_inputLost = false;
+    m_restartDue = m_on;
 }
 
 void VoiceFollower::Heard(const VoiceReport& report, double now) {
@@ -44,7 +57,7 @@ void VoiceFollower::TakenOver(double now) {
 }
 
 bool VoiceFollower::Steering(double now, bool glideUnderWay) const {
-    if (!m_on || !m_available || m_restartDue || glideUnderWay) return false;
+    if (!m_on || !m_available || m_inputLost || m_restartDue || glideUnderWay) return false;
     return !m_lastTakeOver || now - *m_lastTakeOver >= kHandOverSeconds;
 }
 
@@ -60,7 +73,7 @@ std::optional<int64_t> VoiceFollower::TakeRestart(double now, bool glideUnderWay
 }
 
 VoiceStatus VoiceFollower::Status() const {
-    if (!m_available) return VoiceStatus::kUnavailable;
+    if (!m_available || m_inputLost) return VoiceStatus::kUnavailable;
     if (m_lost) return VoiceStatus::kLost;
     return m_found ? VoiceStatus::kFollowing : VoiceStatus::kListening;
 }

@@ -8,7 +8,7 @@
 //   kListening    on, waiting for the reader's first words (or for words after a hand-over)
 //   kFollowing    the reader is found and the text follows
 //   kLost         the reader has been speaking for a while without matching the script
-//   kUnavailable  no recogniser for this script, or no audio
+//   kUnavailable  no recogniser for this script, or no audio (for now: a lost input is tried again)
 enum class VoiceStatus { kListening, kFollowing, kLost, kUnavailable };
 
 // VoiceStatusName()
@@ -41,6 +41,13 @@ public:
     bool On() const { return m_on; }
     // Whether a recogniser and audio are there: without them the status is kUnavailable.
     void SetAvailable(bool available) { m_available = available; }
+    // The sound input failed or cannot be opened (the speech thread tries it again): kUnavailable
+    // and not steering until it is back. True when voice had the text in hand, so the caller
+    // holds the text where it is and leaves it to the operator.
+    bool InputLost();
+    // The input records again: voice goes on from the word at the reading line, as after a
+    // hand-over.
+    void InputBack();
 
     void Heard(const VoiceReport& report, double now);
     // A key or command moved the scroll (or set it gliding).
@@ -61,6 +68,7 @@ public:
 private:
     bool m_on = false;
     bool m_available = true;
+    bool m_inputLost = false;
     bool m_restartDue = false;
     int64_t m_restarts = 0;
     std::optional<double> m_lastTakeOver;

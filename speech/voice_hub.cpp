@@ -34,6 +34,18 @@ void VoiceHub::SetProblem(std::string problem) {
     m_news.problem = std::move(problem);
 }
 
+void VoiceHub::SetInputLost(std::string problem) {
+    std::lock_guard lock(m_mutex);
+    m_news.inputLost = std::move(problem);
+    m_news.inputBack = false;
+}
+
+void VoiceHub::SetInputBack() {
+    std::lock_guard lock(m_mutex);
+    m_news.inputLost.reset();
+    m_news.inputBack = true;
+}
+
 void VoiceHub::SetUnpronounceable(std::vector<std::string> words) {
     std::lock_guard lock(m_mutex);
     m_news.unpronounceable = std::move(words);

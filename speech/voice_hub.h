@@ -24,6 +24,10 @@ public:
     struct News {
         std::vector<VoiceReport> reports;    // oldest first
         std::optional<std::string> problem;  // voice following cannot work, and why
+        // The sound input failed or cannot be opened, and why: the speech thread tries it again
+        // and says inputBack once it records again. Of the two, only the newest is kept.
+        std::optional<std::string> inputLost;
+        bool inputBack = false;
         std::optional<std::vector<std::string>> unpronounceable;
     };
 
@@ -36,6 +40,8 @@ public:
     Orders TakeOrders();
     void Report(const VoiceReport& report);
     void SetProblem(std::string problem);
+    void SetInputLost(std::string problem);
+    void SetInputBack();
     void SetUnpronounceable(std::vector<std::string> words);
 
 private:

@@ -990,6 +990,10 @@ Mit %1 Wörtern pro Minute endet es pünktlich.</translation>
         <translation>Läuft</translation>
     </message>
     <message>
+        <source>Voice follow unavailable</source>
+        <translation>Stimmverfolgung nicht verfügbar</translation>
+    </message>
+    <message>
         <source>Pair this device</source>
         <translation>Dieses Gerät koppeln</translation>
     </message>

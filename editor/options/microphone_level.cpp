@@ -22,12 +22,14 @@ MicrophoneLevel::~MicrophoneLevel() {
 
 bool MicrophoneLevel::Listen(const QString& microphone) {
     StopListening();
+    m_problem.clear();
     QAudioDevice device = QMediaDevices::defaultAudioInput();
     for (const QAudioDevice& input : QMediaDevices::audioInputs()) {
         if (input.description() == microphone) device = input;
     }
     if (device.isNull()) {
-        setToolTip(tr("No microphone was found, or no sound server is running."));
+        m_problem = tr("No microphone was found, or no sound server is running.");
+        setToolTip(m_problem);
         return false;
     }
     QAudioFormat format;
@@ -38,7 +40,8 @@ bool MicrophoneLevel::Listen(const QString& microphone) {
     m_input = m_source->start();
     if (m_input == nullptr) {
         StopListening();
-        setToolTip(tr("The microphone \"%1\" cannot be opened.").arg(device.description()));
+        m_problem = tr("The microphone \"%1\" cannot be opened.").arg(device.description());
+        setToolTip(m_problem);
         return false;
     }
     connect(m_input, &QIODevice::readyRead, this, &MicrophoneLevel::ReadLevel);

@@ -20,10 +20,13 @@ public:
     // the meter empty and its tooltip saying why, when there is no such input to listen to.
     bool Listen(const QString& microphone);
     void StopListening();
+    // Why the last Listen() failed, in a sentence for the user; empty while it listens.
+    QString Problem() const { return m_problem; }
 
 private:
     void ReadLevel();
 
     QAudioSource* m_source = nullptr;
     QIODevice* m_input = nullptr;
+    QString m_problem;
 };

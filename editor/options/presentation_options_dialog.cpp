@@ -153,13 +153,21 @@ PresentationOptionsDialog::PresentationOptionsDialog(const std::vector<OutputScr
     microphone = new QComboBox(this);
     FillMicrophoneList(*microphone, options.microphone);
     microphoneLevel = new MicrophoneLevel(this);
+    microphoneProblem = new QLabel(this);
+    microphoneProblem->setWordWrap(true);
+    microphoneProblem->hide();
     const auto listen = [this] {
         microphone->setEnabled(voiceFollow->isChecked());
+        bool listening = false;
         if (voiceFollow->isChecked() && isVisible()) {
-            microphoneLevel->Listen(microphone->currentData().toString());
+            listening = microphoneLevel->Listen(microphone->currentData().toString());
         } else {
             microphoneLevel->StopListening();
         }
+        // The reason in the dialog itself, not only in a tooltip nobody hovers over.
+        const bool failed = voiceFollow->isChecked() && isVisible() && !listening;
+        microphoneProblem->setText(failed ? microphoneLevel->Problem() : QString());
+        microphoneProblem->setVisible(failed);
     };
     connect(voiceFollow, &QCheckBox::toggled, this, listen);
     connect(microphone, &QComboBox::currentIndexChanged, this, listen);
@@ -182,6 +190,7 @@ PresentationOptionsDialog::PresentationOptionsDialog(const std::vector<OutputScr
     form->addRow(voiceFollow);
     form->addRow(tr("Microphone:"), microphone);
     form->addRow(tr("Microphone level:"), microphoneLevel);
+    form->addRow(QString(), microphoneProblem);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -19,7 +19,8 @@ class MicrophoneLevel;
 // "Presentation options": the user's preferences a script does not carry. The screen list
 // offers the primary screen and every connected screen by name and size; a saved screen that is
 // not connected stays in the list, marked so. Voice follow names the microphone to listen to,
-// with a level meter that shows it hears the room while voice follow is chosen.
+// with a level meter that shows it hears the room while voice follow is chosen, and below it,
+// in words, why it cannot when it cannot (no microphone, no sound server).
 class PresentationOptionsDialog : public QDialog {
     Q_OBJECT
 
@@ -45,6 +46,7 @@ public:
     QCheckBox* voiceFollow = nullptr;
     QComboBox* microphone = nullptr;
     MicrophoneLevel* microphoneLevel = nullptr;
+    QLabel* microphoneProblem = nullptr;  // shown only while the meter cannot listen
     QLabel* keys = nullptr;
     RemoteOptionsSection* remote = nullptr;
 

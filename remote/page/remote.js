@@ -117,7 +117,14 @@ function showState() {
   } else if (!on) {
     setStatus(t('No presentation'), 'idle');
   } else {
-    setStatus(state.paused ? t('Paused') : t('Running'), 'live');
+    let status = state.paused ? t('Paused') : t('Running');
+    // Voice follow that lost its microphone holds the text: the operator learns why here.
+    const voice = state.voice;
+    if (voice && voice.on && voice.status === 'unavailable') {
+      status += ' · ' + t('Voice follow unavailable');
+      if (voice.problem) status += ': ' + voice.problem;
+    }
+    setStatus(status, 'live');
   }
   const toggle = $('toggle');
   const paused = on ? state.paused : true;

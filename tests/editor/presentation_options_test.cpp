@@ -15,8 +15,10 @@
 #include <QTextEdit>
 #include <stdexcept>
 
+#include "editor/options/microphone_level.h"
 #include "editor/options/presentation_options_dialog.h"
 #include "script/presentation_options.h"
+#include "speech/microphone_source.h"
 #include "tests/editor/editor_test_support.h"
 
 namespace {
@@ -254,6 +256,26 @@ TEST_F(PresentationOptionsTest, DialogListsTheScreensAndGivesBackTheChoices) {
 
 PresentationOptionsDialog* OpenDialogOf(QWidget& window) {
     return window.findChild<PresentationOptionsDialog*>();
+}
+
+// Without a microphone to listen to (no sound server here), the dialog says why in words under
+// the level meter while voice follow is chosen, not only in the meter's tooltip.
+TEST_F(PresentationOptionsTest, WithoutAMicrophoneTheDialogSaysWhyInWords) {
+    if (!MicrophoneNames().empty()) GTEST_SKIP() << "a sound server with inputs runs here";
+    PresentationOptions options;
+    options.voiceFollow = true;
+    PresentationOptionsDialog dialog({}, options);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_TRUE(dialog.microphoneProblem->isVisible());
+    EXPECT_EQ(dialog.microphoneProblem->text(),
+              "No microphone was found, or no sound server is running.");
+    EXPECT_EQ(dialog.microphoneProblem->text(), dialog.microphoneLevel->toolTip());
+
+    dialog.voiceFollow->click();  // off: nothing to listen to, nothing to explain
+    EXPECT_FALSE(dialog.microphoneProblem->isVisible());
+    dialog.voiceFollow->click();
+    EXPECT_TRUE(dialog.microphoneProblem->isVisible());
 }
 
 TEST_F(PresentationOptionsTest, CtrlCommaInTheEditorOpensTheDialogAndOkSaves) {

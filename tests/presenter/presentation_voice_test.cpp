@@ -10,17 +10,25 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "speech/script_words.h"
@@ -136,21 +144,162 @@ struct RunningPresentation {
         : script(WriteScript(home.path(), paragraphs)) {
         Application();
         ::mkdir(runtimeFolder.c_str(), 0700);
-        process = std::make_unique<ChildProcess>(
-            std::getenv("LUMACUE_EXECUTABLE"), std::vector<std::string>{script.string(), "/A"},
-            std::map<std::string, std::string>{{"HOME", home.path()},
-                                               {"XDG_RUNTIME_DIR", runtimeFolder},
-                                               {"XDG_CONFIG_HOME", home.File("config")},
-                                               {"XDG_DATA_HOME", home.File("data")},
-                                               {"XDG_CACHE_HOME", home.File("cache")},
-                                               {"LUMACUE_AUDIO_FILE", audioFile}});
+        process = std::make_unique<ChildProcess>(std::getenv("LUMACUE_EXECUTABLE"),
+                                                 std::vector<std::string>{script.string(), "/A"},
+                                                 Environment(audioFile));
         runtimeFile =
             runtimeFolder + "/lumacue/presentation-" + std::to_string(process->Pid()) + ".json";
+    }
+    // The microphone when `audioFile` is empty.
+    std::map<std::string, std::string> Environment(const std::string& audioFile) const {
+        std::map<std::string, std::string> environment = {{"HOME", home.path()},
+                                                          {"XDG_RUNTIME_DIR", runtimeFolder},
+                                                          {"XDG_CONFIG_HOME", home.File("config")},
+                                                          {"XDG_DATA_HOME", home.File("data")},
+                                                          {"XDG_CACHE_HOME", home.File("cache")}};
+        if (!audioFile.empty()) environment["LUMACUE_AUDIO_FILE"] = audioFile;
+        return environment;
     }
     bool Announced() const {
         return WaitUntil([&] { return fs::exists(runtimeFile); }, kPatience);
     }
 };
+
+// A PulseAudio server of the test's own, in the presentation's runtime folder, whose one input
+// is fed through a named pipe (which the server makes) as 16 kHz mono: a microphone the test speaks
+// into and can take away (kill -9) and bring back.
+class SoundServer {
+public:
+    SoundServer(const RunningPresentation& presentation)
+        : m_home(presentation.home.path()),
+          m_runtime(presentation.runtimeFolder),
+          m_pipe(presentation.home.File("microphone.fifo")) {}
+
+    // Starts the server and waits until it answers; false with `why` when none can start here.
+    bool Start(std::string& why) {
+        ::unlink(m_pipe.c_str());  // the server makes it, and a killed one leaves it behind
+        const std::map<std::string, std::string> environment = {{"HOME", m_home},
+                                                                {"XDG_RUNTIME_DIR", m_runtime}};
+        std::string program = RunCommand({"sh", "-c", "command -v pulseaudio"});
+        program.erase(program.find_last_not_of('\n') + 1);
+        if (program.empty()) {
+            why = "no PulseAudio server can start here: the package pulseaudio is not installed";
+            return false;
+        }
+        m_server = std::make_unique<ChildProcess>(
+            program,
+            std::vector<std::string>{
+                "--daemonize=no", "-n", "--exit-idle-time=-1", "--use-pid-file=no",
+                "--log-target=stderr", "--log-level=error", "-L",
+                "module-native-protocol-unix auth-anonymous=1", "-L",
+                "module-pipe-source source_name=stage_microphone file=" + m_pipe +
+                    " format=s16le rate=16000 channels=1"},
+            environment);
+        const bool answers = WaitUntil(
+            [&] {
+                if (!m_server->IsRunning()) return true;
+                int exitCode = -1;
+                RunCommand(
+                    {"env", "HOME=" + m_home, "XDG_RUNTIME_DIR=" + m_runtime, "pactl", "info"},
+                    &exitCode);
+                return exitCode == 0;
+            },
+            kPatience);
+        if (!answers || !m_server->IsRunning()) {
+            why = "the PulseAudio server does not start here";
+            return false;
+        }
+        return true;
+    }
+    // Whether a program records from the server.
+    bool Recorded() const {
+        int exitCode = -1;
+        const std::string outputs =
+            RunCommand({"env", "HOME=" + m_home, "XDG_RUNTIME_DIR=" + m_runtime, "pactl", "list",
+                        "short", "source-outputs"},
+                       &exitCode);
+        return exitCode == 0 && !outputs.empty();
+    }
+    void Kill() {
+        if (m_server) m_server->Signal(SIGKILL);
+        if (m_server) m_server->WaitForExit(kPatience);
+    }
+    const std::string& Pipe() const { return m_pipe; }
+
+private:
+    std::string m_home;
+    std::string m_runtime;
+    std::string m_pipe;
+    std::unique_ptr<ChildProcess> m_server;
+};
+
+// Speaks into the sound server's pipe as a microphone does: 100 ms of sound every 100 ms,
+// silence when there is nothing to say, and on again whenever the server is back.
+class Speaker {
+public:
+    explicit Speaker(std::string pipe) : m_pipe(std::move(pipe)), m_thread([this] { Run(); }) {}
+    ~Speaker() {
+        m_stop = true;
+        m_thread.join();
+    }
+    void Say(const std::vector<int16_t>& samples) {
+        std::lock_guard lock(m_mutex);
+        m_queue.insert(m_queue.end(), samples.begin(), samples.end());
+    }
+    bool Silent() {
+        std::lock_guard lock(m_mutex);
+        return m_queue.empty();
+    }
+
+private:
+    void Run() {
+        constexpr std::size_t kChunk = 1600;
+        int pipe = -1;
+        auto next = std::chrono::steady_clock::now();
+        while (!m_stop) {
+            next += std::chrono::milliseconds(100);
+            std::this_thread::sleep_until(next);
+            if (pipe < 0) pipe = ::open(m_pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (pipe < 0) continue;  // no server reads it now
+            std::vector<int16_t> chunk(kChunk, 0);
+            {
+                std::lock_guard lock(m_mutex);
+                const std::size_t taken = std::min(kChunk, m_queue.size());
+                std::copy(m_queue.begin(), m_queue.begin() + std::ptrdiff_t(taken), chunk.begin());
+                m_queue.erase(m_queue.begin(), m_queue.begin() + std::ptrdiff_t(taken));
+            }
+            if (::write(pipe, chunk.data(), chunk.size() * 2) < 0 && errno != EAGAIN) {
+                ::close(pipe);
+                pipe = -1;
+            }
+        }
+        if (pipe >= 0) ::close(pipe);
+    }
+
+    std::string m_pipe;
+    std::mutex m_mutex;
+    std::vector<int16_t> m_queue;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// `text` said by espeak-ng, as 16 kHz mono samples.
+std::vector<int16_t> Spoken(const TemporaryFolder& folder, const std::string& text) {
+    const std::string said = folder.File("said.wav");
+    const std::string raw = folder.File("said.raw");
+    int exitCode = -1;
+    RunCommand({"espeak-ng", "-v", "en-us", "-s", "170", "-w", said, text}, &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    RunCommand({"sox", said, "-r", "16000", "-c", "1", "-b", "16", "-e", "signed-integer", "-t",
+                "raw", raw},
+               &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    std::ifstream file(raw, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
 
 // The screen once it has stopped changing: two screenshots in a row alike.
 ScreenPicture StillScreen(const std::string& folder) {
@@ -177,9 +326,10 @@ bool SameRows(const ScreenPicture& one, const ScreenPicture& other, int top, int
                       other.rgb.begin() + std::ptrdiff_t(top * rowBytes));
 }
 
-int64_t LastWordOfParagraph(std::size_t paragraph) {
+int64_t LastWordOfParagraph(std::size_t paragraph,
+                            const std::vector<std::string>& paragraphs = kParagraphs) {
     std::string text;
-    for (std::size_t i = 0; i <= paragraph; ++i) text += kParagraphs[i] + "\n";
+    for (std::size_t i = 0; i <= paragraph; ++i) text += paragraphs[i] + "\n";
     return SpokenWordsOf(text).back().scriptWord;
 }
 
@@ -313,6 +463,149 @@ TEST(PresentationVoice, WhenItCannotFollowItSaysWhyAndTheTextScrollsByHand) {
         RunCommand({"xdotool", "key", "Escape"}, &exitCode);
         EXPECT_EQ(presentation.process->WaitForExit(kPatience), std::optional<int>(0));
     }
+}
+
+// The sound server goes while the reader talks (kill -9): the text holds where it is, paused,
+// the operator's side says why and keys move it at once; when the server is back voice follow
+// opens the microphone by itself and follows again.
+TEST(PresentationVoice, WhenTheSoundServerGoesTheTextHoldsAndVoiceComesBackWithIt) {
+    if (!MakeSpeechEngine()) {
+        GTEST_SKIP() << "This build has no speech recogniser (MakeSpeechEngine gives none).";
+    }
+    ::signal(SIGPIPE, SIG_IGN);
+    TemporaryFolder sounds;
+    std::vector<std::string> paragraphs = kParagraphs;  // twice, for room to read on
+    paragraphs.insert(paragraphs.end(), kParagraphs.begin(), kParagraphs.end());
+    RunningPresentation presentation("", paragraphs);
+    SoundServer server(presentation);
+    std::string why;
+    if (!server.Start(why)) GTEST_SKIP() << why;
+    Speaker speaker(server.Pipe());
+    ASSERT_TRUE(presentation.Announced());
+    const Channel channel(presentation.runtimeFile);
+    ASSERT_TRUE(channel.Command(R"({"command":"toStart"})").value("position").isDouble());
+    ASSERT_TRUE(channel.Command(R"({"command":"voiceFollow","on":true})")
+                    .value("voice")
+                    .toObject()
+                    .value("on")
+                    .toBool());
+    ASSERT_TRUE(WaitUntil([&] { return server.Recorded(); }, kPatience));
+    speaker.Say(Spoken(sounds, kParagraphs[0] + " " + kParagraphs[1]));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const QJsonObject voice = channel.Voice();
+            return voice.value("status") == "following" &&
+                   voice.value("word").toDouble(-1) >= double(LastWordOfParagraph(0));
+        },
+        kPatience))
+        << QJsonDocument(channel.Voice()).toJson().toStdString();
+
+    server.Kill();
+    ASSERT_TRUE(
+        WaitUntil([&] { return channel.Voice().value("status") == "unavailable"; }, kPatience));
+    const QJsonObject lost = channel.State();
+    EXPECT_TRUE(lost.value("paused").toBool());
+    EXPECT_TRUE(lost.value("voice").toObject().value("on").toBool());
+    EXPECT_NE(lost.value("voice").toObject().value("problem").toString().indexOf("again"), -1);
+    ASSERT_TRUE(channel.WaitFrames(lost, 90));
+    EXPECT_EQ(channel.State().value("position").toDouble(), lost.value("position").toDouble())
+        << "the text ran on without the reader";
+    ASSERT_TRUE(channel.Command(R"({"command":"pageOn"})").value("position").isDouble());
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return channel.State().value("position").toDouble() > lost.value("position").toDouble();
+        },
+        kPatience))
+        << "a key does not move the text at once";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const QJsonObject before = channel.State();
+            return channel.WaitFrames(before, 10) &&
+                   channel.State().value("position") == before.value("position");
+        },
+        kPatience));
+
+    ASSERT_TRUE(server.Start(why)) << why;
+    const auto back = std::chrono::steady_clock::now();
+    ASSERT_TRUE(
+        WaitUntil([&] { return channel.Voice().value("status") != "unavailable"; }, kPatience));
+    const double reopened =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - back).count();
+    std::cout << "the microphone recorded again " << reopened << " s after the server was back\n";
+    EXPECT_LE(reopened, 3.0) << "voice follow tries the microphone again every 2 seconds";
+    const QJsonObject returned = channel.State();
+    EXPECT_FALSE(returned.value("paused").toBool()) << "the pause voice made ends with it";
+    EXPECT_EQ(returned.value("voice").toObject().value("problem"), QJsonValue());
+
+    // Read on from the paragraph the text was left at: voice follows it.
+    const auto paragraph = std::size_t(returned.value("paragraph").toDouble());
+    ASSERT_TRUE(WaitUntil([&] { return server.Recorded(); }, kPatience));
+    ASSERT_LT(paragraph + 1, paragraphs.size());
+    speaker.Say(Spoken(sounds, paragraphs[paragraph] + " " + paragraphs[paragraph + 1]));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const QJsonObject voice = channel.Voice();
+            return voice.value("status") == "following" &&
+                   voice.value("word").toDouble(-1) >
+                       double(LastWordOfParagraph(paragraph, paragraphs));
+        },
+        kPatience))
+        << "voice does not follow after the microphone is back";
+
+    int exitCode = -1;
+    RunCommand({"xdotool", "key", "Escape"}, &exitCode);
+    EXPECT_EQ(presentation.process->WaitForExit(kPatience), std::optional<int>(0));
+    server.Kill();
+}
+
+std::size_t ThreadsOf(const ChildProcess& process) {
+    std::size_t count = 0;
+    const fs::path tasks = "/proc/" + std::to_string(process.Pid()) + "/task";
+    std::error_code error;
+    for (fs::directory_iterator entry(tasks, error), end; !error && entry != end;
+         entry.increment(error)) {
+        ++count;
+    }
+    return count;
+}
+
+// Voice follow switched on and off 200 times, 30 ms apart, by the control channel: one recogniser
+// is set up at a time, a switched-off one is given up, and the threads are back to their level
+// within 2 s of the last switch.
+TEST(PresentationVoice, AStormOfSwitchesLeavesNoThreadsBehind) {
+    if (!MakeSpeechEngine()) {
+        GTEST_SKIP() << "This build has no speech recogniser (MakeSpeechEngine gives none).";
+    }
+    ::signal(SIGPIPE, SIG_IGN);
+    RunningPresentation presentation("");
+    SoundServer server(presentation);
+    std::string why;
+    if (!server.Start(why)) GTEST_SKIP() << why;
+    Speaker speaker(server.Pipe());
+    ASSERT_TRUE(presentation.Announced());
+    const Channel channel(presentation.runtimeFile);
+    ASSERT_TRUE(channel.WaitFrames(channel.State(), 10));
+    const std::size_t before = ThreadsOf(*presentation.process);
+
+    for (int toggle = 0; toggle < 200; ++toggle) {
+        const QByteArray body = toggle % 2 == 0 ? R"({"command":"voiceFollow","on":true})"
+                                                : R"({"command":"voiceFollow","on":false})";
+        channel.Command(body);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    const auto lastToggle = std::chrono::steady_clock::now();
+    ASSERT_FALSE(channel.Voice().value("on").toBool());
+    EXPECT_TRUE(WaitUntil([&] { return ThreadsOf(*presentation.process) <= before; }, kPatience))
+        << ThreadsOf(*presentation.process) << " threads, " << before << " before";
+    const double settled =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - lastToggle).count();
+    std::cout << "threads back to " << before << " in " << settled << " s\n";
+    EXPECT_LE(settled, 2.0);
+
+    int exitCode = -1;
+    RunCommand({"xdotool", "key", "Escape"}, &exitCode);
+    EXPECT_EQ(presentation.process->WaitForExit(kPatience), std::optional<int>(0));
+    server.Kill();
 }
 
 }  // namespace

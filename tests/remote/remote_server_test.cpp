@@ -229,10 +229,16 @@ TEST_F(RemoteServerTest, PairedDevicesSteerThePresentationAndStayInStep) {
     // A command goes to the presentation once; its new state reaches both devices.
     phone.Send({{"command", "pause"}});
     ASSERT_TRUE(WaitUntil([&] { return !presentation.commands.empty(); }));
-    presentation.SetState({{"paused", true}, {"line", 7}});
+    // Voice follow that lost its microphone paused the text: the phone learns why.
+    const QJsonObject voice{
+        {"on", true}, {"status", "unavailable"}, {"problem", "The microphone stopped recording."}};
+    presentation.SetState({{"paused", true}, {"line", 7}, {"voice", voice}});
     for (TDevice* device : {&phone, &tablet}) {
         EXPECT_TRUE(WaitUntil([&] { return device->Latest("state").value("paused").toBool(); }));
         EXPECT_EQ(device->Latest("state").value("readingWords").toString(), "words of line 7");
+        const QJsonObject relayed = device->Latest("state").value("voice").toObject();
+        EXPECT_EQ(relayed.value("status").toString(), "unavailable");
+        EXPECT_EQ(relayed.value("problem").toString(), "The microphone stopped recording.");
     }
 
     // What a phone may not ask, or cannot say, is answered with an error and never relayed.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -39,14 +40,60 @@ const char kAdLib[] =
     "Let me just say, on a personal note, that I grew up not far from there myself, and I "
     "remember my grandmother taking me to that market every Saturday morning.";
 
+// A long script of plain news sentences, made from a few lists of everyday words with a fixed
+// seed: about 2,800 words in 62 paragraphs, no two sentences alike.
+std::vector<std::string> LongScript() {
+    const std::vector<std::string> who = {
+        "the mayor",      "a teacher",      "the farmer",    "our reporter",
+        "the council",    "a young family", "the captain",   "an engineer",
+        "the doctor",     "a shop owner",   "the old baker", "two students",
+        "the fire chief", "a local nurse",  "the gardener",  "the bus driver"};
+    const std::vector<std::string> did = {"visited",  "painted", "repaired",     "described",
+                                          "opened",   "closed",  "watched",      "cleaned",
+                                          "measured", "sold",    "rebuilt",      "guarded",
+                                          "visited",  "mapped",  "photographed", "explored"};
+    const std::vector<std::string> what = {
+        "the old bridge",   "a small garden",  "the river bank",     "the village school",
+        "the north road",   "a wooden boat",   "the market hall",    "the railway station",
+        "the harbour wall", "a stone church",  "the public library", "the football ground",
+        "a quiet meadow",   "the town museum", "the water tower",    "a narrow lane"};
+    const std::vector<std::string> when = {
+        "on monday",     "last winter",      "after the storm",    "before dawn",
+        "in the spring", "every evening",    "during the flood",   "at the weekend",
+        "after lunch",   "late on friday",   "early in march",     "before the election",
+        "in the summer", "on a rainy night", "after the festival", "at midday"};
+    const std::vector<std::string> why = {
+        "because the money finally arrived", "while neighbours brought tea and cake",
+        "although the weather turned cold",  "so that children could play safely",
+        "as the council had promised",       "to the surprise of many visitors",
+        "with help from volunteers",         "despite a long list of complaints",
+        "before the tourists returned",      "after years of careful planning"};
+    std::mt19937 random(7);
+    const auto pick = [&](const std::vector<std::string>& list) {
+        return list[std::uniform_int_distribution<std::size_t>(0, list.size() - 1)(random)];
+    };
+    std::vector<std::string> paragraphs;
+    for (int paragraph = 0; paragraph < 62; ++paragraph) {
+        std::string text;
+        for (int sentence = 0; sentence < 4; ++sentence) {
+            std::string said = pick(who) + " " + pick(did) + " " + pick(what) + " " + pick(when) +
+                               " " + pick(why) + ".";
+            said[0] = char(std::toupper(static_cast<unsigned char>(said[0])));
+            text += (sentence == 0 ? "" : " ") + said;
+        }
+        paragraphs.push_back(text);
+    }
+    return paragraphs;
+}
+
 constexpr int kChunkSamples = kSpeechSampleRate / 10;
 constexpr const char* kRealSpeechDir = LUMACUE_REAL_SPEECH_DIR;
 // The faint hiss of a microphone in a quiet room, on speech and pauses alike.
 constexpr double kRoomNoise = 20.0;
 
-std::string ScriptText() {
+std::string ScriptText(const std::vector<std::string>& paragraphs = kParagraphs) {
     std::string text;
-    for (const std::string& paragraph : kParagraphs) text += paragraph + "\n\n";
+    for (const std::string& paragraph : paragraphs) text += paragraph + "\n\n";
     return text;
 }
 
@@ -74,18 +121,21 @@ public:
         int64_t spoken;  // index in the script's spoken words
     };
 
-    Performance() {
+    // `roomNoise`: the hiss added to everything said and every pause; 0 for a clean recording.
+    explicit Performance(double roomNoise = kRoomNoise,
+                         std::vector<std::string> paragraphs = kParagraphs)
+        : m_paragraphs(std::move(paragraphs)), m_roomNoise(roomNoise) {
         int64_t first = 0;
-        for (const std::string& paragraph : kParagraphs) {
+        for (const std::string& paragraph : m_paragraphs) {
             m_firstOfParagraph.push_back(first);
             first += static_cast<int64_t>(SpokenWordsOf(paragraph).size());
         }
     }
 
     void Read(size_t paragraph) {
-        auto speech = Speak(WithoutCues(kParagraphs[paragraph]));
+        auto speech = Speak(WithoutCues(m_paragraphs[paragraph]));
         if (!speech) return;
-        ASSERT_EQ(speech->wordStarts.size(), SpokenWordsOf(kParagraphs[paragraph]).size())
+        ASSERT_EQ(speech->wordStarts.size(), SpokenWordsOf(m_paragraphs[paragraph]).size())
             << "espeak-ng spoke a different number of words than the script has";
         double offset = Now();
         for (size_t i = 0; i < speech->wordStarts.size(); ++i)
@@ -102,12 +152,17 @@ public:
     void Pause(double seconds) {
         Append(std::vector<int16_t>(static_cast<size_t>(seconds * kSpeechSampleRate), 0));
     }
+    // Nothing at all, not even hiss: a recording's leading silence, a muted input.
+    void DigitalSilence(double seconds) {
+        m_audio.resize(m_audio.size() + static_cast<size_t>(seconds * kSpeechSampleRate), 0);
+    }
 
     double Now() const { return Seconds(m_audio.size()); }
     const std::vector<int16_t>& Audio() const { return m_audio; }
     const std::vector<Word>& Words() const { return m_words; }
     int64_t FirstOf(size_t paragraph) const { return m_firstOfParagraph[paragraph]; }
     const std::string& Unavailable() const { return m_unavailable; }
+    std::string Script() const { return ScriptText(m_paragraphs); }
 
     // The script word being read at `time`: the last one begun (nullopt before the first).
     std::optional<int64_t> TruthAt(double time) const {
@@ -125,16 +180,18 @@ private:
         return speech;
     }
     void Append(const std::vector<int16_t>& samples) {
-        std::normal_distribution<double> noise(0.0, kRoomNoise);
+        std::normal_distribution<double> noise(0.0, std::max(m_roomNoise, 1e-9));
         for (int16_t sample : samples) {
-            double noisy = sample + noise(m_random);
+            double noisy = sample + (m_roomNoise > 0 ? noise(m_random) : 0.0);
             m_audio.push_back(static_cast<int16_t>(std::clamp(noisy, -32768.0, 32767.0)));
         }
     }
 
+    std::vector<std::string> m_paragraphs;
     std::vector<int64_t> m_firstOfParagraph;
     std::vector<int16_t> m_audio;
     std::vector<Word> m_words;
+    double m_roomNoise;
     std::mt19937 m_random{2026};
     std::string m_unavailable;
 };
@@ -160,8 +217,9 @@ struct FollowRun {
     }
 };
 
-FollowRun Follow(const Performance& performance) {
-    std::vector<SpokenWord> script = SpokenWordsOf(ScriptText());
+// `startWord`: the spoken word the aligner starts from, as after a restart at the reading line.
+FollowRun FollowFrom(const Performance& performance, std::optional<int64_t> startWord) {
+    std::vector<SpokenWord> script = SpokenWordsOf(performance.Script());
     std::vector<std::string> words;
     std::map<int64_t, int64_t> firstSpokenOf;  // script word -> its first spoken word
     for (size_t i = 0; i < script.size(); ++i) {
@@ -172,6 +230,7 @@ FollowRun Follow(const Performance& performance) {
     std::string error;
     EXPECT_TRUE(engine.Prepare(words, error)) << error;
     Aligner aligner(script);
+    if (startWord) aligner.Restart(script[static_cast<size_t>(*startWord)].scriptWord);
 
     FollowRun run;
     const std::vector<int16_t>& audio = performance.Audio();
@@ -188,6 +247,10 @@ FollowRun Follow(const Performance& performance) {
                              tracked ? std::optional(firstSpokenOf.at(*tracked)) : std::nullopt});
     }
     return run;
+}
+
+FollowRun Follow(const Performance& performance) {
+    return FollowFrom(performance, std::nullopt);
 }
 
 double Percentile(std::vector<double> values, double fraction) {
@@ -346,6 +409,118 @@ TEST(SpeechAccuracy, CatchesUpAfterASkippedParagraph) {
               << " words: caught up in " << catchUp << " s\n";
     EXPECT_LE(catchUp, 5.0);
     EXPECT_EQ(run.Last(), LastSpokenWord());
+}
+
+// The first sentence read is followed at once, whatever came before it: from its first words
+// (not from the next sentence on), within 2 s of the end of its third word.
+TEST(SpeechAccuracy, FollowsTheFirstWordsWhateverCameBefore) {
+    struct Case {
+        const char* name;
+        double roomNoise;
+        double digitalSilence;
+        double pause;  // with the room's hiss, after the digital silence
+    } cases[] = {
+        {"a clean recording after 1 s of digital silence", 0, 1, 0},
+        {"a clean recording after 4 s of digital silence", 0, 4, 0},
+        {"a clean recording after 15 s of digital silence", 0, 15, 0},
+        {"a quiet room after 15 s of digital silence", kRoomNoise, 15, 0},
+        {"a muted input, then a quiet room", kRoomNoise, 2, 1},
+        {"a sudden start", kRoomNoise, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Performance performance(c.roomNoise);
+        performance.DigitalSilence(c.digitalSilence);
+        performance.Pause(c.pause);
+        performance.Read(0);
+        performance.Pause(kClosingSilence);
+        SKIP_WITHOUT_SPEECH(performance);
+        FollowRun run = Follow(performance);
+
+        ASSERT_GE(performance.Words().size(), 4u);
+        const Performance::Word& third = performance.Words()[2];
+        const double thirdSaid = performance.Words()[3].start;
+        auto followed = std::find_if(run.steps.begin(), run.steps.end(), [&](const auto& step) {
+            return step.spoken && *step.spoken >= third.spoken;
+        });
+        ASSERT_NE(followed, run.steps.end()) << "the first sentence was never followed";
+        auto first = std::find_if(run.steps.begin(), run.steps.end(),
+                                  [](const auto& step) { return step.spoken.has_value(); });
+        EXPECT_LE(*first->spoken, third.spoken + 1) << "found only after the first words";
+        const double delay = followed->time - thirdSaid;
+        std::cout << c.name << ": followed " << delay << " s after the third word\n";
+        EXPECT_LE(delay, 2.0);
+    }
+}
+
+// A reader who skips pages, or goes back a long way, is found again from the whole script within
+// 6 s of reading at the new place; a long ad-lib still moves the text by no more than 6 words.
+TEST(SpeechAccuracy, FindsTheReaderAfterAnySkipButNotAfterAnAdLib) {
+    const std::vector<std::string> script = LongScript();
+    struct Case {
+        const char* name;
+        std::size_t from;  // the paragraph read first
+        std::size_t to;    // the paragraphs read after the skip, from this one
+    } cases[] = {
+        {"about 250 words on", 2, 9},
+        {"about 500 words on", 2, 13},
+        {"about 2,000 words on", 2, 39},
+        {"about 500 words back", 20, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Performance performance(kRoomNoise, script);
+        performance.Pause(kParagraphPause);
+        for (std::size_t paragraph = c.from; paragraph < c.from + 2; ++paragraph) {
+            performance.Read(paragraph);
+            performance.Pause(kParagraphPause);
+        }
+        const std::size_t resumedAt = performance.Words().size();
+        for (std::size_t paragraph = c.to; paragraph < c.to + 2; ++paragraph) {
+            performance.Read(paragraph);
+            performance.Pause(kParagraphPause);
+        }
+        performance.Pause(kClosingSilence);
+        SKIP_WITHOUT_SPEECH(performance);
+        // The reader starts where the operator put the text: at the first paragraph read.
+        FollowRun run = FollowFrom(performance, performance.FirstOf(c.from));
+
+        const Performance::Word resumed = performance.Words()[resumedAt];
+        std::cout << c.name << ": " << resumed.spoken - performance.FirstOf(c.from + 2)
+                  << " words skipped";
+        auto caughtUp = std::find_if(run.steps.begin(), run.steps.end(), [&](const auto& step) {
+            const std::optional<int64_t> truth = performance.TruthAt(step.time);
+            return step.time >= resumed.start && step.spoken &&
+                   std::abs(*step.spoken - *truth) <= 4;
+        });
+        ASSERT_NE(caughtUp, run.steps.end()) << "never found again";
+        std::cout << ", found again in " << caughtUp->time - resumed.start << " s\n";
+        EXPECT_LE(caughtUp->time - resumed.start, 6.0);
+    }
+
+    Performance performance(kRoomNoise, script);
+    performance.Pause(kParagraphPause);
+    performance.Read(5);
+    performance.Pause(kParagraphPause);
+    const auto [adLibStart, adLibEnd] = performance.AdLib(std::string(kAdLib) + " " + kAdLib);
+    performance.Pause(kParagraphPause);
+    performance.Read(6);
+    performance.Pause(kClosingSilence);
+    SKIP_WITHOUT_SPEECH(performance);
+    ASSERT_GE(adLibEnd - adLibStart, 12.0);
+    FollowRun run = FollowFrom(performance, performance.FirstOf(5));
+    const std::optional<int64_t> before = run.TrackedAt(adLibStart);
+    ASSERT_TRUE(before.has_value());
+    int64_t farthest = *before;
+    for (const FollowRun::Step& step : run.steps) {
+        if (step.time > adLibStart && step.time <= adLibEnd + kUtteranceEnd) {
+            farthest = std::max(farthest, step.spoken.value_or(farthest));
+        }
+    }
+    std::cout << "a " << adLibEnd - adLibStart << " s ad-lib moved " << farthest - *before
+              << " words\n";
+    EXPECT_LE(farthest - *before, 6);
+    EXPECT_GE(run.Last().value_or(-1), performance.FirstOf(7) - 4);
 }
 
 // A real reader: the recordings of a novel read aloud that come with the recogniser's test data

@@ -108,6 +108,41 @@ TEST(VoiceFollower, OffOrUnavailableItNeverSteers) {
     EXPECT_FALSE(follower.Steering(6, false));
 }
 
+// The input goes while voice steers: it stops steering, says so, and asks the caller to hold
+// the text once; when the input is back voice goes on from the reading line, not from a report
+// made before the loss.
+TEST(VoiceFollower, ALostInputHoldsTheTextUntilItIsBack) {
+    int64_t restart = 0;
+    VoiceFollower follower = FollowerAt(0, 0, restart);
+    follower.Heard({restart, 12, true}, 1);
+    ASSERT_TRUE(follower.Steering(1, false));
+
+    EXPECT_TRUE(follower.InputLost()) << "voice had the text in hand: the caller holds it";
+    EXPECT_EQ(follower.Status(), VoiceStatus::kUnavailable);
+    EXPECT_FALSE(follower.Steering(2, false));
+    EXPECT_FALSE(follower.InputLost()) << "a second failure to open is no new loss";
+    follower.TakenOver(3);  // the operator moves the text meanwhile
+    EXPECT_FALSE(follower.Steering(10, false));
+
+    follower.InputBack();
+    EXPECT_FALSE(follower.Steering(10, false)) << "not before the restart at the reading line";
+    const std::optional<int64_t> next = follower.TakeRestart(10, false);
+    ASSERT_TRUE(next);
+    follower.Restarted(30);
+    EXPECT_EQ(follower.Status(), VoiceStatus::kListening);
+    EXPECT_TRUE(follower.Steering(10, false));
+    follower.Heard({restart, 13, true}, 10.5);  // heard before the loss
+    EXPECT_EQ(follower.Word(), 30);
+    follower.Heard({*next, 31, true}, 11);
+    EXPECT_EQ(follower.Status(), VoiceStatus::kFollowing);
+
+    // Off, the loss asks nothing of the text; switched on again, the input starts afresh.
+    follower.SetOn(false);
+    EXPECT_FALSE(follower.InputLost());
+    follower.SetOn(true);
+    EXPECT_NE(follower.Status(), VoiceStatus::kUnavailable);
+}
+
 // The scroll's way to the tracked line, frame by frame at 60 frames a second: it never goes past
 // the target, never faster than the readable limit, never back, and arrives.
 TEST(GlideToward, EasesToTheTargetWithinTheReadableSpeed) {
