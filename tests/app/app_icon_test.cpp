@@ -15,7 +15,6 @@
 
 namespace {
 
-
 TEST(AppIcon, HoldsAPictureForEverySizeTheDesktopUses) {
     const QIcon icon = QApplication::windowIcon();
     const QList<QSize> sizes = icon.availableSizes();

@@ -38,7 +38,6 @@ namespace {
 
 using ::testing::IsEmpty;
 
-
 // What a window manager's title bar needs besides the title: icon and buttons.
 constexpr int kTitleBarExtra = 100;
 

@@ -44,7 +44,6 @@ using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::StartsWith;
 
-
 // The texts of the popup menu the text control shows for a right click, as the user sees them.
 std::vector<std::string> TextMenuEntries(QTextEdit& edit) {
     std::vector<std::string> shown;
