@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include "tests/support/channel_by_curl.h"
 #include "tests/support/child_process.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/temporary_folder.h"
@@ -166,45 +167,6 @@ bool InkInTheMiddle(const ScreenPicture& picture) {
     return false;
 }
 
-// The control channel of a running presentation, as its announcement in the runtime folder
-// gives it, spoken to with curl.
-struct Channel {
-    std::string url;
-    std::string token;
-};
-
-std::optional<Channel> FindChannel(const fs::path& runtimeFolder, int pid) {
-    std::ifstream file(runtimeFolder / "lumacue" /
-                       ("presentation-" + std::to_string(pid) + ".json"));
-    const std::string text((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
-    const QJsonObject announced = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
-    if (announced.value("url").toString().isEmpty()) return std::nullopt;
-    return Channel{announced.value("url").toString().toStdString(),
-                   announced.value("token").toString().toStdString()};
-}
-
-struct Reply {
-    int status = 0;
-    QJsonObject body;
-};
-
-// A GET of /api/state, or a POST of `command` to /api/command.
-Reply Ask(const Channel& channel, const std::string& command = {}) {
-    std::vector<std::string> curl{"curl",           "-s", "-w",
-                                  "\n%{http_code}", "-H", "Authorization: Bearer " + channel.token};
-    if (!command.empty()) {
-        curl.insert(curl.end(), {"-H", "Content-Type: application/json", "--data-binary", command});
-    }
-    curl.push_back(channel.url + (command.empty() ? "/api/state" : "/api/command"));
-    const std::string output = RunCommand(curl);
-    const std::size_t lastLine = output.rfind('\n');
-    if (lastLine == std::string::npos) return {};
-    return {
-        std::atoi(output.c_str() + lastLine + 1),
-        QJsonDocument::fromJson(QByteArray::fromStdString(output.substr(0, lastLine))).object()};
-}
-
 class PresentationMarkers : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(std::getenv("LUMACUE_EXECUTABLE"), nullptr); }
@@ -330,7 +292,7 @@ TEST_F(PresentationMarkers, EscDuringTheCountdownEndsThePresentation) {
 TEST_F(PresentationMarkers, TheControlChannelGoesToMarkersAndReportsTheTime) {
     const auto presentation = Start('5');
     PauseAtTheStart();
-    std::optional<Channel> channel;
+    std::optional<ChannelAddress> channel;
     ASSERT_TRUE(WaitUntil(
         [&] {
             channel = FindChannel(m_runtime, presentation->Pid());
@@ -338,19 +300,19 @@ TEST_F(PresentationMarkers, TheControlChannelGoesToMarkersAndReportsTheTime) {
         },
         kPatience));
 
-    const Reply start = Ask(*channel);
+    const ChannelReply start = Ask(*channel);
     ASSERT_EQ(start.status, 200);
     EXPECT_EQ(start.body.value("markers").toArray(), (QJsonArray{"A1", "B2", "C3"}));
     EXPECT_TRUE(start.body.value("marker").isNull());
     EXPECT_TRUE(start.body.value("remainingSeconds").isNull()) << "paused: no time left to tell";
 
-    const Reply missing = Ask(*channel, R"({"command":"goToMarker","slug":"Z9"})");
+    const ChannelReply missing = Ask(*channel, R"({"command":"goToMarker","slug":"Z9"})");
     EXPECT_EQ(missing.status, 400);
     EXPECT_EQ(missing.body.value("error").toString(), "The script has no marker [Z9].");
     EXPECT_EQ(Ask(*channel).body.value("missingMarker").toString(), "Z9");
     // Well past a glide's time later (90 frames after the state before the command), nothing
     // has moved.
-    Reply after;
+    ChannelReply after;
     ASSERT_TRUE(WaitUntil(
         [&] {
             after = Ask(*channel);
@@ -375,10 +337,10 @@ TEST_F(PresentationMarkers, TheControlChannelGoesToMarkersAndReportsTheTime) {
     // Back to the start, 40 pixels a second: the time left falls by the time that passes.
     ASSERT_EQ(Ask(*channel, R"({"command":"toStart"})").status, 200);
     ASSERT_EQ(Ask(*channel, R"({"command":"speed","pxPerSecond":40})").status, 200);
-    const Reply first = Ask(*channel, R"({"command":"resume"})");
+    const ChannelReply first = Ask(*channel, R"({"command":"resume"})");
     ASSERT_EQ(first.status, 200);
     ASSERT_TRUE(first.body.value("remainingSeconds").isDouble());
-    Reply later;
+    ChannelReply later;
     ASSERT_TRUE(WaitUntil(
         [&] {
             later = Ask(*channel);

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/channel_by_curl.h"
 #include "tests/support/child_process.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/temporary_folder.h"
@@ -79,32 +80,6 @@ QString TargetKey(const fs::path& script) {
            QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(script.string())));
 }
 
-struct Channel {
-    std::string url;
-    std::string token;
-};
-
-std::optional<Channel> FindChannel(const fs::path& runtimeFolder, int pid) {
-    std::ifstream file(runtimeFolder / "lumacue" /
-                       ("presentation-" + std::to_string(pid) + ".json"));
-    const std::string text((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
-    const QJsonObject announced = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
-    if (announced.value("url").toString().isEmpty()) return std::nullopt;
-    return Channel{announced.value("url").toString().toStdString(),
-                   announced.value("token").toString().toStdString()};
-}
-
-// The state (GET /api/state), or the state after `command` (POST /api/command).
-QJsonObject Ask(const Channel& channel, const std::string& command = {}) {
-    std::vector<std::string> curl{"curl", "-s", "-H", "Authorization: Bearer " + channel.token};
-    if (!command.empty()) {
-        curl.insert(curl.end(), {"-H", "Content-Type: application/json", "--data-binary", command});
-    }
-    curl.push_back(channel.url + (command.empty() ? "/api/state" : "/api/command"));
-    return QJsonDocument::fromJson(QByteArray::fromStdString(RunCommand(curl))).object();
-}
-
 // What the state says about where reading begins and ends, in scroll positions: the first line's
 // top at the reading line, and the last line's bottom there.
 struct Span {
@@ -156,7 +131,7 @@ protected:
             << "the presentation announced no control channel";
     }
 
-    QJsonObject State() const { return Ask(*m_channel); }
+    QJsonObject State() const { return Ask(*m_channel).body; }
 
     // Watches the scroll until the last line's bottom has passed the reading line, pausing for
     // `pause` seconds once `pauseAt` seconds have gone; returns when reading ended, in the
@@ -206,7 +181,7 @@ protected:
         return runtime;
     }();
     std::unique_ptr<ChildProcess> m_process;
-    std::optional<Channel> m_channel;
+    std::optional<ChannelAddress> m_channel;
 };
 
 // 40 words at 160 a minute: 15 seconds from the first line's top at the reading line to the last
@@ -233,9 +208,9 @@ TEST_F(PresentationPace, APaceOf160EndsTheScriptInTheTimeItsWordsTake) {
     EXPECT_NEAR(*end - startedAt, kComputedSeconds, kComputedSeconds * 0.03);
 
     // The fine steps, from any trigger, step the pace by 5%; a speed in pixels lets it go.
-    EXPECT_EQ(Ask(*m_channel, R"({"command":"faster"})").value("pace").toDouble(), 168);
-    EXPECT_EQ(Ask(*m_channel, R"({"command":"slower"})").value("pace").toDouble(), 160);
-    const QJsonObject pixels = Ask(*m_channel, R"({"command":"speed","pxPerSecond":150})");
+    EXPECT_EQ(Ask(*m_channel, R"({"command":"faster"})").body.value("pace").toDouble(), 168);
+    EXPECT_EQ(Ask(*m_channel, R"({"command":"slower"})").body.value("pace").toDouble(), 160);
+    const QJsonObject pixels = Ask(*m_channel, R"({"command":"speed","pxPerSecond":150})").body;
     EXPECT_TRUE(pixels.value("pace").isNull());
     EXPECT_EQ(pixels.value("speed").toDouble(), 150);
     End();
