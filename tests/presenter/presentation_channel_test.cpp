@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/channel_client.h"
 #include "tests/support/child_process.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/temporary_folder.h"
@@ -71,59 +72,6 @@ fs::path WriteScript(const fs::path& folder, const std::string& name = "channel 
     return path;
 }
 
-struct Reply {
-    int status = 0;
-    QJsonObject json;
-};
-
-// The presentation's channel as a client of the same user finds it: through its runtime file.
-class Channel {
-public:
-    explicit Channel(const std::string& runtimeFile) {
-        QFile file(QString::fromStdString(runtimeFile));
-        if (!file.open(QIODevice::ReadOnly)) return;
-        const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
-        m_port = quint16(QUrl(json.value("url").toString()).port());
-        m_token = json.value("token").toString().toLatin1();
-    }
-
-    Reply Send(const QByteArray& method, const QByteArray& path, const QByteArray& body = {},
-               bool withToken = true) const {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, m_port);
-        Reply reply;
-        if (!socket.waitForConnected(int(kPatience.count()))) return reply;
-        QByteArray request = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-        if (withToken) request += "Authorization: Bearer " + m_token + "\r\n";
-        request += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
-        socket.write(request);
-        QByteArray received;
-        while (socket.state() == QAbstractSocket::ConnectedState &&
-               socket.waitForReadyRead(int(kPatience.count()))) {
-            received += socket.readAll();
-        }
-        received += socket.readAll();
-        reply.status = received.split(' ').value(1).toInt();
-        reply.json =
-            QJsonDocument::fromJson(received.mid(received.indexOf("\r\n\r\n") + 4)).object();
-        return reply;
-    }
-    QJsonObject State() const { return Send("GET", "/api/state").json; }
-    Reply Command(const QByteArray& json) const { return Send("POST", "/api/command", json); }
-    quint16 Port() const { return m_port; }
-
-    // Waits until the presentation has drawn `count` more frames than it had.
-    bool WaitFrames(int count) const {
-        const double start = State().value("frames").toDouble();
-        return WaitUntil([&] { return State().value("frames").toDouble() >= start + count; },
-                         kPatience);
-    }
-
-private:
-    quint16 m_port = 0;
-    QByteArray m_token;
-};
-
 // A presentation of the test script with a runtime folder of the test's own.
 struct RunningPresentation {
     TemporaryFolder home;
@@ -162,7 +110,7 @@ TEST(PresentationChannel, TheTokenFromTheRuntimeFileSteersThePictureAndNothingEl
     struct stat status {};
     ASSERT_EQ(::stat(presentation.runtimeFile.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);
-    const Channel channel(presentation.runtimeFile);
+    const ChannelClient channel(presentation.runtimeFile, kPatience);
     const QJsonObject first = channel.State();
     EXPECT_EQ(first.value("script").toString().toStdString(), presentation.script.string());
     EXPECT_EQ(first.value("speed").toDouble(), 150);  // the script's speed key '2'
@@ -179,7 +127,7 @@ TEST(PresentationChannel, TheTokenFromTheRuntimeFileSteersThePictureAndNothingEl
     EXPECT_FALSE(channel.State().value("paused").toBool());
 
     // Paused: the state says so and the picture stands still.
-    const Reply paused = channel.Command(R"({"command":"pause"})");
+    const ChannelAnswer paused = channel.Command(R"({"command":"pause"})");
     ASSERT_EQ(paused.status, 200);
     EXPECT_TRUE(paused.json.value("paused").toBool());
     ASSERT_TRUE(channel.WaitFrames(5));
@@ -189,7 +137,7 @@ TEST(PresentationChannel, TheTokenFromTheRuntimeFileSteersThePictureAndNothingEl
 
     // A new speed, resumed: it moves again, at that speed.
     EXPECT_EQ(channel.Command(R"({"command":"speed","pxPerSecond":600})").json.value("speed"), 600);
-    const Reply resumed = channel.Command(R"({"command":"resume"})");
+    const ChannelAnswer resumed = channel.Command(R"({"command":"resume"})");
     EXPECT_FALSE(resumed.json.value("paused").toBool());
     ASSERT_TRUE(channel.WaitFrames(15));
     const QJsonObject later = channel.State();
@@ -213,9 +161,9 @@ TEST(PresentationChannel, TheTokenFromTheRuntimeFileSteersThePictureAndNothingEl
 TEST(PresentationChannel, ALoadedScriptKeepsTheWordsBeingReadInPlace) {
     RunningPresentation presentation;
     ASSERT_TRUE(presentation.Announced());
-    const Channel channel(presentation.runtimeFile);
+    const ChannelClient channel(presentation.runtimeFile, kPatience);
     ASSERT_EQ(channel.Command(R"({"command":"goTo","position":2500})").status, 200);
-    const Reply paused = channel.Command(R"({"command":"pause"})");
+    const ChannelAnswer paused = channel.Command(R"({"command":"pause"})");
     ASSERT_EQ(paused.status, 200);
     ASSERT_TRUE(channel.WaitFrames(5));
     const ScreenPicture before = Screenshot(presentation.home);
@@ -223,7 +171,7 @@ TEST(PresentationChannel, ALoadedScriptKeepsTheWordsBeingReadInPlace) {
     ASSERT_TRUE(read.value("paragraph").isDouble());
 
     // A file that is not there: refused, and the old script goes on.
-    const Reply missing =
+    const ChannelAnswer missing =
         channel.Command(QByteArray(R"({"command":"loadScript","path":")") +
                         QByteArray::fromStdString(presentation.home.File("gone.tpt")) + R"("})");
     EXPECT_EQ(missing.status, 400);
@@ -236,7 +184,7 @@ TEST(PresentationChannel, ALoadedScriptKeepsTheWordsBeingReadInPlace) {
                               {"path", QString::fromStdString(edited.string())},
                               {"paragraph", read.value("paragraph").toInt() + kAdded},
                               {"paragraphOffset", read.value("paragraphOffset")}};
-    const Reply accepted = channel.Command(QJsonDocument(command).toJson());
+    const ChannelAnswer accepted = channel.Command(QJsonDocument(command).toJson());
     ASSERT_EQ(accepted.status, 202) << accepted.json.value("error").toString().toStdString();
     EXPECT_EQ(accepted.json.value("status").toString(), "accepted, applying");
     EXPECT_EQ(accepted.json.value("scriptRevision").toDouble(), 1);
@@ -262,7 +210,9 @@ TEST(PresentationChannel, EveryWayOfEndingRemovesTheRuntimeFile) {
         {"SIGHUP", [](RunningPresentation& p) { p.process->Signal(SIGHUP); }},
         {"the end command",
          [](RunningPresentation& p) {
-             EXPECT_EQ(Channel(p.runtimeFile).Command(R"({"command":"end"})").status, 200);
+             EXPECT_EQ(
+                 ChannelClient(p.runtimeFile, kPatience).Command(R"({"command":"end"})").status,
+                 200);
          }},
     };
     for (const Case& c : cases) {
@@ -303,7 +253,7 @@ TEST(PresentationChannel, EndSignalsEndWithinASecondUnderTwoBusyLoops) {
         SCOPED_TRACE(strsignal(signal));
         RunningPresentation presentation;
         ASSERT_TRUE(presentation.Announced());
-        const Channel channel(presentation.runtimeFile);
+        const ChannelClient channel(presentation.runtimeFile, kPatience);
         ASSERT_TRUE(channel.WaitFrames(30));  // past the start
         const BusyMachine busy;
         ASSERT_TRUE(channel.WaitFrames(30));  // the picture goes on while the loops run
@@ -370,7 +320,7 @@ TEST(PresentationChannel, HostileClientsCostNoFrameAndEscStillEndsAtOnce) {
 
     RunningPresentation presentation;
     ASSERT_TRUE(presentation.Announced());
-    const Channel channel(presentation.runtimeFile);
+    const ChannelClient channel(presentation.runtimeFile, kPatience);
     ASSERT_TRUE(channel.WaitFrames(30));  // past the start
     const QJsonObject calmStart = channel.State();
     std::this_thread::sleep_for(5s);  // a stretch of frames with no attack, to compare with

@@ -33,6 +33,7 @@
 
 #include "speech/script_words.h"
 #include "speech/speech_engine_factory.h"
+#include "tests/support/channel_client.h"
 #include "tests/support/child_process.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/temporary_folder.h"
@@ -91,46 +92,10 @@ fs::path WriteSpeech(const TemporaryFolder& folder, const std::string& silenceSe
     return speech;
 }
 
-class Channel {
-public:
-    explicit Channel(const std::string& runtimeFile) {
-        QFile file(QString::fromStdString(runtimeFile));
-        if (!file.open(QIODevice::ReadOnly)) return;
-        const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
-        m_port = quint16(QUrl(json.value("url").toString()).port());
-        m_token = json.value("token").toString().toLatin1();
-    }
-
-    QJsonObject Send(const QByteArray& method, const QByteArray& path,
-                     const QByteArray& body = {}) const {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, m_port);
-        if (!socket.waitForConnected(int(kPatience.count()))) return {};
-        socket.write(method + " " + path +
-                     " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + m_token +
-                     "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        QByteArray received;
-        while (socket.state() == QAbstractSocket::ConnectedState &&
-               socket.waitForReadyRead(int(kPatience.count()))) {
-            received += socket.readAll();
-        }
-        received += socket.readAll();
-        return QJsonDocument::fromJson(received.mid(received.indexOf("\r\n\r\n") + 4)).object();
-    }
-    QJsonObject State() const { return Send("GET", "/api/state"); }
-    QJsonObject Command(const QByteArray& json) const { return Send("POST", "/api/command", json); }
-    QJsonObject Voice() const { return State().value("voice").toObject(); }
-    // Waits until the presentation has drawn `count` frames since `since`.
-    bool WaitFrames(const QJsonObject& since, int count) const {
-        const double frames = since.value("frames").toDouble();
-        return WaitUntil([&] { return State().value("frames").toDouble() >= frames + count; },
-                         kPatience);
-    }
-
-private:
-    quint16 m_port = 0;
-    QByteArray m_token;
-};
+// What the state says of voice follow.
+QJsonObject VoiceState(const ChannelClient& channel) {
+    return channel.State().value("voice").toObject();
+}
 
 struct RunningPresentation {
     TemporaryFolder home;
@@ -340,10 +305,10 @@ TEST(PresentationVoice, TheTextFollowsTheVoiceAndHoldsInSilence) {
     TemporaryFolder sounds;
     RunningPresentation presentation(WriteSpeech(sounds, "6").string());
     ASSERT_TRUE(presentation.Announced());
-    const Channel channel(presentation.runtimeFile);
+    const ChannelClient channel(presentation.runtimeFile, kPatience);
     // Voice follow holds the text where it is until the reader is heard.
-    ASSERT_TRUE(channel.Command(R"({"command":"toStart"})").value("position").isDouble());
-    const QJsonObject on = channel.Command(R"({"command":"voiceFollow","on":true})");
+    ASSERT_TRUE(channel.Command(R"({"command":"toStart"})").json.value("position").isDouble());
+    const QJsonObject on = channel.Command(R"({"command":"voiceFollow","on":true})").json;
     ASSERT_TRUE(on.value("voice").toObject().value("on").toBool());
 
     // The tracked word and the line at the reading line go on with the reading, never back.
@@ -372,7 +337,8 @@ TEST(PresentationVoice, TheTextFollowsTheVoiceAndHoldsInSilence) {
     // The last word read comes to the reading line, and there the text stays while the reader
     // is silent.
     ASSERT_TRUE(WaitUntil(
-        [&] { return channel.Voice().value("word").toDouble(-1) == double(lastRead); }, kPatience));
+        [&] { return VoiceState(channel).value("word").toDouble(-1) == double(lastRead); },
+        kPatience));
     ASSERT_TRUE(WaitUntil(
         [&] {
             const QJsonObject before = channel.State();
@@ -392,9 +358,9 @@ TEST(PresentationVoice, TheTextFollowsTheVoiceAndHoldsInSilence) {
     // line are those of the same presentation sent there by hand. That line is the last of the
     // paragraph read (the next screen line is not of it).
     const ScreenPicture followed = StillScreen(sounds.path());
-    ASSERT_TRUE(channel.Command(R"({"command":"pause"})").value("paused").toBool());
+    ASSERT_TRUE(channel.Command(R"({"command":"pause"})").json.value("paused").toBool());
     ASSERT_FALSE(channel.Command(R"({"command":"voiceFollow","on":false})")
-                     .value("voice")
+                     .json.value("voice")
                      .toObject()
                      .value("on")
                      .toBool());
@@ -402,11 +368,13 @@ TEST(PresentationVoice, TheTextFollowsTheVoiceAndHoldsInSilence) {
     const int lineHeight = int(silent.value("lineHeight").toDouble());
     const int readingLine = int(silent.value("readingLine").toDouble());
     const auto goTo = [&](double to) {
-        return channel.Command(QJsonDocument(QJsonObject{{"command", "goTo"}, {"position", to}})
-                                   .toJson(QJsonDocument::Compact));
+        return channel
+            .Command(QJsonDocument(QJsonObject{{"command", "goTo"}, {"position", to}})
+                         .toJson(QJsonDocument::Compact))
+            .json;
     };
     EXPECT_NE(goTo(position + lineHeight).value("paragraph").toDouble(-1), double(kRead - 1));
-    ASSERT_TRUE(channel.Command(R"({"command":"toStart"})").value("position").isDouble());
+    ASSERT_TRUE(channel.Command(R"({"command":"toStart"})").json.value("position").isDouble());
     const ScreenPicture atStart = StillScreen(sounds.path());
     EXPECT_FALSE(SameRows(followed, atStart, readingLine - lineHeight, readingLine + lineHeight));
     ASSERT_EQ(goTo(position).value("position").toDouble(), position);
@@ -443,12 +411,12 @@ TEST(PresentationVoice, WhenItCannotFollowItSaysWhyAndTheTextScrollsByHand) {
         SCOPED_TRACE(c.name);
         RunningPresentation presentation(notSound, c.paragraphs);
         ASSERT_TRUE(presentation.Announced());
-        const Channel channel(presentation.runtimeFile);
-        const QJsonObject on = channel.Command(R"({"command":"voiceFollow","on":true})");
+        const ChannelClient channel(presentation.runtimeFile, kPatience);
+        const QJsonObject on = channel.Command(R"({"command":"voiceFollow","on":true})").json;
         ASSERT_TRUE(on.value("voice").toObject().value("on").toBool());
-        ASSERT_TRUE(
-            WaitUntil([&] { return channel.Voice().value("status") == "unavailable"; }, kPatience));
-        const std::string problem = channel.Voice().value("problem").toString().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return VoiceState(channel).value("status") == "unavailable"; },
+                              kPatience));
+        const std::string problem = VoiceState(channel).value("problem").toString().toStdString();
         if (MakeSpeechEngine()) {
             EXPECT_EQ(problem, c.problem);
         } else {
@@ -482,10 +450,10 @@ TEST(PresentationVoice, WhenTheSoundServerGoesTheTextHoldsAndVoiceComesBackWithI
     if (!server.Start(why)) GTEST_SKIP() << why;
     Speaker speaker(server.Pipe());
     ASSERT_TRUE(presentation.Announced());
-    const Channel channel(presentation.runtimeFile);
-    ASSERT_TRUE(channel.Command(R"({"command":"toStart"})").value("position").isDouble());
+    const ChannelClient channel(presentation.runtimeFile, kPatience);
+    ASSERT_TRUE(channel.Command(R"({"command":"toStart"})").json.value("position").isDouble());
     ASSERT_TRUE(channel.Command(R"({"command":"voiceFollow","on":true})")
-                    .value("voice")
+                    .json.value("voice")
                     .toObject()
                     .value("on")
                     .toBool());
@@ -493,16 +461,16 @@ TEST(PresentationVoice, WhenTheSoundServerGoesTheTextHoldsAndVoiceComesBackWithI
     speaker.Say(Spoken(sounds, kParagraphs[0] + " " + kParagraphs[1]));
     ASSERT_TRUE(WaitUntil(
         [&] {
-            const QJsonObject voice = channel.Voice();
+            const QJsonObject voice = VoiceState(channel);
             return voice.value("status") == "following" &&
                    voice.value("word").toDouble(-1) >= double(LastWordOfParagraph(0));
         },
         kPatience))
-        << QJsonDocument(channel.Voice()).toJson().toStdString();
+        << QJsonDocument(VoiceState(channel)).toJson().toStdString();
 
     server.Kill();
     ASSERT_TRUE(
-        WaitUntil([&] { return channel.Voice().value("status") == "unavailable"; }, kPatience));
+        WaitUntil([&] { return VoiceState(channel).value("status") == "unavailable"; }, kPatience));
     const QJsonObject lost = channel.State();
     EXPECT_TRUE(lost.value("paused").toBool());
     EXPECT_TRUE(lost.value("voice").toObject().value("on").toBool());
@@ -510,7 +478,7 @@ TEST(PresentationVoice, WhenTheSoundServerGoesTheTextHoldsAndVoiceComesBackWithI
     ASSERT_TRUE(channel.WaitFrames(lost, 90));
     EXPECT_EQ(channel.State().value("position").toDouble(), lost.value("position").toDouble())
         << "the text ran on without the reader";
-    ASSERT_TRUE(channel.Command(R"({"command":"pageOn"})").value("position").isDouble());
+    ASSERT_TRUE(channel.Command(R"({"command":"pageOn"})").json.value("position").isDouble());
     ASSERT_TRUE(WaitUntil(
         [&] {
             return channel.State().value("position").toDouble() > lost.value("position").toDouble();
@@ -528,7 +496,7 @@ TEST(PresentationVoice, WhenTheSoundServerGoesTheTextHoldsAndVoiceComesBackWithI
     ASSERT_TRUE(server.Start(why)) << why;
     const auto back = std::chrono::steady_clock::now();
     ASSERT_TRUE(
-        WaitUntil([&] { return channel.Voice().value("status") != "unavailable"; }, kPatience));
+        WaitUntil([&] { return VoiceState(channel).value("status") != "unavailable"; }, kPatience));
     const double reopened =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - back).count();
     std::cout << "the microphone recorded again " << reopened << " s after the server was back\n";
@@ -544,7 +512,7 @@ TEST(PresentationVoice, WhenTheSoundServerGoesTheTextHoldsAndVoiceComesBackWithI
     speaker.Say(Spoken(sounds, paragraphs[paragraph] + " " + paragraphs[paragraph + 1]));
     ASSERT_TRUE(WaitUntil(
         [&] {
-            const QJsonObject voice = channel.Voice();
+            const QJsonObject voice = VoiceState(channel);
             return voice.value("status") == "following" &&
                    voice.value("word").toDouble(-1) >
                        double(LastWordOfParagraph(paragraph, paragraphs));
@@ -583,7 +551,7 @@ TEST(PresentationVoice, AStormOfSwitchesLeavesNoThreadsBehind) {
     if (!server.Start(why)) GTEST_SKIP() << why;
     Speaker speaker(server.Pipe());
     ASSERT_TRUE(presentation.Announced());
-    const Channel channel(presentation.runtimeFile);
+    const ChannelClient channel(presentation.runtimeFile, kPatience);
     ASSERT_TRUE(channel.WaitFrames(channel.State(), 10));
     const std::size_t before = ThreadsOf(*presentation.process);
 
@@ -594,7 +562,7 @@ TEST(PresentationVoice, AStormOfSwitchesLeavesNoThreadsBehind) {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     const auto lastToggle = std::chrono::steady_clock::now();
-    ASSERT_FALSE(channel.Voice().value("on").toBool());
+    ASSERT_FALSE(VoiceState(channel).value("on").toBool());
     EXPECT_TRUE(WaitUntil([&] { return ThreadsOf(*presentation.process) <= before; }, kPatience))
         << ThreadsOf(*presentation.process) << " threads, " << before << " before";
     const double settled =
