@@ -34,6 +34,7 @@
 #include "script/script_file.h"
 #include "script/script_settings.h"
 #include "tests/presenter/qt_test_application.h"
+#include "tests/support/loopback_socket.h"
 #include "tests/support/temporary_folder.h"
 
 namespace {
@@ -96,27 +97,14 @@ struct HttpReply {
 HttpReply Post(quint16 port, const std::string& token, const QByteArray& body) {
     const auto start = Clock::now();
     HttpReply reply;
-    const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(descriptor);
-        return reply;
-    }
+    const int descriptor = ConnectLoopback(port);
+    if (descriptor < 0) return reply;
     const std::string request =
         "POST /api/command HTTP/1.1\r\nHost: 127.0.0.1\r\n"
         "Authorization: Bearer " +
         token + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
         body.toStdString();
-    std::size_t sent = 0;
-    while (sent < request.size()) {
-        const ssize_t now =
-            ::send(descriptor, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
-        if (now <= 0) break;
-        sent += std::size_t(now);
-    }
+    SendAll(descriptor, request);
     QByteArray received;
     char buffer[4096];
     // The server closes the connection after its reply.

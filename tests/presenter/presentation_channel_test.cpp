@@ -32,6 +32,7 @@
 
 #include "tests/support/channel_client.h"
 #include "tests/support/child_process.h"
+#include "tests/support/loopback_socket.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/temporary_folder.h"
 
@@ -270,30 +271,6 @@ TEST(PresentationChannel, EndSignalsEndWithinASecondUnderTwoBusyLoops) {
     }
 }
 
-// A connection held open by an attacker.
-int Connect(quint16 port) {
-    const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(descriptor);
-        return -1;
-    }
-    return descriptor;
-}
-
-void SendAll(int descriptor, const std::string& bytes) {
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t now =
-            ::send(descriptor, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (now <= 0) return;  // the server closed it: what a hostile client deserves
-        sent += std::size_t(now);
-    }
-}
-
 // The attacker's own work runs at the lowest priority: on a machine of two processors its busy
 // threads would otherwise take time from the display server, which draws every frame, and the
 // test would measure the machine instead of the channel.
@@ -333,7 +310,7 @@ TEST(PresentationChannel, HostileClientsCostNoFrameAndEscStillEndsAtOnce) {
         AsLowestPriority();
         const std::string body(10 * 1024 * 1024, 'x');
         for (int i = 0; i < 3; ++i) {
-            const int descriptor = Connect(channel.Port());
+            const int descriptor = ConnectLoopback(channel.Port());
             if (descriptor < 0) continue;
             SendAll(descriptor,
                     "POST /api/command HTTP/1.1\r\nContent-Length: 10485760\r\n\r\n" + body);
@@ -345,7 +322,7 @@ TEST(PresentationChannel, HostileClientsCostNoFrameAndEscStillEndsAtOnce) {
         std::string garbage;
         for (int i = 0; i < 65536; ++i) garbage += char((i * 7919 + 13) % 256);
         for (int i = 0; i < 20; ++i) {
-            const int descriptor = Connect(channel.Port());
+            const int descriptor = ConnectLoopback(channel.Port());
             if (descriptor < 0) continue;
             SendAll(descriptor, garbage);
             ::close(descriptor);
@@ -356,7 +333,7 @@ TEST(PresentationChannel, HostileClientsCostNoFrameAndEscStillEndsAtOnce) {
         std::thread([&] {
             AsLowestPriority();
             for (int i = 0; i < 1000; ++i) {
-                const int descriptor = Connect(channel.Port());
+                const int descriptor = ConnectLoopback(channel.Port());
                 if (descriptor < 0) continue;
                 SendAll(descriptor, "GET /api/state HTTP/1.1\r\nAuthorization: Bear");
                 held.push_back(descriptor);
